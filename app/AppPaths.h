@@ -1,0 +1,35 @@
+// Where the program finds its resources and keeps its own files.
+#pragma once
+
+#include <wx/string.h>
+
+namespace AppPaths
+{
+// Folder of the executable: read-only resources (Skin/, Resource/, Libraries/, help/).
+wxString GetProgramFolder();
+
+// Replaces the folder of the executable; used by the application object when it is
+// constructed for a program folder other than its own (tests).
+void SetProgramFolder(const wxString& folder);
+
+// Folder for the configuration and the runtime log: the program folder when it is
+// writable, else the user's configuration folder for this program.
+wxString GetDataFolder();
+
+// The system's temporary folder: TMPDIR, TMP, TEMP, then the system's default.
+wxString GetSystemTempFolder();
+
+// Per-user working folder inside the system's temporary folder, accessible only by the
+// user. Empty when it cannot be made safe (for example another user planted it).
+wxString GetPrivateTempFolder();
+
+// Per-user folder for the single-instance lock and socket, accessible only by the user.
+wxString GetPrivateRuntimeFolder();
+
+// Creates `folder` (one level) with mode 0700, or accepts an existing one when it is a
+// real folder (not a link) owned by this user; tightens its mode to 0700.
+bool EnsurePrivateFolder(const wxString& folder);
+
+// Joins folder and name with the native separator.
+wxString Join(const wxString& folder, const wxString& name);
+}

@@ -1,0 +1,53 @@
+// The application object: start-up, shut-down, single instance and the crash handler.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/cmdline.h>
+#include <wx/snglinst.h>
+
+#include <memory>
+
+class VistacraftDocManager;
+class vctRuntimeLog;
+class vctServer;
+
+extern const char* const PROGRAM_VERSION; // "2.00.111102"
+
+class Vistacraft : public wxApp
+{
+public:
+    Vistacraft();
+    // For a program folder other than the executable's (tests).
+    explicit Vistacraft(const wxString& programFolder);
+    ~Vistacraft() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    void OnFatalException() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    bool OnCmdLineError(wxCmdLineParser& parser) override;
+
+    VistacraftDocManager* GetDocManager() const { return m_docManager.get(); }
+    const wxString& GetFileToOpen() const { return m_fileToOpen; }
+
+    // Opens a project named on the command line or forwarded by a second copy: only an
+    // existing file (not a folder), silently, with logging switched off meanwhile.
+    void OpenProjectFile(const wxString& path);
+
+private:
+    // True when this is the only copy; otherwise the argument was forwarded or the user
+    // was told, and start-up must end.
+    bool CheckSingleInstance();
+    wxString Absolute(const wxString& path) const;
+
+    std::unique_ptr<vctRuntimeLog> m_log;
+    std::unique_ptr<VistacraftDocManager> m_docManager;
+    std::unique_ptr<wxSingleInstanceChecker> m_singleInstanceChecker;
+    std::unique_ptr<vctServer> m_server;
+    wxString m_fileToOpen;
+    wxString m_startFolder; // current folder before start-up moves to the program folder
+};
+
+wxDECLARE_APP(Vistacraft);

@@ -1,0 +1,192 @@
+#include "tests/support/TestSupport.h"
+
+#include "app/AppPaths.h"
+#include "app/FolderUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+namespace vcttest
+{
+namespace
+{
+wxString& RootFolder()
+{
+    static wxString root;
+    return root;
+}
+
+// Keeps the toolkit from ever showing a log window in a test run.
+class QuietLog : public wxLog
+{
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString&) override {}
+};
+
+void SetEnv(const char* name, const wxString& value)
+{
+    setenv(name, value.utf8_str(), 1);
+}
+
+wxString EnvOrEmpty(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? wxString::FromUTF8(value) : wxString();
+}
+}
+
+void IsolateEnvironment()
+{
+    if (!RootFolder().empty())
+        return;
+    wxString base = EnvOrEmpty("TMPDIR");
+    if (base.empty())
+        base = "/tmp";
+    char pattern[4096];
+    snprintf(pattern, sizeof pattern, "%s/vcttest-XXXXXX", static_cast<const char*>(base.utf8_str()));
+    if (!mkdtemp(pattern))
+    {
+        perror("mkdtemp");
+        std::exit(2);
+    }
+    RootFolder() = wxString::FromUTF8(pattern);
+    for (const char* sub : {"home", "cache", "data", "config", "runtime", "mesa", "tmp"})
+        wxFileName::Mkdir(RootFolder() + "/" + sub, 0700);
+    SetEnv("HOME", RootFolder() + "/home");
+    SetEnv("XDG_CACHE_HOME", RootFolder() + "/cache");
+    SetEnv("XDG_DATA_HOME", RootFolder() + "/data");
+    SetEnv("XDG_CONFIG_HOME", RootFolder() + "/config");
+    SetEnv("XDG_RUNTIME_DIR", RootFolder() + "/runtime");
+    SetEnv("MESA_SHADER_CACHE_DIR", RootFolder() + "/mesa");
+    SetEnv("TMPDIR", RootFolder() + "/tmp");
+}
+
+wxString ProcessRoot()
+{
+    return RootFolder();
+}
+
+int RunGuiTests(int argc, char** argv, wxApp* app, bool callOnInit)
+{
+    wxApp::SetInstance(app);
+    if (!wxEntryStart(argc, argv))
+    {
+        fprintf(stderr, "cannot start the toolkit (no display?)\n");
+        return 2;
+    }
+    delete wxLog::SetActiveTarget(new QuietLog);
+    int result = 1;
+    if (!callOnInit || wxTheApp->CallOnInit())
+        result = RUN_ALL_TESTS();
+    else
+        fprintf(stderr, "the application's OnInit failed\n");
+    if (callOnInit)
+        wxTheApp->OnExit();
+    wxEntryCleanup();
+    FolderRemove(RootFolder());
+    return result;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return condition();
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void PumpEvents(int ms)
+{
+    WaitFor([] { return false; }, ms);
+}
+
+TempDir::TempDir()
+{
+    static std::atomic<int> counter{0};
+    m_path = wxString::Format("%s/t%d", RootFolder(), counter++);
+    wxFileName::Mkdir(m_path, 0700, wxPATH_MKDIR_FULL);
+}
+
+TempDir::~TempDir()
+{
+    FolderRemove(m_path);
+}
+
+wxString TempDir::File(const wxString& name) const
+{
+    return AppPaths::Join(m_path, name);
+}
+
+CapturedLog::CapturedLog() : m_previous(wxLog::SetActiveTarget(this))
+{
+    wxLog::SetLogLevel(wxLOG_Max);
+}
+
+CapturedLog::~CapturedLog()
+{
+    wxLog::SetActiveTarget(m_previous);
+}
+
+bool CapturedLog::Contains(const wxString& text) const
+{
+    for (const wxString& line : m_lines)
+        if (line.Contains(text))
+            return true;
+    return false;
+}
+
+void CapturedLog::DoLogTextAtLevel(wxLogLevel level, const wxString& msg)
+{
+    if (level == wxLOG_Error)
+        m_lines.push_back("Error: " + msg);
+    else if (level == wxLOG_Warning)
+        m_lines.push_back("Warning: " + msg);
+    else
+        m_lines.push_back(msg);
+}
+
+wxString ReadTextFile(const wxString& path)
+{
+    wxFFile file;
+    {
+        wxLogNull quiet;
+        if (!file.Open(path, "rb"))
+            return wxString();
+    }
+    wxString text;
+    file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+void WriteTextFile(const wxString& path, const wxString& text)
+{
+    wxFFile file(path, "wb");
+    file.Write(text, wxConvUTF8);
+}
+
+wxString ProgramFolder()
+{
+    return EnvOrEmpty("VCT_PROGRAM_DIR");
+}
+
+wxString SourceFolder()
+{
+    return EnvOrEmpty("VCT_SOURCE_DIR");
+}
+}

@@ -1,0 +1,72 @@
+// Test harness: a GUI main for GoogleTest, waiting with a deadline, a log target that
+// records lines, and per-test temporary folders.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+namespace vcttest
+{
+// Points HOME, XDG_* and MESA_SHADER_CACHE_DIR (and TMPDIR) into a private folder of this
+// test process, so that no test touches the machine's home folder. Called by the mains.
+void IsolateEnvironment();
+// That private folder.
+wxString ProcessRoot();
+
+// Starts the toolkit with `app` (owned by the toolkit from here on), optionally runs its
+// OnInit, runs every test and shuts the toolkit down. Returns the process exit code.
+int RunGuiTests(int argc, char** argv, wxApp* app, bool callOnInit);
+
+// Lets the event loop run until `condition` holds or `timeoutMs` passes; returns the last
+// value of `condition`.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Lets the event loop run for `ms`.
+void PumpEvents(int ms);
+
+// A fresh, empty folder, removed with its content when the object goes.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const wxString& Path() const { return m_path; }
+    wxString File(const wxString& name) const; // Path() joined with name
+
+private:
+    wxString m_path;
+};
+
+// Records every log line while it is alive and puts the previous target back afterwards.
+class CapturedLog : public wxLog
+{
+public:
+    CapturedLog();
+    ~CapturedLog() override;
+
+    const std::vector<wxString>& Lines() const { return m_lines; }
+    bool Contains(const wxString& text) const; // some line contains `text`
+    void Clear() { m_lines.clear(); }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) override;
+
+private:
+    wxLog* m_previous;
+    std::vector<wxString> m_lines;
+};
+
+// Whole content of a file as UTF-8 text (empty when missing).
+wxString ReadTextFile(const wxString& path);
+void WriteTextFile(const wxString& path, const wxString& text);
+
+// The built program folder (executable and resources) and the source tree.
+wxString ProgramFolder();
+wxString SourceFolder();
+}
