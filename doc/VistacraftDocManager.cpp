@@ -2,7 +2,7 @@
 
 #include "doc/VistacraftDoc.h"
 
-VistacraftDocManager::VistacraftDocManager() : wxDocManager(wxDEFAULT_DOCMAN_FLAGS, true)
+VistacraftDocManager::VistacraftDocManager() : wxDocManager(0, true)
 {
     SetMaxDocsOpen(1);
 }

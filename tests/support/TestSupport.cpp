@@ -9,6 +9,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/init.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -151,7 +152,7 @@ bool CapturedLog::Contains(const wxString& text) const
     return false;
 }
 
-void CapturedLog::DoLogTextAtLevel(wxLogLevel level, const wxString& msg)
+void CapturedLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
 {
     if (level == wxLOG_Error)
         m_lines.push_back("Error: " + msg);
@@ -182,7 +183,14 @@ void WriteTextFile(const wxString& path, const wxString& text)
 
 wxString ProgramFolder()
 {
-    return EnvOrEmpty("VCT_PROGRAM_DIR");
+    const wxString folder = EnvOrEmpty("VCT_PROGRAM_DIR");
+    if (!folder.empty())
+        return folder;
+    // Run by hand: test binaries sit in build/tests, the program in build/bin.
+    wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    exe.RemoveLastDir();
+    exe.AppendDir("bin");
+    return exe.GetPath();
 }
 
 wxString SourceFolder()

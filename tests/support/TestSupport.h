@@ -55,7 +55,8 @@ public:
     void Clear() { m_lines.clear(); }
 
 protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) override;
+    // Keeps the level's prefix ("Error: ", "Warning: ") but not the time stamp.
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
 
 private:
     wxLog* m_previous;

@@ -29,7 +29,7 @@ void PaintArtwork(wxGraphicsContext& gc, int width, int height)
     {
         const double angle = i * M_PI / 6.0;
         const double x = cx + rx * std::cos(angle), y = cy - ry * std::sin(angle) * 0.6 - 20;
-        gc.SetBrush(wxBrush(wxColour::ChangeLightness(wxColour(90, 170, 220), 70 + 5 * i)));
+        gc.SetBrush(wxBrush(wxColour(90, 170, 220).ChangeLightness(70 + 5 * i)));
         gc.DrawRoundedRectangle(x - 18, y - 12, 36, 24, 4);
     }
     gc.SetPen(wxPen(wxColour(255, 214, 120), 3));
