@@ -44,21 +44,22 @@ const FolderElement FOLDER_ELEMENTS[] = {
     {"LinkToURL", &vctConfig::LinkToURLDir},
 };
 
-void WriteFont(XmlElement parent, const vctFontInfo& font, const wxColour& colour)
-{
-    XmlElement element = parent.AddChild("Font");
-    element.AddTextChild("Font-FaceName", font.FaceName);
-    element.AddTextChild("Size", wxString::Format("%d", font.PointSize));
-    element.AddTextChild("Color", ColourToText(colour));
-    element.AddTextChild("Bold", font.Bold ? "1" : "0");
-    element.AddTextChild("Italic", font.Italic ? "1" : "0");
 }
 
-void ReadColour(const XmlElement& element, wxColour& colour)
+void ReadColourElement(const XmlElement& element, wxColour& colour)
 {
     if (element.HasText())
         ColourFromText(element.Text(), colour);
 }
+
+void WriteFontElement(XmlElement& parent, const char* faceElement, const vctFontInfo& font, const wxColour& colour)
+{
+    XmlElement element = parent.AddChild("Font");
+    element.AddTextChild(faceElement, font.FaceName);
+    element.AddTextChild("Size", wxString::Format("%d", font.PointSize));
+    element.AddTextChild("Color", ColourToText(colour));
+    element.AddTextChild("Bold", font.Bold ? "1" : "0");
+    element.AddTextChild("Italic", font.Italic ? "1" : "0");
 }
 
 wxString ColourToText(const wxColour& colour)
@@ -126,12 +127,12 @@ bool vctConfig::Save(const wxString& path) const
         paths.AddTextChild(folder.name, this->*folder.field);
 
     XmlElement text = paths.AddChild("Text");
-    WriteFont(text, TextFont, TextColor);
+    WriteFontElement(text, "Font-FaceName", TextFont, TextColor);
     text.AddTextChild("Align", wxString::Format("%d", TextAlign));
     text.AddTextChild("IsWrap", TextIsWrap ? "1" : "0");
 
     XmlElement hint = paths.AddChild("Hint");
-    WriteFont(hint, HintFont, HintTextColor);
+    WriteFontElement(hint, "Font-FaceName", HintFont, HintTextColor);
     hint.AddTextChild("BorderColor", ColourToText(HintBorderColor));
     hint.AddTextChild("BgColor", ColourToText(HintBgColor));
 
@@ -204,7 +205,7 @@ bool vctConfig::ReadFont(const XmlElement& parent, vctFontInfo& font, wxColour& 
         if (italic.HasText())
             read.Italic = italic.Text() == "1";
         font = read;
-        ReadColour(colourText, colour);
+        ReadColourElement(colourText, colour);
         return true;
     }
     catch (const XmlError&)
@@ -240,8 +241,8 @@ bool vctConfig::ReadHint(const XmlElement& hint)
         return false;
     try
     {
-        ReadColour(hint.Child("BorderColor"), HintBorderColor);
-        ReadColour(hint.Child("BgColor"), HintBgColor);
+        ReadColourElement(hint.Child("BorderColor"), HintBorderColor);
+        ReadColourElement(hint.Child("BgColor"), HintBgColor);
         return true;
     }
     catch (const XmlError&)

@@ -67,3 +67,9 @@ void ReleaseConfig();
 wxString ColourToText(const wxColour& colour);
 // Any colour text the toolkit accepts; `colour` is left unchanged otherwise.
 bool ColourFromText(const wxString& text, wxColour& colour);
+// Sets `colour` from the element's text when it holds a colour text.
+void ReadColourElement(const XmlElement& element, wxColour& colour);
+
+// Appends a "Font" element: the face name under `faceElement`, then "Size", "Color",
+// "Bold" and "Italic" ("1"/"0").
+void WriteFontElement(XmlElement& parent, const char* faceElement, const vctFontInfo& font, const wxColour& colour);

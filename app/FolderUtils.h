@@ -5,14 +5,17 @@
 #include <wx/string.h>
 
 // Copies the tree under `source` into `destination` (created when missing), overwriting
-// files. False only when `source` cannot be opened; failures of single entries are logged.
+// files; links are copied as links, never followed. False only when `source` cannot be
+// opened or `destination` lies inside it; failures of single entries are logged.
 bool FolderCopy(const wxString& source, const wxString& destination);
 
-// Removes `folder` and everything in it. Refuses paths of five characters or fewer.
+// Removes `folder` and everything in it; a link inside goes as a link, its target stays.
+// Refuses paths of five characters or fewer and a `folder` that is itself a link.
 // True when the folder itself is gone.
 bool FolderRemove(const wxString& folder);
 
-// Copies `source` to `destination`, then removes `source`.
+// Copies `source` to `destination`, then removes `source`, but only when every entry
+// was copied. True when the whole move succeeded.
 bool FolderMove(const wxString& source, const wxString& destination);
 
 enum class FolderListMode
@@ -21,7 +24,7 @@ enum class FolderListMode
     Folders
 };
 
-// Appends the full paths of the files (or of the non-empty folders) directly inside
-// `folder` to `list`, leaving out the entry whose name (without extension for files) is
-// `leaveOut`.
+// Appends the full paths of the regular files (or of the folders holding at least one
+// file) directly inside `folder` to `list`, hidden ones included, leaving out the entry
+// whose name (without extension for files) is `leaveOut`; an empty `leaveOut` keeps all.
 void FolderList(const wxString& folder, wxArrayString& list, const wxString& leaveOut, FolderListMode mode);

@@ -6,6 +6,9 @@
 #include "app/SingleInstance.h"
 #include "app/UserMessage.h"
 #include "doc/VistacraftDocManager.h"
+#include "model/Map.h"
+#include "model/ProjectGlobals.h"
+#include "model/notify/Observer.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/VistacraftFrm.h"
 
@@ -74,6 +77,7 @@ bool Vistacraft::OnInit()
                         wxOK | wxICON_EXCLAMATION);
         m_log->TearDown();
         GetConfig().Save(GetConfig().FilePath);
+        ReleaseSubject();
         ReleaseConfig();
         return false;
     }
@@ -89,6 +93,7 @@ bool Vistacraft::OnInit()
     splash.ShowModal();
     LogNow();
 
+    SetProjectMap(nullptr);
     m_docManager = std::make_unique<VistacraftDocManager>();
     m_docManager->RegisterProjectTemplate();
     VctLogMessage("docmanager over.");
@@ -117,9 +122,11 @@ int Vistacraft::OnExit()
 {
     m_log->TearDown();
     GetConfig().Save(GetConfig().FilePath);
+    ReleaseSubject();
     ReleaseConfig();
     m_singleInstanceChecker.reset();
     m_server.reset();
+    DeleteProjectMap();
     m_docManager.reset();
     wxApp::OnExit();
     return 0;
