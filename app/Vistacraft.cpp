@@ -89,6 +89,7 @@ bool Vistacraft::OnInit()
 
     AboutSplashWnd splash(nullptr, true, wxID_ANY, _("Vistacraft"), wxDefaultPosition, wxSize(572, 330),
                           wxBORDER_NONE | wxSTAY_ON_TOP);
+    splash.Centre();
     LogNow();
     splash.ShowModal();
     LogNow();
@@ -103,10 +104,13 @@ bool Vistacraft::OnInit()
     frame->SetIcon(ProgramIcon());
     VctLogMessage("VistacraftFrm create over.");
 
+    // The minimum size comes first so that, where no window manager maximises, the frame
+    // is centred at its real size.
+    frame->SetMinSize(wxSize(800, 600));
+    frame->SetSize(frame->GetMinSize());
     frame->Maximize();
     frame->Centre();
     frame->Show();
-    frame->SetMinSize(wxSize(800, 600));
 
     if (!m_fileToOpen.empty())
         OpenProjectFile(m_fileToOpen);

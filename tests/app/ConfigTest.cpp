@@ -5,9 +5,10 @@
 
 namespace
 {
+// Replaces the first occurrence; in the file the text section comes before the hint section.
 void Replace(wxString& text, const wxString& from, const wxString& to)
 {
-    ASSERT_EQ(text.Replace(from, to), 1u) << from;
+    ASSERT_EQ(text.Replace(from, to, false), 1u) << from;
 }
 
 // A configuration file written with the defaults, changed by `edit`.
@@ -51,7 +52,7 @@ TEST(Config, ValuesSurviveSaveAndRead)
 {
     vcttest::TempDir dir;
     vctConfig written;
-    written.StageDir = "/tours/Ä project";
+    written.StageDir = wxString::FromUTF8("/tours/\xC3\x84 project");
     written.TextFont = vctFontInfo{"Some Face Nobody Has", 14, true, false};
     written.TextColor = wxColour(1, 2, 3);
     written.TextAlign = 1;
@@ -79,9 +80,8 @@ TEST(Config, EmptyElementsKeepDefaultsAndOnlyOneMeansBold)
     WriteEditedConfig(dir, [&](wxString& text) {
         Replace(text, "<Stage>" + defaults.StageDir + "</Stage>", "<Stage></Stage>");
         Replace(text, "<Align>3</Align>", "<Align/>");
-        wxString bold = "<Bold>0</Bold>";
-        Replace(text, bold + "\n            <Italic>0</Italic>\n        </Font>\n        <Align",
-                "<Bold>2</Bold>\n            <Italic>1</Italic>\n        </Font>\n        <Align");
+        Replace(text, "<Bold>0</Bold>", "<Bold>2</Bold>");
+        Replace(text, "<Italic>0</Italic>", "<Italic>1</Italic>");
     });
     vctConfig read;
     read.TextFont.Bold = true;

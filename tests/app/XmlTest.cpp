@@ -33,7 +33,7 @@ TEST(Xml, WritesFourSpaceIndentAndKeepsUnicode)
     root.SetAttribute("Name", wxString::FromUTF8("Ümlaut & <tag>"));
     root.AddChild("Outer").AddTextChild("Inner", "text");
     EXPECT_EQ(doc.ToString(), "<?xml version=\"1.0\" encoding=\"Utf-8\"?>\n"
-                              "<Root Name=\"\xC3\x9Cmlaut &amp; &lt;tag>\">\n"
+                              "<Root Name=\"\xC3\x9Cmlaut &amp; &lt;tag&gt;\">\n"
                               "    <Outer>\n"
                               "        <Inner>text</Inner>\n"
                               "    </Outer>\n"
