@@ -1,0 +1,394 @@
+#include "model/Hotspot.h"
+
+#include "app/Config.h"
+#include "app/RuntimeLog.h"
+#include "app/Xml.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <cmath>
+
+namespace
+{
+// Element names of the image slots, and the folder prefix each is written with.
+struct ImageElement
+{
+    const char* name;
+    const char* prefix;
+};
+const ImageElement IMAGE_ELEMENTS[IMAGE_SLOT_COUNT] = {
+    {"NormalImage", "\\Scene\\Hotspot\\"},
+    {"MouseOverImage", "\\Scene\\Hotspot\\"},
+    {"MouseDownImage", "Scene\\Hotspot\\"},
+};
+
+// Numbers are written as whole numbers, truncated towards zero.
+wxString IntText(double value)
+{
+    return wxString::Format("%d", static_cast<int>(value));
+}
+
+// Flags of the project file: only the number 1 is true.
+bool OnlyOneIsTrue(const XmlElement& element)
+{
+    return wxAtoi(element.Text()) == 1;
+}
+
+void ReadFont(const XmlElement& parent, vctFontInfo& font, wxColour& colour)
+{
+    const XmlElement element = parent.Child("Font");
+    const XmlElement face = element.Child("Font-Family");
+    if (face.HasText())
+        font.FaceName = face.Text();
+    font.PointSize = element.Child("Size").TextAsInt();
+    ReadColourElement(element.Child("Color"), colour);
+    font.Bold = OnlyOneIsTrue(element.Child("Bold"));
+    font.Italic = OnlyOneIsTrue(element.Child("Italic"));
+}
+
+// The whole number in the text of child `name`, when the child has text. A missing child
+// throws when it is required and is skipped otherwise.
+template <typename Number>
+void ReadWholeNumber(const XmlElement& parent, const char* name, Number& value, bool required)
+{
+    if (!required && !parent.HasChild(name))
+        return;
+    const XmlElement element = parent.Child(name);
+    if (element.HasText())
+        value = element.TextAsInt();
+}
+
+// Required child with optional text.
+void ReadText(const XmlElement& parent, const char* name, wxString& value)
+{
+    const XmlElement element = parent.Child(name);
+    if (element.HasText())
+        value = element.Text();
+}
+
+// The project folder joined with a relative path read from the file, or empty when the
+// path could leave the folder.
+wxString ResolveInsideProject(const wxString& projectFolder, const wxString& relative)
+{
+    wxString resolved = projectFolder;
+    wxStringTokenizer parts(relative, "\\/", wxTOKEN_STRTOK);
+    if (!parts.HasMoreTokens())
+        return wxString();
+    while (parts.HasMoreTokens())
+    {
+        const wxString part = parts.GetNextToken();
+        if (!IsSafeFileName(part))
+            return wxString();
+        resolved += wxFILE_SEP_PATH + part;
+    }
+    return IsPathInsideFolder(resolved, projectFolder) ? resolved : wxString();
+}
+}
+
+vctHotspot::vctHotspot(DataObjectBase* point)
+{
+    Index = point->NextChildIndex();
+    Name = point->MakeChildName();
+    const vctConfig& config = GetConfig();
+    SetTextStyle(config.TextFont, config.TextColor, config.TextAlign, config.TextIsWrap);
+    SetHintStyle(config.HintFont, config.HintTextColor, config.HintBorderColor, config.HintBgColor);
+    m_normalPicture = BuiltInMark();
+}
+
+vctHotspot::vctHotspot(const vctHotspot& other)
+    : DataObjectBase(other),
+      m_x(other.m_x),
+      m_y(other.m_y),
+      m_width(other.m_width),
+      m_height(other.m_height),
+      m_selection(other.m_selection),
+      m_appearanceStyle(other.m_appearanceStyle),
+      m_textFont(other.m_textFont),
+      m_textColor(other.m_textColor),
+      m_align(other.m_align),
+      m_isWrap(other.m_isWrap),
+      m_hintFont(other.m_hintFont),
+      m_hintTextColor(other.m_hintTextColor),
+      m_borderColor(other.m_borderColor),
+      m_bgColor(other.m_bgColor),
+      m_link(other.m_link)
+{
+    for (int slot = 0; slot < IMAGE_SLOT_COUNT; ++slot)
+        m_images[slot] = other.m_images[slot];
+}
+
+vctHotspot::~vctHotspot() = default;
+
+void vctHotspot::SetAppearanceStyle(int style)
+{
+    if (style != APPEARANCE_NONE && style != APPEARANCE_IMAGES)
+        return;
+    if (style == APPEARANCE_NONE)
+    {
+        for (wxString& image : m_images)
+            image.clear();
+        m_normalPicture = wxImage();
+    }
+    m_appearanceStyle = style;
+}
+
+wxString vctHotspot::GetAppearanceImage(int slot) const
+{
+    return slot >= 0 && slot < IMAGE_SLOT_COUNT ? m_images[slot] : wxString();
+}
+
+wxArrayString vctHotspot::GetAppearanceImages() const
+{
+    wxArrayString images;
+    for (const wxString& image : m_images)
+        images.Add(image);
+    return images;
+}
+
+bool vctHotspot::SetAppearanceImage(int slot, const wxString& path)
+{
+    if (slot < 0 || slot >= IMAGE_SLOT_COUNT)
+        return false;
+    if (!path.empty() && !IsSafeFileName(wxFileName(path).GetFullName()))
+    {
+        VctLogMessage("refused hotspot image that is not a file name: " + path);
+        return false;
+    }
+    if (slot == IMAGE_NORMAL)
+    {
+        m_normalPicture = wxImage();
+        if (!path.empty() && wxFileExists(path))
+            m_normalPicture.LoadFile(path, wxBITMAP_TYPE_ANY);
+    }
+    m_images[slot] = path;
+    return true;
+}
+
+void vctHotspot::SetAppearanceImages(const wxArrayString& paths)
+{
+    for (size_t slot = 0; slot < paths.size() && slot < IMAGE_SLOT_COUNT; ++slot)
+        SetAppearanceImage(static_cast<int>(slot), paths[slot]);
+}
+
+wxImage vctHotspot::BuiltInMark()
+{
+    // Rings of four greys, dark outside; the corners show through.
+    constexpr int SIZE = 20;
+    const unsigned char TRANSPARENT_RED = 255, TRANSPARENT_GREEN = 0, TRANSPARENT_BLUE = 255;
+    const unsigned char greys[] = {64, 160, 112, 224};
+    wxImage mark(SIZE, SIZE);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+        {
+            const double distance = std::hypot(x + 0.5 - SIZE / 2.0, y + 0.5 - SIZE / 2.0);
+            const int ring = static_cast<int>(distance / 2.5); // 0 at the rim .. 3 in the middle
+            if (ring >= 4)
+                mark.SetRGB(x, y, TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+            else
+            {
+                const unsigned char grey = greys[3 - ring];
+                mark.SetRGB(x, y, grey, grey, grey);
+            }
+        }
+    mark.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
+    return mark;
+}
+
+void vctHotspot::SetTextStyle(const vctFontInfo& font, const wxColour& colour, int align, bool wrap)
+{
+    m_textFont = font;
+    m_textColor = colour;
+    m_align = align;
+    m_isWrap = wrap;
+}
+
+void vctHotspot::SetHintStyle(const vctFontInfo& font, const wxColour& textColour, const wxColour& borderColour,
+                              const wxColour& backgroundColour)
+{
+    m_hintFont = font;
+    m_hintTextColor = textColour;
+    m_borderColor = borderColour;
+    m_bgColor = backgroundColour;
+}
+
+bool vctHotspot::Load(const XmlElement& element, const wxString& projectFolder)
+{
+    Index = element.IntAttribute("Index");
+    Name = element.Attribute("Name");
+    m_x = element.IntAttribute("X");
+    m_y = element.IntAttribute("Y");
+    m_width = element.IntAttribute("Width");
+    m_height = element.IntAttribute("Height");
+    SetAppearanceStyle(element.Child("AppearanceStyle").TextAsInt());
+    ReadImages(element, projectFolder);
+
+    const XmlElement text = element.Child("Text");
+    if (text.HasChild("TextValue"))
+        m_textValue = text.Child("TextValue").Text();
+    ReadFont(text, m_textFont, m_textColor);
+    m_align = text.Child("Align").TextAsInt();
+    m_isWrap = OnlyOneIsTrue(text.Child("IsWrap"));
+
+    const XmlElement hint = element.Child("Hint");
+    if (hint.HasChild("HintValue"))
+        m_hintValue = hint.Child("HintValue").Text();
+    ReadFont(hint, m_hintFont, m_hintTextColor);
+    ReadColourElement(hint.Child("BorderColor"), m_borderColor);
+    ReadColourElement(hint.Child("BgColor"), m_bgColor);
+
+    ReadLink(element.Child("LinkToDetail"));
+    return true;
+}
+
+void vctHotspot::ReadImages(const XmlElement& element, const wxString& projectFolder)
+{
+    for (int slot = 0; slot < IMAGE_SLOT_COUNT; ++slot)
+    {
+        if (!element.HasChild(IMAGE_ELEMENTS[slot].name))
+            continue;
+        const wxString relative = element.Child(IMAGE_ELEMENTS[slot].name).Text();
+        if (relative.empty())
+        {
+            SetAppearanceImage(slot, wxString());
+            continue;
+        }
+        const wxString path = ResolveInsideProject(projectFolder, relative);
+        if (path.empty())
+            VctLogMessage("refused hotspot image outside the project folder: " + relative);
+        else
+            SetAppearanceImage(slot, path);
+    }
+}
+
+void vctHotspot::ReadLink(const XmlElement& element)
+{
+    try
+    {
+        m_link.LinkToType = element.Child("LinkToType").TextAsInt();
+        switch (m_link.LinkToType)
+        {
+        case LINK_TO_SCENE:
+        {
+            const XmlElement scene = element.Child("LinkToSceneAction");
+            ReadWholeNumber(scene, "DestPathIndex", m_link.DestPathIndex, false);
+            ReadWholeNumber(scene, "DestSceneID", m_link.DestSceneID, false);
+            ReadWholeNumber(scene, "DestTransitionTime", m_link.DestTransitionTime, false);
+            ReadWholeNumber(scene, "SrcPan1", m_link.SrcPan1, false);
+            ReadWholeNumber(scene, "SrcTilt1", m_link.SrcTilt1, false);
+            ReadWholeNumber(scene, "SrcFov1", m_link.SrcFov1, false);
+            ReadWholeNumber(scene, "SrcPan2", m_link.SrcPan2, false);
+            ReadWholeNumber(scene, "SrcTilt2", m_link.SrcTilt2, false);
+            ReadWholeNumber(scene, "SrcFov2", m_link.SrcFov2, false);
+            ReadWholeNumber(scene, "DestPan", m_link.DestPan, false);
+            ReadWholeNumber(scene, "DestTilt", m_link.DestTilt, false);
+            ReadWholeNumber(scene, "DestFov", m_link.DestFov, false);
+            break;
+        }
+        case LINK_TO_POPUP_IMAGE:
+        {
+            const XmlElement popup = element.Child("LinkToPopImageAction");
+            ReadText(popup, "ImageName", m_link.ImageName);
+            ReadWholeNumber(popup, "SizeType", m_link.SizeType, true);
+            ReadWholeNumber(popup, "WindowWidth", m_link.WindowWidth, true);
+            ReadWholeNumber(popup, "WindowHeight", m_link.WindowHeight, true);
+            break;
+        }
+        case LINK_TO_URL:
+        {
+            const XmlElement url = element.Child("LinkToURLAction");
+            ReadText(url, "URL", m_link.URL);
+            ReadWholeNumber(url, "Target", m_link.Target, true);
+            ReadText(url, "FrameName", m_link.FrameName);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    catch (const XmlError&)
+    {
+        VctLogMessage("decode xml fail. LinkTo");
+    }
+}
+
+bool vctHotspot::Save(XmlElement& parent, const wxString& /*projectFolder: images are written by name*/) const
+{
+    XmlElement element = parent.AddChild("Hotspot");
+    element.SetAttribute("Index", Index);
+    element.SetAttribute("Name", Name);
+    element.SetAttribute("X", static_cast<int>(m_x));
+    element.SetAttribute("Y", static_cast<int>(m_y));
+    element.SetAttribute("Width", static_cast<int>(m_width));
+    element.SetAttribute("Height", static_cast<int>(m_height));
+    element.AddTextChild("AppearanceStyle", wxString::Format("%d", m_appearanceStyle));
+    if (m_appearanceStyle == APPEARANCE_IMAGES)
+        for (int slot = 0; slot < IMAGE_SLOT_COUNT; ++slot)
+        {
+            // A slot without an image stays empty rather than naming the folder itself.
+            const wxString fileName = wxFileName(m_images[slot]).GetFullName();
+            element.AddTextChild(IMAGE_ELEMENTS[slot].name,
+                                 fileName.empty() ? wxString() : IMAGE_ELEMENTS[slot].prefix + fileName);
+        }
+
+    XmlElement text = element.AddChild("Text");
+    text.AddTextChild("TextValue", m_textValue);
+    WriteFontElement(text, "Font-Family", m_textFont, m_textColor);
+    text.AddTextChild("Align", wxString::Format("%d", m_align));
+    text.AddTextChild("IsWrap", m_isWrap ? "1" : "0");
+
+    XmlElement hint = element.AddChild("Hint");
+    hint.AddTextChild("HintValue", m_hintValue);
+    WriteFontElement(hint, "Font-Family", m_hintFont, m_hintTextColor);
+    hint.AddTextChild("BorderColor", ColourToText(m_borderColor));
+    hint.AddTextChild("BgColor", ColourToText(m_bgColor));
+
+    WriteLink(element);
+    return true;
+}
+
+void vctHotspot::WriteLink(XmlElement& parent) const
+{
+    XmlElement element = parent.AddChild("LinkToDetail");
+    element.AddTextChild("LinkToType", wxString::Format("%d", m_link.LinkToType));
+    switch (m_link.LinkToType)
+    {
+    case LINK_TO_SCENE:
+    {
+        XmlElement scene = element.AddChild("LinkToSceneAction");
+        scene.AddTextChild("DestPathIndex", wxString::Format("%d", m_link.DestPathIndex));
+        scene.AddTextChild("DestSceneID", wxString::Format("%d", m_link.DestSceneID));
+        scene.AddTextChild("DestTransitionTime", wxString::Format("%d", m_link.DestTransitionTime));
+        scene.AddTextChild("SrcPan1", IntText(m_link.SrcPan1));
+        scene.AddTextChild("SrcTilt1", IntText(m_link.SrcTilt1));
+        scene.AddTextChild("SrcFov1", IntText(m_link.SrcFov1));
+        scene.AddTextChild("SrcPan2", IntText(m_link.SrcPan2));
+        scene.AddTextChild("SrcTilt2", IntText(m_link.SrcTilt2));
+        scene.AddTextChild("SrcFov2", IntText(m_link.SrcFov2));
+        scene.AddTextChild("DestPan", IntText(m_link.DestPan));
+        scene.AddTextChild("DestTilt", IntText(m_link.DestTilt));
+        scene.AddTextChild("DestFov", IntText(m_link.DestFov));
+        break;
+    }
+    case LINK_TO_POPUP_IMAGE:
+    {
+        XmlElement popup = element.AddChild("LinkToPopImageAction");
+        popup.AddTextChild("ImageName", m_link.ImageName);
+        popup.AddTextChild("SizeType", wxString::Format("%d", m_link.SizeType));
+        popup.AddTextChild("WindowWidth", wxString::Format("%d", m_link.WindowWidth));
+        popup.AddTextChild("WindowHeight", wxString::Format("%d", m_link.WindowHeight));
+        break;
+    }
+    case LINK_TO_URL:
+    {
+        XmlElement url = element.AddChild("LinkToURLAction");
+        url.AddTextChild("URL", m_link.URL);
+        url.AddTextChild("Target", wxString::Format("%d", m_link.Target));
+        url.AddTextChild("FrameName", m_link.FrameName);
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,292 @@
+#include "model/Map.h"
+
+#include "app/AppPaths.h"
+#include "app/FolderUtils.h"
+#include "app/RuntimeLog.h"
+#include "app/UserMessage.h"
+#include "ui/controls/ProgressDialog.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace
+{
+void ReportProgress(ProgbarSetter* progress, double percent)
+{
+    if (progress)
+        progress->SetPos(percent);
+}
+
+bool IsRealFolder(const wxString& path)
+{
+    struct stat info;
+    return lstat(path.fn_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+}
+
+vctMap::vctMap(const wxString& imagePath, const wxString& projectFile) : m_projectFile(projectFile)
+{
+    SetMapImage(imagePath, true);
+}
+
+vctMap::vctMap()
+{
+    ProjectSceneWidth = 0;
+    ProjectSceneHeight = 0;
+    VctLogMessage("Init map over");
+}
+
+vctMap::~vctMap() = default;
+
+int vctMap::NextChildId()
+{
+    return 0;
+}
+
+wxString vctMap::MakeChildName() const
+{
+    for (int n = 1;; ++n)
+    {
+        const wxString candidate = wxString::Format("Path%d", n);
+        if (!FindPathByName(candidate, false))
+            return candidate;
+    }
+}
+
+int vctMap::NextChildIndex()
+{
+    return m_pathCounter++;
+}
+
+wxString vctMap::GetProjectDir() const
+{
+    if (m_projectFile.empty())
+        return wxString();
+    const wxFileName file(m_projectFile);
+    return AppPaths::Join(file.GetPath(), file.GetName());
+}
+
+int vctMap::GetWidth() const
+{
+    return m_image.IsOk() ? m_image.GetWidth() : Width;
+}
+
+int vctMap::GetHeight() const
+{
+    return m_image.IsOk() ? m_image.GetHeight() : Height;
+}
+
+wxSize vctMap::GetSize() const
+{
+    return wxSize(GetWidth(), GetHeight());
+}
+
+bool vctMap::SetMapImage(const wxString& path, bool alsoName)
+{
+    m_image.Destroy();
+    if (path.empty())
+    {
+        m_image.Create(BLANK_MAP_WIDTH, BLANK_MAP_HEIGHT, false);
+        m_image.SetRGB(wxRect(0, 0, BLANK_MAP_WIDTH, BLANK_MAP_HEIGHT), 255, 255, 255);
+        IsHasMap = false;
+        SetSyncName("None", true);
+        SetName("None");
+    }
+    else
+    {
+        m_image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        IsHasMap = true;
+        SetSyncName(wxFileName(path).GetFullName(), alsoName);
+    }
+    FilePath = path;
+    return m_image.IsOk();
+}
+
+const wxImage* vctMap::GetMapImage() const
+{
+    return m_image.IsOk() ? &m_image : nullptr;
+}
+
+vctPath* vctMap::FindPathByIndex(int index, bool reportMissing) const
+{
+    for (const auto& path : m_paths)
+        if (path->GetIndex() == index)
+            return path.get();
+    if (reportMissing)
+        VctLogMessage("Path is not founded");
+    return nullptr;
+}
+
+vctPath* vctMap::FindPathByName(const wxString& name, bool caseSensitive) const
+{
+    for (const auto& path : m_paths)
+        if (path->GetName().IsSameAs(name, caseSensitive))
+            return path.get();
+    return nullptr;
+}
+
+void vctMap::AddPath(std::unique_ptr<vctPath> path)
+{
+    m_pathCounter = std::max(m_pathCounter + 1, path->GetIndex() + 1);
+    AppendPath(std::move(path));
+}
+
+void vctMap::AppendPath(std::unique_ptr<vctPath> path)
+{
+    m_publish.PublishPathOrder.push_back(path->GetIndex());
+    m_paths.push_back(std::move(path));
+}
+
+vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArrayString& sceneNames,
+                                      ProgbarSetter* progress)
+{
+    if (sources.size() < 2 || sceneNames.size() < 2)
+    {
+        VctLogMessage("scene count is less than 2.");
+        return nullptr;
+    }
+    ReportProgress(progress, 2);
+    auto path = std::make_unique<vctPath>(this);
+    path->PathColor = PathColor;
+    path->PointColor = PointColor;
+
+    const int count = static_cast<int>(std::min(sources.size(), sceneNames.size()));
+    const double x0 = (path->GetIndex() + 1) * 20;
+    const double y0 = (m_image.IsOk() ? m_image.GetHeight() : 0) / 4;
+    const int sceneWidthBefore = ProjectSceneWidth;
+    const int sceneHeightBefore = ProjectSceneHeight;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const wxString& name = sceneNames[i];
+        if (!IsSafeFileName(name))
+        {
+            ShowUserMessage(name + _(" is not a valid scene name."));
+            continue;
+        }
+        // One full image at a time: it is freed at the end of each round.
+        wxImage image;
+        if (!image.LoadFile(sources[i], wxBITMAP_TYPE_ANY) || !image.IsOk())
+        {
+            ShowUserMessage(name + _(" loading failed. Please check the image."));
+            continue;
+        }
+        const wxSize original = image.GetSize();
+        const wxSize size = EvenSceneSize(original);
+        if (ProjectSceneWidth == -1)
+        {
+            ProjectSceneWidth = size.x;
+            ProjectSceneHeight = size.y;
+        }
+        else if (size != wxSize(ProjectSceneWidth, ProjectSceneHeight))
+        {
+            ShowUserMessage(sources[i] + _(" size differs from the size of other files in the project."));
+            continue;
+        }
+        // The kind follows the file as it is: 4001 x 2000 is stored as 4000 x 2000 but is
+        // not spherical.
+        if (original.x == 2 * original.y)
+        {
+            path->FovInit = 90.0;
+            PanoType = PANO_TYPE_SPHERICAL;
+        }
+        else
+        {
+            path->FovInit = std::atan(M_PI * size.y / size.x) * 180.0 / M_PI;
+            PanoType = PANO_TYPE_CYLINDRICAL;
+        }
+        path->PanInit = 0.0;
+        path->TiltInit = 0.0;
+
+        const wxString written = path->SaveSceneImage(image, size, name, 90);
+        if (written.empty())
+        {
+            ShowUserMessage(name + _(" can not be written into the project folder."));
+            continue;
+        }
+
+        auto point = std::make_unique<vctPoint>(path.get());
+        point->SetThumbnail(vctPoint::MakeThumbnail(image));
+        point->X = x0;
+        point->Y = i == static_cast<int>(sources.size()) - 1 ? 3 * y0 : y0;
+        point->SetFilePath(written);
+        point->SetName(wxFileName(name).GetName());
+        point->SetSyncName(name, false);
+        point->SetSize(size);
+        path->AddPoint(std::move(point));
+        path->TiltMin = size.y;
+        path->TiltMax = 0.0;
+        path->PathPicWidth = size.x;
+        path->PathPicHeight = size.y;
+
+        ReportProgress(progress, 2 + (96 * (i + 1)) / static_cast<int>(sources.size()));
+    }
+    ReportProgress(progress, 100);
+
+    if (path->GetPointCount() >= 2)
+    {
+        path->UpdateAnchors();
+        path->RespacePoints();
+        vctPath* made = path.get();
+        AppendPath(std::move(path));
+        return made;
+    }
+    // The size stays fixed when the project already has scenes of its own.
+    ProjectSceneWidth = sceneWidthBefore;
+    ProjectSceneHeight = sceneHeightBefore;
+    ShowUserMessage(_("At least two panoramic images are required for one path."));
+    VctLogMessage("the path is less than 2 points.may be the size is different.");
+    return nullptr;
+}
+
+int vctMap::DeletePath(int index)
+{
+    const auto found = std::find_if(m_paths.begin(), m_paths.end(),
+                                    [index](const auto& path) { return path->GetIndex() == index; });
+    if (found == m_paths.end())
+    {
+        VctLogMessage("delete path not founded!");
+        return -2;
+    }
+    if ((*found)->IsLocked)
+    {
+        VctLogMessage("path is locked!");
+        return -1;
+    }
+    auto& order = m_publish.PublishPathOrder;
+    order.erase(std::remove(order.begin(), order.end(), index), order.end());
+
+    const wxString projectDir = GetProjectDir();
+    const wxString sceneFolder = (*found)->GetSceneFolder();
+    if (IsRealFolder(sceneFolder))
+    {
+        if (!projectDir.empty() && IsSafeFileName((*found)->GetName()) && IsPathInsideFolder(sceneFolder, projectDir))
+            FolderRemove(sceneFolder);
+        else
+            VctLogMessage("scene folder is not inside the project folder: " + sceneFolder);
+    }
+    m_paths.erase(found);
+    return 0;
+}
+
+bool vctMap::DeletePathPoints(int pathIndex, const std::vector<int>& pointIndices)
+{
+    vctPath* path = FindPathByIndex(pathIndex, true);
+    return path && path->DeletePoints(pointIndices);
+}
+
+void vctMap::SetAllSelection(int state, bool replace)
+{
+    for (const auto& path : m_paths)
+        path->SetAllSelection(state, replace);
+}
+
+void vctMap::SetPathSelection(int index, int state, bool replace)
+{
+    if (vctPath* path = FindPathByIndex(index))
+        path->SetAllSelection(state, replace);
+}

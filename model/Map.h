@@ -1,0 +1,120 @@
+// The project's map: the floor-plan image (or a blank sheet), the paths drawn on it, and
+// the settings of publishing.
+#pragma once
+
+#include "model/DataObject.h"
+#include "model/Path.h"
+
+#include <wx/arrstr.h>
+#include <wx/colour.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class ProgbarSetter;
+
+// Panorama kinds of a project.
+constexpr int PANO_TYPE_SPHERICAL = 1;
+constexpr int PANO_TYPE_CYLINDRICAL = 3;
+
+// Size of the blank sheet that stands in for a missing map image.
+constexpr int BLANK_MAP_WIDTH = 800;
+constexpr int BLANK_MAP_HEIGHT = 600;
+
+struct PublishSettings
+{
+    bool CreateAutoRunInf = false;
+    bool OpenAfterPublish = false;
+    bool InitAutoPlay = false;
+    bool InitShowMap = false;
+    bool PublishToWeb = false;
+    bool EnableFullScreen = false;
+    int PlaySpeed = 3;
+    wxString LwFile;
+    wxString PublishName;
+    wxString PublishDir;
+    std::vector<int> PublishPathOrder; // path Index values in publishing order
+};
+
+class vctMap : public DataObjectBase
+{
+public:
+    // A map for a new project: the image at `imagePath` (blank sheet when empty), named
+    // after its file; no scene size fixed yet.
+    vctMap(const wxString& imagePath, const wxString& projectFile);
+    // A map to be filled by reading a project file.
+    vctMap();
+    ~vctMap() override;
+
+    vctMap(const vctMap&) = delete;
+    vctMap& operator=(const vctMap&) = delete;
+
+    int NextChildId() override;
+    // First free "Path%d" among the paths, compared without regard to case.
+    wxString MakeChildName() const override;
+    // The path counter; advances it.
+    int NextChildIndex() override;
+    // Folder of the project file / the project file's name without extension.
+    wxString GetProjectDir() const override;
+    // The map image's size (the base fields while there is no valid image).
+    int GetWidth() const override;
+    int GetHeight() const override;
+    wxSize GetSize() const override;
+
+    const wxString& GetProjectFile() const { return m_projectFile; }
+    void SetProjectFile(const wxString& projectFile) { m_projectFile = projectFile; }
+
+    // Replaces the image. Empty path: an 800 x 600 white sheet named "None". Otherwise
+    // the file, and with alsoName the map's Name becomes its name without extension.
+    // True when the image in memory is valid.
+    bool SetMapImage(const wxString& path, bool alsoName);
+    // nullptr when the image is not valid.
+    const wxImage* GetMapImage() const;
+
+    const std::vector<std::unique_ptr<vctPath>>& GetPaths() const { return m_paths; }
+    int GetPathCount() const { return static_cast<int>(m_paths.size()); }
+    // With reportMissing a miss writes "Path is not founded" to the runtime log.
+    vctPath* FindPathByIndex(int index, bool reportMissing = false) const;
+    // Without caseSensitive names are compared without regard to case.
+    vctPath* FindPathByName(const wxString& name, bool caseSensitive = false) const;
+
+    // Appends a path made for this map (reading a project) and its Index to the publishing
+    // order. The path counter advances and is raised past the path's Index, so that paths
+    // made later never reuse an index.
+    void AddPath(std::unique_ptr<vctPath> path);
+    // A new path of the panoramas `sources`, copied into the project as `sceneNames`;
+    // nullptr when fewer than two of them could be taken. `progress` may be nullptr.
+    vctPath* CreatePathFromImages(const wxArrayString& sources, const wxArrayString& sceneNames,
+                                  ProgbarSetter* progress);
+    // 0 done, -1 the path is locked, -2 there is no path with that Index.
+    int DeletePath(int index);
+    // The path's DeletePoints; false when the path is missing (logged) or locked.
+    bool DeletePathPoints(int pathIndex, const std::vector<int>& pointIndices);
+
+    void SetAllSelection(int state, bool replace);
+    void SetPathSelection(int index, int state, bool replace);
+
+    PublishSettings& GetPublishSettings() { return m_publish; }
+    const PublishSettings& GetPublishSettings() const { return m_publish; }
+
+    // Colours given to every new path.
+    wxColour PathColor{0, 81, 229};
+    wxColour PointColor{255, 0, 0};
+    bool IsHasMap = false;
+    int PanoType = PANO_TYPE_CYLINDRICAL;
+    // Size every scene of the project must have; -1 while not fixed.
+    int ProjectSceneWidth = -1;
+    int ProjectSceneHeight = -1;
+
+private:
+    // Adds a path made by this map to the list and the publishing order.
+    void AppendPath(std::unique_ptr<vctPath> path);
+
+    std::vector<std::unique_ptr<vctPath>> m_paths;
+    PublishSettings m_publish;
+    wxImage m_image;
+    wxString m_projectFile;
+    int m_pathCounter = 0;
+};

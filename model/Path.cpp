@@ -1,0 +1,321 @@
+#include "model/Path.h"
+
+#include "app/AppPaths.h"
+#include "app/RuntimeLog.h"
+#include "app/UserMessage.h"
+#include "model/Map.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+
+wxSize EvenSceneSize(const wxSize& size)
+{
+    int width = size.x;
+    int height = size.y;
+    if (width == 2 * height)
+    {
+        if (height % 2 != 0)
+            --height;
+        width = 2 * height;
+    }
+    else
+    {
+        if (width % 2 != 0)
+            --width;
+        if (height % 2 != 0)
+            --height;
+    }
+    return wxSize(width, height);
+}
+
+vctPath::vctPath(vctMap* map)
+    : PathColor(map->PathColor), PointColor(map->PointColor), m_map(map)
+{
+    Index = map->NextChildIndex();
+    ParentIndex = map->GetIndex();
+    Name = map->MakeChildName();
+    Width = 1;
+    Height = 1;
+}
+
+vctPath::~vctPath() = default;
+
+ViewAngles vctPath::GetInitView() const
+{
+    ViewAngles view;
+    view.pan = PanInit;
+    view.tilt = TiltInit;
+    view.fov = FovInit;
+    return view;
+}
+
+int vctPath::NextChildId()
+{
+    return m_pointCounter++;
+}
+
+int vctPath::NextChildIndex()
+{
+    return GetPointCount();
+}
+
+wxString vctPath::GetProjectDir() const
+{
+    return m_map->GetProjectDir();
+}
+
+void vctPath::SetName(const wxString& name)
+{
+    if (!IsSafeFileName(name))
+    {
+        VctLogMessage("refused path name that is not a folder name: " + name);
+        return;
+    }
+    Name = name;
+}
+
+bool vctPath::IsValidIndex(int position) const
+{
+    return position >= 0 && position < GetPointCount();
+}
+
+bool vctPath::IsSame(const vctPath& other) const
+{
+    return ParentIndex == other.ParentIndex && Index == other.Index;
+}
+
+wxString vctPath::GetSceneFolder() const
+{
+    return AppPaths::Join(AppPaths::Join(GetProjectDir(), "Scene"), Name);
+}
+
+vctPoint* vctPath::GetPoint(int position) const
+{
+    return IsValidIndex(position) ? m_points[position].get() : nullptr;
+}
+
+vctPoint* vctPath::FindPointById(int pointId) const
+{
+    for (const auto& point : m_points)
+        if (point->PointID == pointId)
+            return point.get();
+    return nullptr;
+}
+
+void vctPath::AddPoint(std::unique_ptr<vctPoint> point)
+{
+    m_pointCounter = std::max(m_pointCounter, point->PointID + 1);
+    m_points.push_back(std::move(point));
+}
+
+wxString vctPath::SaveSceneImage(wxImage& image, const wxSize& size, const wxString& fileName, int quality) const
+{
+    const wxString projectDir = GetProjectDir();
+    const wxString folder = GetSceneFolder();
+    const wxString target = AppPaths::Join(folder, fileName);
+    if (projectDir.empty() || !IsSafeFileName(fileName) || !IsPathInsideFolder(target, projectDir))
+    {
+        VctLogMessage("scene file is not inside the project folder: " + target);
+        return wxString();
+    }
+    if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
+    {
+        VctLogMessage("can not create the scene folder " + folder);
+        return wxString();
+    }
+    if (image.GetSize() != size)
+        image.Resize(size, wxPoint(0, 0));
+    if (quality > 0)
+        image.SetOption(wxIMAGE_OPTION_QUALITY, quality);
+    if (!image.SaveFile(target, wxBITMAP_TYPE_JPEG))
+    {
+        VctLogMessage("can not write the scene file " + target);
+        return wxString();
+    }
+    return target;
+}
+
+wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
+{
+    if (!IsSafeFileName(sceneName))
+    {
+        ShowUserMessage(sceneName + _(" is not a valid scene name."));
+        return wxString();
+    }
+    wxImage image;
+    if (!image.LoadFile(source, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    {
+        ShowUserMessage(sceneName + _(" load fail.Please check the image."));
+        return wxString();
+    }
+    const wxSize size = EvenSceneSize(image.GetSize());
+    if (size != wxSize(PathPicWidth, PathPicHeight))
+    {
+        ShowUserMessage(sceneName + _(" is not the same size with the project."));
+        return wxString();
+    }
+    const wxString written = SaveSceneImage(image, size, sceneName, 0);
+    if (written.empty())
+    {
+        ShowUserMessage(sceneName + _(" can not be written into the project folder."));
+        return wxString();
+    }
+
+    auto point = std::make_unique<vctPoint>(this);
+    point->SetSyncName(sceneName, false);
+    point->SetName(wxFileName(sceneName).GetName());
+    point->SetFilePath(written);
+    point->SetSize(size);
+    point->SetThumbnail(vctPoint::MakeThumbnail(image));
+
+    m_pointCounter = std::max(m_pointCounter, point->PointID + 1);
+    const auto before = m_points.empty() ? m_points.end() : m_points.end() - 1;
+    m_points.insert(before, std::move(point));
+    RespacePoints();
+    return written;
+}
+
+bool vctPath::DeletePoints(const std::vector<int>& indices)
+{
+    if (IsLocked)
+        return false;
+    const wxString projectDir = GetProjectDir();
+    for (int index : indices)
+    {
+        const auto found = std::find_if(m_points.begin(), m_points.end(),
+                                        [index](const auto& point) { return point->GetIndex() == index; });
+        if (found == m_points.end())
+            continue;
+        const wxString file = (*found)->GetFilePath();
+        if (file.length() > 3 && wxFileName::FileExists(file))
+        {
+            if (IsPathInsideFolder(file, projectDir))
+                wxRemoveFile(file);
+            else
+                VctLogMessage("scene file is not inside the project folder: " + file);
+        }
+        m_points.erase(found);
+    }
+    MarkEnds();
+    RespacePoints();
+    return true;
+}
+
+void vctPath::SwapPoints(int a, int b)
+{
+    if (!IsValidIndex(a) || !IsValidIndex(b) || a == b)
+        return;
+    vctPoint& first = *m_points[a];
+    vctPoint& second = *m_points[b];
+    std::swap(first.X, second.X);
+    std::swap(first.Y, second.Y);
+    const int firstSelection = first.GetSelection();
+    first.SetSelection(second.GetSelection(), false);
+    second.SetSelection(firstSelection, false);
+    std::swap(m_points[a], m_points[b]);
+}
+
+void vctPath::SetAllSelection(int state, bool replace)
+{
+    if (IsLocked)
+        return;
+    for (const auto& point : m_points)
+        point->SetSelection(state, replace);
+}
+
+void vctPath::SetPointSelection(int position, int state, bool replace)
+{
+    if (!IsLocked && IsValidIndex(position))
+        m_points[position]->SetSelection(state, replace);
+}
+
+void vctPath::SetPointAnchor(int position, bool anchor)
+{
+    if (!IsLocked && IsValidIndex(position))
+        m_points[position]->IsAnchor = anchor;
+}
+
+void vctPath::SetPointName(int position, const wxString& name)
+{
+    if (!IsLocked && IsValidIndex(position))
+        m_points[position]->SetName(name);
+}
+
+void vctPath::RenumberPoints()
+{
+    if (IsLocked)
+        return;
+    for (int position = 0; position < GetPointCount(); ++position)
+        m_points[position]->SetIndex(position);
+}
+
+void vctPath::MarkEnds()
+{
+    if (m_points.empty())
+        return;
+    m_points.front()->IsAnchor = true;
+    m_points.back()->IsAnchor = true;
+}
+
+void vctPath::UpdateAnchors()
+{
+    if (IsLocked)
+        return;
+    std::vector<vctPoint*> selected;
+    for (const auto& point : m_points)
+        if (point->GetSelection() == 1)
+            selected.push_back(point.get());
+    if (selected.empty())
+    {
+        if (GetPointCount() >= 2)
+            MarkEnds();
+        return;
+    }
+    size_t runStart = 0;
+    for (size_t i = 1; i <= selected.size(); ++i)
+    {
+        const bool runGoesOn = i < selected.size() && selected[i]->GetIndex() == selected[i - 1]->GetIndex() + 1;
+        if (runGoesOn)
+            continue;
+        selected[runStart]->IsAnchor = true;
+        selected[i - 1]->IsAnchor = true;
+        runStart = i;
+    }
+}
+
+void vctPath::RespacePoints()
+{
+    if (IsLocked)
+        return;
+    RenumberPoints();
+    const int count = GetPointCount();
+    int place = 0;
+    while (place < count)
+    {
+        int start = place;
+        while (start < count && !m_points[start]->IsAnchor)
+            ++start;
+        int end = start + 1;
+        while (end < count && !m_points[end]->IsAnchor)
+            ++end;
+        if (end >= count)
+            return;
+        const int between = end - start;
+        if (between >= 2)
+        {
+            const vctPoint& from = *m_points[start];
+            const vctPoint& to = *m_points[end];
+            const double stepX = (to.X - from.X) / between;
+            const double stepY = (to.Y - from.Y) / between;
+            for (int k = 1; k < between; ++k)
+            {
+                m_points[start + k]->X = from.X + k * stepX;
+                m_points[start + k]->Y = from.Y + k * stepY;
+            }
+        }
+        place = end;
+    }
+}

@@ -1,0 +1,110 @@
+// A path on the map: an ordered chain of scenes, walked in list order.
+#pragma once
+
+#include "model/DataObject.h"
+#include "model/Point.h"
+
+#include <wx/colour.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class vctMap;
+
+// The size a panorama is stored at: a spherical image (width exactly twice the height)
+// keeps that proportion with an even height, any other loses an odd last column and row.
+wxSize EvenSceneSize(const wxSize& size);
+
+class vctPath : public DataObjectBase
+{
+public:
+    // Takes the map's next path index and first free "Path%d"; the caller adds the path
+    // to the map.
+    explicit vctPath(vctMap* map);
+    ~vctPath() override;
+
+    vctPath(const vctPath&) = delete;
+    vctPath& operator=(const vctPath&) = delete;
+
+    ViewAngles GetInitView() const override;
+    // The point counter (PointID source); advances it.
+    int NextChildId() override;
+    // The number of points.
+    int NextChildIndex() override;
+    wxString GetProjectDir() const override;
+    // The name is the scene folder's name: one that could leave the Scene folder is
+    // refused (logged, nothing changes).
+    void SetName(const wxString& name) override;
+    // A position of the point list.
+    virtual bool IsValidIndex(int position) const;
+    // Same ParentIndex and Index.
+    virtual bool IsSame(const vctPath& other) const;
+
+    vctMap* GetMap() const { return m_map; }
+    // Project folder / Scene / path name.
+    wxString GetSceneFolder() const;
+
+    const std::vector<std::unique_ptr<vctPoint>>& GetPoints() const { return m_points; }
+    int GetPointCount() const { return static_cast<int>(m_points.size()); }
+    vctPoint* GetPoint(int position) const;
+    vctPoint* FindPointById(int pointId) const;
+
+    // Appends a point made for this path; the point counter is raised past its PointID,
+    // so points made later never reuse it (reading a project).
+    void AddPoint(std::unique_ptr<vctPoint> point);
+    // Copies source file `source` into the scene folder as `sceneName` and inserts its
+    // scene before the last point. The full path of the copy, or empty (with a message
+    // to the user) when the file cannot be read, has the wrong size or cannot be written.
+    wxString AddScene(const wxString& source, const wxString& sceneName);
+    // Writes `image` as `fileName` into the scene folder (made when missing), cut to
+    // `size` first when it differs; quality 0 leaves the toolkit's default. The full path
+    // written, or empty (logged) when the name or folder is not safe or writing fails.
+    wxString SaveSceneImage(wxImage& image, const wxSize& size, const wxString& fileName, int quality) const;
+
+    // Deletes the points whose Index is in `indices` and their scene files; false when
+    // the path is locked.
+    bool DeletePoints(const std::vector<int>& indices);
+    // Exchanges two points; positions on the map and selections stay with the places.
+    void SwapPoints(int a, int b);
+
+    // These do nothing on a locked path.
+    void SetAllSelection(int state, bool replace);
+    void SetPointSelection(int position, int state, bool replace);
+    void SetPointAnchor(int position, bool anchor);
+    void SetPointName(int position, const wxString& name);
+    void RenumberPoints();
+    // Anchors on the first and last point of every run of consecutive selected points
+    // (state exactly 1), or on both ends when nothing is selected.
+    void UpdateAnchors();
+    // Spaces the points between two anchors evenly on the line between them.
+    void RespacePoints();
+
+    // The first and last point become anchors.
+    void MarkEnds();
+
+    double PanInit = 0.0;
+    double TiltInit = 0.0;
+    double FovInit = 90.0;
+    double PanMin = -180.0;
+    double ViewTiltMin = -90.0;
+    double FovMin = 30.0;
+    double PanMax = 180.0;
+    double ViewTiltMax = 90.0;
+    double FovMax = 120.0;
+    wxColour PathColor;
+    wxColour PointColor;
+    bool IsLoop = false;
+    bool IsLocked = false;
+    wxString SoundFile; // full path, empty for none
+    double TiltMin = 0.0; // scene-image rows
+    double TiltMax = 0.0;
+    int PathPicWidth = 0;
+    int PathPicHeight = 0;
+
+private:
+    vctMap* m_map; // owner
+    std::vector<std::unique_ptr<vctPoint>> m_points;
+    int m_pointCounter = 0;
+};

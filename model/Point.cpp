@@ -1,0 +1,158 @@
+#include "model/Point.h"
+
+#include "app/AppPaths.h"
+#include "app/RuntimeLog.h"
+#include "model/Hotspot.h"
+#include "model/Path.h"
+
+#include <wx/gdicmn.h>
+
+#include <algorithm>
+
+vctPoint::vctPoint(vctPath* path) : m_path(path)
+{
+    PointID = path->NextChildId();
+    Index = path->NextChildIndex();
+    ParentIndex = path->GetIndex();
+}
+
+vctPoint::~vctPoint() = default;
+
+int vctPoint::NextChildId()
+{
+    return 0;
+}
+
+wxString vctPoint::MakeChildName() const
+{
+    for (int n = 1;; ++n)
+    {
+        const wxString candidate = wxString::Format("Hotspot%d", n);
+        if (!FindHotspotByName(candidate, false))
+            return candidate;
+    }
+}
+
+int vctPoint::NextChildIndex()
+{
+    return m_hotspotCounter++;
+}
+
+wxString vctPoint::GetFilePath() const
+{
+    return AppPaths::Join(m_path->GetSceneFolder(), SyncName);
+}
+
+void vctPoint::SetSyncName(const wxString& name, bool alsoName)
+{
+    if (!IsSafeFileName(name))
+    {
+        VctLogMessage("refused scene file name that is not a file name: " + name);
+        return;
+    }
+    DataObjectBase::SetSyncName(name, alsoName);
+}
+
+bool vctPoint::IsSame(const vctPoint& other) const
+{
+    return ParentIndex == other.ParentIndex && Index == other.Index;
+}
+
+wxString vctPoint::GetPathName() const
+{
+    return m_path->GetName();
+}
+
+void vctPoint::SetSelection(int value, bool replace)
+{
+    m_selection = replace ? value : (m_selection | value);
+}
+
+bool vctPoint::HitTest(double x, double y) const
+{
+    const wxRect square(static_cast<int>(X) - 5, static_cast<int>(Y) - 5, 10, 10);
+    return square.Contains(static_cast<int>(x), static_cast<int>(y));
+}
+
+void vctPoint::SetThumbnail(const wxImage& image)
+{
+    if (!image.IsOk())
+    {
+        VctLogMessage("set thumbnail image fail.");
+        return;
+    }
+    m_thumbnail = image;
+}
+
+const wxImage* vctPoint::GetThumbnail()
+{
+    if (!m_thumbnail.IsOk())
+    {
+        wxImage scene;
+        if (scene.LoadFile(GetFilePath(), wxBITMAP_TYPE_ANY) && scene.IsOk())
+            m_thumbnail = MakeThumbnail(scene);
+    }
+    return m_thumbnail.IsOk() ? &m_thumbnail : nullptr;
+}
+
+wxImage vctPoint::MakeThumbnail(const wxImage& image)
+{
+    if (!image.IsOk() || image.GetHeight() <= 0)
+        return wxImage();
+    const int width = std::max(1, static_cast<int>(static_cast<long long>(image.GetWidth()) * THUMBNAIL_HEIGHT
+                                                   / image.GetHeight()));
+    return image.Scale(width, THUMBNAIL_HEIGHT, wxIMAGE_QUALITY_BOX_AVERAGE);
+}
+
+vctHotspot* vctPoint::AddHotspotAt(double x, double y)
+{
+    auto hotspot = std::make_unique<vctHotspot>(this);
+    hotspot->SetX(x);
+    hotspot->SetY(y);
+    LinkDetail& link = hotspot->GetLinkDetail();
+    link.SrcPan2 = ANGLE_NOT_SET;
+    link.SrcTilt2 = m_path->TiltInit;
+    link.SrcFov2 = ANGLE_NOT_SET;
+    link.DestPan = ANGLE_NOT_SET;
+    m_hotspots.push_back(std::move(hotspot));
+    return m_hotspots.back().get();
+}
+
+void vctPoint::AddHotspot(std::unique_ptr<vctHotspot> hotspot)
+{
+    m_hotspotCounter = std::max(m_hotspotCounter + 1, hotspot->GetIndex() + 1);
+    m_hotspots.push_back(std::move(hotspot));
+}
+
+void vctPoint::DeleteHotspots(const std::vector<int>& indices)
+{
+    for (int index : indices)
+    {
+        const auto found = std::find_if(m_hotspots.begin(), m_hotspots.end(),
+                                        [index](const auto& hotspot) { return hotspot->GetIndex() == index; });
+        if (found != m_hotspots.end())
+            m_hotspots.erase(found);
+    }
+}
+
+vctHotspot* vctPoint::FindHotspotByIndex(int index) const
+{
+    for (const auto& hotspot : m_hotspots)
+        if (hotspot->GetIndex() == index)
+            return hotspot.get();
+    return nullptr;
+}
+
+vctHotspot* vctPoint::FindHotspotByName(const wxString& name, bool caseSensitive) const
+{
+    for (const auto& hotspot : m_hotspots)
+        if (hotspot->GetName().IsSameAs(name, caseSensitive))
+            return hotspot.get();
+    return nullptr;
+}
+
+void vctPoint::SetAllHotspotSelection(int value)
+{
+    for (const auto& hotspot : m_hotspots)
+        hotspot->SetSelection(value);
+}

@@ -1,0 +1,84 @@
+// One scene of a path: a panorama image in the path's scene folder, its place on the map
+// and its hotspots.
+#pragma once
+
+#include "model/DataObject.h"
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class vctHotspot;
+class vctPath;
+
+// Height of every scene thumbnail.
+constexpr int THUMBNAIL_HEIGHT = 100;
+
+class vctPoint : public DataObjectBase
+{
+public:
+    // Takes the path's next PointID and its current number of points as Index; the caller
+    // appends or inserts the point into the path.
+    explicit vctPoint(vctPath* path);
+    ~vctPoint() override;
+
+    vctPoint(const vctPoint&) = delete;
+    vctPoint& operator=(const vctPoint&) = delete;
+
+    int NextChildId() override;
+    // First free "Hotspot%d" among the hotspots, compared without regard to case.
+    wxString MakeChildName() const override;
+    // The hotspot counter; advances it.
+    int NextChildIndex() override;
+    // Always computed: project folder / Scene / path name / SyncName.
+    wxString GetFilePath() const override;
+    // A name that could leave the scene folder is refused (logged, nothing changes).
+    void SetSyncName(const wxString& name, bool alsoName) override;
+    // Same ParentIndex and Index.
+    virtual bool IsSame(const vctPoint& other) const;
+
+    vctPath* GetPath() const { return m_path; }
+    // The scene folder's name: the owning path's current name.
+    wxString GetPathName() const;
+
+    int GetSelection() const { return m_selection; }
+    // Replace stores `value`, otherwise it is or-ed in.
+    void SetSelection(int value, bool replace);
+
+    // True when (x, y) lies in the 10 x 10 square centred on the point (whole pixels).
+    bool HitTest(double x, double y) const;
+
+    // Keeps a copy; an invalid image is refused with a log line and the old one stays.
+    void SetThumbnail(const wxImage& image);
+    // The thumbnail, made from the scene file on first use; nullptr when there is none.
+    const wxImage* GetThumbnail();
+    // `image` scaled to THUMBNAIL_HEIGHT rows, width in proportion (truncated).
+    static wxImage MakeThumbnail(const wxImage& image);
+
+    // A new hotspot with its top-left corner at (x, y) of the scene image, appended.
+    vctHotspot* AddHotspotAt(double x, double y);
+    // Appends a hotspot made for this point (reading a project): the hotspot counter
+    // advances and is raised past the hotspot's Index, so later hotspots never reuse it.
+    void AddHotspot(std::unique_ptr<vctHotspot> hotspot);
+    // Deletes the hotspots whose Index is in `indices`.
+    void DeleteHotspots(const std::vector<int>& indices);
+    vctHotspot* FindHotspotByIndex(int index) const;
+    vctHotspot* FindHotspotByName(const wxString& name, bool caseSensitive) const;
+    void SetAllHotspotSelection(int value);
+    const std::vector<std::unique_ptr<vctHotspot>>& GetHotspots() const { return m_hotspots; }
+    int GetHotspotCount() const { return static_cast<int>(m_hotspots.size()); }
+
+    int PointID;
+    double X = 0.0;
+    double Y = 0.0;
+    bool IsAnchor = false;
+
+private:
+    vctPath* m_path; // owner
+    int m_selection = 0;
+    std::vector<std::unique_ptr<vctHotspot>> m_hotspots;
+    int m_hotspotCounter = 0;
+    wxImage m_thumbnail;
+};
