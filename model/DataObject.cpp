@@ -2,6 +2,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/tokenzr.h>
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -179,4 +180,20 @@ bool IsPathInsideFolder(const wxString& path, const wxString& folder)
     if (!resolvedFolder.EndsWith(wxFILE_SEP_PATH))
         resolvedFolder += wxFILE_SEP_PATH;
     return resolvedPath.StartsWith(resolvedFolder);
+}
+
+wxString ResolveProjectPath(const wxString& projectFolder, const wxString& relative)
+{
+    wxString resolved = projectFolder;
+    wxStringTokenizer parts(relative, "\\/", wxTOKEN_STRTOK);
+    if (projectFolder.empty() || !parts.HasMoreTokens())
+        return wxString();
+    while (parts.HasMoreTokens())
+    {
+        const wxString part = parts.GetNextToken();
+        if (!IsSafeFileName(part))
+            return wxString();
+        resolved += wxFILE_SEP_PATH + part;
+    }
+    return IsPathInsideFolder(resolved, projectFolder) ? resolved : wxString();
 }

@@ -5,6 +5,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class XmlElement;
+
 // Initial view of a scene, in degrees.
 struct ViewAngles
 {
@@ -50,6 +52,13 @@ public:
     virtual void SetSize(const wxSize& size);
     virtual void SetSize(int width, int height);
 
+    // Reads the object from the project file / appends its element to `parent`. `folder`
+    // is the project folder for the map and everything below it, the program folder for
+    // the skin. A missing or unconvertible required value throws XmlError, except where a
+    // class says it contains the error.
+    virtual bool Load(const XmlElement& element, const wxString& folder) = 0;
+    virtual bool Save(XmlElement& parent, const wxString& folder) const = 0;
+
 protected:
     // Copying is for the classes' own working copies (a hotspot under edit), never a slice.
     DataObjectBase(const DataObjectBase&) = default;
@@ -76,6 +85,12 @@ bool IsSafeFileName(const wxString& name);
 // True when `path` lies inside `folder` once both are resolved (links followed, "." and
 // ".." removed). A missing `path` is judged by its nearest existing parent folder.
 bool IsPathInsideFolder(const wxString& path, const wxString& folder);
+
+// `projectFolder` joined with a relative path read from a project file (parts separated
+// by backslashes or slashes; a leading separator means the project folder itself). Empty
+// when the path is empty, has a part that is not a safe file name ("..", ":"), or
+// resolves outside the folder.
+wxString ResolveProjectPath(const wxString& projectFolder, const wxString& relative);
 
 // The part of a file name before its last "."; empty when there is none or it is the first
 // character ("scene01.jpg" gives "scene01", "scene01" and ".jpg" give "").

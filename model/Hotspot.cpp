@@ -6,7 +6,6 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/tokenzr.h>
 
 #include <cmath>
 
@@ -66,24 +65,6 @@ void ReadText(const XmlElement& parent, const char* name, wxString& value)
     const XmlElement element = parent.Child(name);
     if (element.HasText())
         value = element.Text();
-}
-
-// The project folder joined with a relative path read from the file, or empty when the
-// path could leave the folder.
-wxString ResolveInsideProject(const wxString& projectFolder, const wxString& relative)
-{
-    wxString resolved = projectFolder;
-    wxStringTokenizer parts(relative, "\\/", wxTOKEN_STRTOK);
-    if (!parts.HasMoreTokens())
-        return wxString();
-    while (parts.HasMoreTokens())
-    {
-        const wxString part = parts.GetNextToken();
-        if (!IsSafeFileName(part))
-            return wxString();
-        resolved += wxFILE_SEP_PATH + part;
-    }
-    return IsPathInsideFolder(resolved, projectFolder) ? resolved : wxString();
 }
 }
 
@@ -254,7 +235,7 @@ void vctHotspot::ReadImages(const XmlElement& element, const wxString& projectFo
             SetAppearanceImage(slot, wxString());
             continue;
         }
-        const wxString path = ResolveInsideProject(projectFolder, relative);
+        const wxString path = ResolveProjectPath(projectFolder, relative);
         if (path.empty())
             VctLogMessage("refused hotspot image outside the project folder: " + relative);
         else

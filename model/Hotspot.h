@@ -93,9 +93,9 @@ public:
     // Reads a `Hotspot` element; image paths are relative to `projectFolder`. A missing
     // required part throws XmlError to the reading point; a fault inside the link is
     // logged and the link keeps what was read.
-    bool Load(const XmlElement& element, const wxString& projectFolder);
+    bool Load(const XmlElement& element, const wxString& projectFolder) override;
     // Appends a `Hotspot` element to `parent`.
-    bool Save(XmlElement& parent, const wxString& projectFolder) const;
+    bool Save(XmlElement& parent, const wxString& projectFolder) const override;
 
     // The rectangle on the scene image. The base's integer Width and Height are not used.
     double GetX() const { return m_x; }

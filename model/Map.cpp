@@ -1,15 +1,18 @@
 #include "model/Map.h"
 
-#include "app/AppPaths.h"
 #include "app/FolderUtils.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
+#include "app/Xml.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectValues.h"
 #include "ui/controls/ProgressDialog.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -49,6 +52,8 @@ int vctMap::NextChildId()
 
 wxString vctMap::MakeChildName() const
 {
+    if (m_readingPaths)
+        return wxString();
     for (int n = 1;; ++n)
     {
         const wxString candidate = wxString::Format("Path%d", n);
@@ -64,10 +69,7 @@ int vctMap::NextChildIndex()
 
 wxString vctMap::GetProjectDir() const
 {
-    if (m_projectFile.empty())
-        return wxString();
-    const wxFileName file(m_projectFile);
-    return AppPaths::Join(file.GetPath(), file.GetName());
+    return m_projectFile.empty() ? wxString() : ProjectFolderOf(m_projectFile);
 }
 
 int vctMap::GetWidth() const
@@ -289,4 +291,118 @@ void vctMap::SetPathSelection(int index, int state, bool replace)
 {
     if (vctPath* path = FindPathByIndex(index))
         path->SetAllSelection(state, replace);
+}
+
+bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
+{
+    const XmlElement element = root.Child("Map");
+    Name = element.Attribute("Name");
+    SyncName = element.Attribute("SyncName");
+    Width = WholeNumberAttribute(element, "Width");
+    Height = WholeNumberAttribute(element, "Height");
+    PanoType = element.HasAttribute("PanoType") && WholeNumberAttribute(element, "PanoType") == PANO_TYPE_SPHERICAL
+                   ? PANO_TYPE_SPHERICAL
+                   : PANO_TYPE_CYLINDRICAL;
+    if (element.HasAttribute("ProjectSceneWidth"))
+        ProjectSceneWidth = WholeNumberAttribute(element, "ProjectSceneWidth");
+    if (element.HasAttribute("ProjectSceneHeight"))
+        ProjectSceneHeight = WholeNumberAttribute(element, "ProjectSceneHeight");
+    IsHasMap = WholeNumberAttribute(element, "IsHasMap") != 0;
+
+    const wxString stored = element.Attribute("FilePath");
+    wxString imagePath = ResolveStoredPath(projectFolder, stored);
+    if (imagePath.empty() && !stored.empty())
+        VctLogMessage("refused map image outside the project folder: " + stored);
+    if (!imagePath.empty() && !wxFileName::FileExists(imagePath))
+        imagePath.clear();
+    SetMapImage(imagePath, false);
+
+    LoadPaths(element, projectFolder);
+    LoadPublishSettings(root, projectFolder);
+    return true;
+}
+
+void vctMap::LoadPaths(const XmlElement& element, const wxString& projectFolder)
+{
+    const ScopedFlag reading(m_readingPaths);
+    for (const XmlElement& pathElement : element.Children("Path"))
+    {
+        auto path = std::make_unique<vctPath>(this);
+        if (path->Load(pathElement, projectFolder))
+            AddPath(std::move(path));
+    }
+}
+
+bool vctMap::Save(XmlElement& root, const wxString& folder) const
+{
+    XmlElement element = root.AddChild("Map");
+    element.SetAttribute("Index", Index);
+    element.SetAttribute("ParentIndex", 0);
+    element.SetAttribute("Name", Name);
+    element.SetAttribute("SyncName", SyncName);
+    element.SetAttribute("Width", GetWidth());
+    element.SetAttribute("Height", GetHeight());
+    element.SetAttribute("PanoType", PanoType);
+    element.SetAttribute("ProjectSceneWidth", ProjectSceneWidth);
+    element.SetAttribute("ProjectSceneHeight", ProjectSceneHeight);
+    element.SetAttribute("IsHasMap", FlagText(IsHasMap));
+    element.SetAttribute("FilePath", StoredPath({"Map", SyncName}));
+    for (const auto& path : m_paths)
+        path->Save(element, folder);
+    return SavePublishSettings(root, folder);
+}
+
+bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& /*folder: nothing is a file*/)
+{
+    if (!root.HasChild("PublishSettings"))
+        return true;
+    const XmlElement element = root.Child("PublishSettings");
+    const auto flag = [&element](const char* name) { return WholeNumberChild(element, name) == 1; };
+    m_publish.CreateAutoRunInf = flag("CreateAutoRunInf");
+    m_publish.OpenAfterPublish = flag("OpenAfterPublish");
+    m_publish.InitAutoPlay = flag("InitAutoPlay");
+    m_publish.InitShowMap = flag("InitShowMap");
+    m_publish.PublishToWeb = flag("PublishToWeb");
+    m_publish.EnableFullScreen = flag("EnableFullScreen");
+    m_publish.PlaySpeed = 3;
+    if (element.HasChild("PlaySpeed"))
+        WholeNumberChildOrKeep(element, "PlaySpeed", m_publish.PlaySpeed);
+    m_publish.LwFile = TextChild(element, "LwFile");
+    m_publish.PublishName = TextChild(element, "PublishName");
+    m_publish.PublishDir = TextChild(element, "PublishDir");
+
+    std::vector<int> order;
+    if (element.HasChild("PublishPathOrder"))
+    {
+        const wxString text = element.Child("PublishPathOrder").Text();
+        for (const wxString& piece : wxSplit(text, '|', '\0'))
+        {
+            long value = 0;
+            if (!piece.ToLong(&value) || value < INT_MIN || value > INT_MAX)
+                break;
+            order.push_back(static_cast<int>(value));
+        }
+    }
+    m_publish.PublishPathOrder = order;
+    return true;
+}
+
+bool vctMap::SavePublishSettings(XmlElement& root, const wxString& /*folder: nothing is a file*/) const
+{
+    XmlElement element = root.AddChild("PublishSettings");
+    element.AddTextChild("CreateAutoRunInf", FlagText(m_publish.CreateAutoRunInf));
+    element.AddTextChild("OpenAfterPublish", FlagText(m_publish.OpenAfterPublish));
+    element.AddTextChild("InitAutoPlay", FlagText(m_publish.InitAutoPlay));
+    element.AddTextChild("InitShowMap", FlagText(m_publish.InitShowMap));
+    element.AddTextChild("PublishToWeb", FlagText(m_publish.PublishToWeb));
+    element.AddTextChild("EnableFullScreen", FlagText(m_publish.EnableFullScreen));
+    element.AddTextChild("PlaySpeed", WholeNumberText(m_publish.PlaySpeed));
+    element.AddTextChild("LwFile", m_publish.LwFile);
+    element.AddTextChild("PublishName", m_publish.PublishName);
+    element.AddTextChild("PublishDir", m_publish.PublishDir);
+    wxString order;
+    for (int index : m_publish.PublishPathOrder)
+        order += WholeNumberText(index) + "|";
+    element.AddTextChild("PublishPathOrder", order);
+    return true;
 }

@@ -63,6 +63,18 @@ public:
     int GetHeight() const override;
     wxSize GetSize() const override;
 
+    // Reads `Map` (required) and `PublishSettings` (optional) under the project file's root
+    // element `root`; image, scene and sound paths are relative to `projectFolder`. A
+    // missing map image gives the blank sheet. Throws XmlError on a fault no part of the
+    // map contains (the project cannot be read).
+    bool Load(const XmlElement& root, const wxString& projectFolder) override;
+    // Appends `Map` with every path, then `PublishSettings`, to `root`.
+    bool Save(XmlElement& root, const wxString& folder) const override;
+    // Reads `PublishSettings` under `root` when present; its order of paths replaces the
+    // one built while reading the paths.
+    virtual bool LoadPublishSettings(const XmlElement& root, const wxString& folder);
+    virtual bool SavePublishSettings(XmlElement& root, const wxString& folder) const;
+
     const wxString& GetProjectFile() const { return m_projectFile; }
     void SetProjectFile(const wxString& projectFile) { m_projectFile = projectFile; }
 
@@ -111,10 +123,14 @@ public:
 private:
     // Adds a path made by this map to the list and the publishing order.
     void AppendPath(std::unique_ptr<vctPath> path);
+    void LoadPaths(const XmlElement& element, const wxString& projectFolder);
 
     std::vector<std::unique_ptr<vctPath>> m_paths;
     PublishSettings m_publish;
     wxImage m_image;
     wxString m_projectFile;
     int m_pathCounter = 0;
+    // While paths are read their names come from the file: no default name is searched
+    // for (that search over all paths made reading quadratic).
+    bool m_readingPaths = false;
 };

@@ -1,9 +1,12 @@
 #include "model/Path.h"
 
 #include "app/AppPaths.h"
+#include "app/Config.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
+#include "app/Xml.h"
 #include "model/Map.h"
+#include "model/ProjectValues.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -318,4 +321,92 @@ void vctPath::RespacePoints()
         }
         place = end;
     }
+}
+
+bool vctPath::Load(const XmlElement& element, const wxString& projectFolder)
+{
+    Index = IdentifierAttribute(element, "Index");
+    ParentIndex = WholeNumberAttribute(element, "ParentIndex");
+    const wxString name = element.Attribute("Name");
+    Width = WholeNumberAttribute(element, "Width");
+    if (!IsSafeFileName(name))
+    {
+        VctLogMessage("refused path whose name is not a folder name: " + name);
+        return false;
+    }
+    Name = name;
+
+    int locked = IsLocked ? 1 : 0;
+    WholeNumberChildOrKeep(element, "IsLocked", locked);
+    IsLocked = locked != 0;
+    WholeNumberChildOrKeep(element, "PathPicWidth", PathPicWidth);
+    WholeNumberChildOrKeep(element, "PathPicHeight", PathPicHeight);
+    ReadColourElement(element.Child("PathColor"), PathColor);
+    ReadColourElement(element.Child("PointColor"), PointColor);
+    LoadSound(element, projectFolder);
+    IsLoop = WholeNumberChild(element, "IsLoop") != 0;
+    // The first TiltMin and TiltMax are the pixel rows; the second pair, the view limits,
+    // is not read back.
+    TiltMin = WholeNumberChild(element, "TiltMin");
+    TiltMax = WholeNumberChild(element, "TiltMax");
+    PanInit = WholeNumberChild(element, "PanInit");
+    TiltInit = WholeNumberChild(element, "TiltInit");
+    FovInit = WholeNumberChild(element, "FovInit");
+
+    for (const XmlElement& pointElement : element.Children("Point"))
+    {
+        auto point = std::make_unique<vctPoint>(this);
+        point->Load(pointElement, projectFolder);
+        AddPoint(std::move(point));
+    }
+    return true;
+}
+
+void vctPath::LoadSound(const XmlElement& element, const wxString& projectFolder)
+{
+    SoundFile.clear();
+    const wxString stored = element.HasChild("SoundFile") ? element.Child("SoundFile").Text() : wxString();
+    if (stored.empty())
+    {
+        VctLogMessage("no sound file for this path.");
+        return;
+    }
+    const wxString sound = ResolveStoredPath(projectFolder, stored);
+    if (sound.empty())
+        VctLogMessage("refused sound file outside the project folder: " + stored);
+    if (!sound.empty() && wxFileName::FileExists(sound))
+        SoundFile = sound;
+    else
+        ShowUserMessage(stored + _(" does not exist! Please check!"), wxOK | wxCENTRE);
+}
+
+bool vctPath::Save(XmlElement& parent, const wxString& folder) const
+{
+    XmlElement element = parent.AddChild("Path");
+    element.SetAttribute("Index", Index);
+    element.SetAttribute("ParentIndex", ParentIndex);
+    element.SetAttribute("Name", Name);
+    element.SetAttribute("Width", Width);
+    element.AddTextChild("IsLocked", FlagText(IsLocked));
+    element.AddTextChild("PathPicWidth", WholeNumberText(PathPicWidth));
+    element.AddTextChild("PathPicHeight", WholeNumberText(PathPicHeight));
+    element.AddTextChild("PathColor", ColourToText(PathColor));
+    element.AddTextChild("PointColor", ColourToText(PointColor));
+    element.AddTextChild("SoundFile",
+                         SoundFile.empty() ? wxString() : StoredPath({"Sound", wxFileName(SoundFile).GetFullName()}));
+    element.AddTextChild("IsLoop", FlagText(IsLoop));
+    element.AddTextChild("TiltMin", DecimalText(TiltMin));
+    element.AddTextChild("TiltMax", DecimalText(TiltMax));
+    element.AddTextChild("PanInit", DecimalText(PanInit));
+    element.AddTextChild("PanMin", DecimalText(PanMin));
+    element.AddTextChild("PanMax", DecimalText(PanMax));
+    element.AddTextChild("TiltInit", DecimalText(TiltInit));
+    element.AddTextChild("TiltMin", DecimalText(ViewTiltMin));
+    element.AddTextChild("TiltMax", DecimalText(ViewTiltMax));
+    element.AddTextChild("FovInit", DecimalText(FovInit));
+    element.AddTextChild("FovMin", DecimalText(FovMin));
+    element.AddTextChild("FovMax", DecimalText(FovMax));
+    for (const auto& point : m_points)
+        point->Save(element, folder);
+    return true;
 }

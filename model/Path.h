@@ -37,6 +37,13 @@ public:
     // The name is the scene folder's name: one that could leave the Scene folder is
     // refused (logged, nothing changes).
     void SetName(const wxString& name) override;
+    // Reads a `Path` element with its points; sound and scene paths are relative to
+    // `projectFolder`. A sound that is missing or outside the folder is told to the user
+    // and dropped. False (logged) when the name could not be a folder name: the path
+    // cannot be taken. Throws XmlError on a missing or unconvertible value.
+    bool Load(const XmlElement& element, const wxString& projectFolder) override;
+    // Appends a `Path` element with its points to `parent`.
+    bool Save(XmlElement& parent, const wxString& folder) const override;
     // A position of the point list.
     virtual bool IsValidIndex(int position) const;
     // Same ParentIndex and Index.
@@ -104,6 +111,8 @@ public:
     int PathPicHeight = 0;
 
 private:
+    void LoadSound(const XmlElement& element, const wxString& projectFolder);
+
     vctMap* m_map; // owner
     std::vector<std::unique_ptr<vctPoint>> m_points;
     int m_pointCounter = 0;

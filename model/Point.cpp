@@ -2,8 +2,10 @@
 
 #include "app/AppPaths.h"
 #include "app/RuntimeLog.h"
+#include "app/Xml.h"
 #include "model/Hotspot.h"
 #include "model/Path.h"
+#include "model/ProjectValues.h"
 
 #include <wx/gdicmn.h>
 
@@ -25,6 +27,8 @@ int vctPoint::NextChildId()
 
 wxString vctPoint::MakeChildName() const
 {
+    if (m_readingHotspots)
+        return wxString();
     for (int n = 1;; ++n)
     {
         const wxString candidate = wxString::Format("Hotspot%d", n);
@@ -40,6 +44,8 @@ int vctPoint::NextChildIndex()
 
 wxString vctPoint::GetFilePath() const
 {
+    if (SyncName.empty())
+        return wxString();
     return AppPaths::Join(m_path->GetSceneFolder(), SyncName);
 }
 
@@ -155,4 +161,68 @@ void vctPoint::SetAllHotspotSelection(int value)
 {
     for (const auto& hotspot : m_hotspots)
         hotspot->SetSelection(value);
+}
+
+bool vctPoint::Load(const XmlElement& element, const wxString& projectFolder)
+{
+    Index = WholeNumberAttribute(element, "Index");
+    ParentIndex = WholeNumberAttribute(element, "ParentIndex");
+    PointID = IdentifierAttribute(element, "PointID");
+    Name = element.Attribute("Name");
+    // A name that could leave the scene folder is refused (logged): the scene is missing.
+    SetSyncName(element.Attribute("SyncName"), false);
+    X = WholeNumberAttribute(element, "X");
+    Y = WholeNumberAttribute(element, "Y");
+    Width = WholeNumberAttribute(element, "Width");
+    Height = WholeNumberAttribute(element, "Height");
+    if (element.HasAttribute("IsAnchor"))
+        IsAnchor = WholeNumberAttribute(element, "IsAnchor") != 0;
+    if (element.HasAttribute("FilePath"))
+    {
+        const wxString stored = element.Attribute("FilePath");
+        FilePath = ResolveStoredPath(projectFolder, stored);
+        if (FilePath.empty() && !stored.empty())
+            VctLogMessage("refused scene file outside the project folder: " + stored);
+    }
+    LoadHotspots(element, projectFolder);
+    return true;
+}
+
+void vctPoint::LoadHotspots(const XmlElement& element, const wxString& projectFolder)
+{
+    const ScopedFlag reading(m_readingHotspots);
+    try
+    {
+        for (const XmlElement& hotspotElement : element.Children("Hotspot"))
+        {
+            // An index out of range would overflow the counter raised past it.
+            IdentifierAttribute(hotspotElement, "Index");
+            auto hotspot = std::make_unique<vctHotspot>(this);
+            hotspot->Load(hotspotElement, projectFolder);
+            AddHotspot(std::move(hotspot));
+        }
+    }
+    catch (const XmlError&)
+    {
+        VctLogMessage("error while reading hotspot data");
+    }
+}
+
+bool vctPoint::Save(XmlElement& parent, const wxString& folder) const
+{
+    XmlElement element = parent.AddChild("Point");
+    element.SetAttribute("Index", Index);
+    element.SetAttribute("ParentIndex", ParentIndex);
+    element.SetAttribute("PointID", PointID);
+    element.SetAttribute("Name", Name);
+    element.SetAttribute("SyncName", SyncName);
+    element.SetAttribute("X", WholeNumberText(X));
+    element.SetAttribute("Y", WholeNumberText(Y));
+    element.SetAttribute("Width", Width);
+    element.SetAttribute("Height", Height);
+    element.SetAttribute("IsAnchor", FlagText(IsAnchor));
+    element.SetAttribute("FilePath", StoredPath({"Scene", GetPathName(), SyncName}));
+    for (const auto& hotspot : m_hotspots)
+        hotspot->Save(element, folder);
+    return true;
 }

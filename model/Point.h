@@ -32,7 +32,14 @@ public:
     wxString MakeChildName() const override;
     // The hotspot counter; advances it.
     int NextChildIndex() override;
-    // Always computed: project folder / Scene / path name / SyncName.
+    // Reads a `Point` element with its hotspots; paths are relative to `projectFolder`.
+    // The scene image is not read (the thumbnail is made on first use). A fault in the
+    // hotspots logs "error while reading hotspot data" and ends the point's hotspots;
+    // any other missing or unconvertible value throws XmlError.
+    bool Load(const XmlElement& element, const wxString& projectFolder) override;
+    // Appends a `Point` element with its hotspots to `parent`.
+    bool Save(XmlElement& parent, const wxString& folder) const override;
+    // Project folder / Scene / path name / SyncName; empty while there is no SyncName.
     wxString GetFilePath() const override;
     // A name that could leave the scene folder is refused (logged, nothing changes).
     void SetSyncName(const wxString& name, bool alsoName) override;
@@ -76,9 +83,14 @@ public:
     bool IsAnchor = false;
 
 private:
+    void LoadHotspots(const XmlElement& element, const wxString& projectFolder);
+
     vctPath* m_path; // owner
     int m_selection = 0;
     std::vector<std::unique_ptr<vctHotspot>> m_hotspots;
     int m_hotspotCounter = 0;
     wxImage m_thumbnail;
+    // While hotspots are read their names come from the file: no default name is searched
+    // for (that search over all hotspots made reading quadratic).
+    bool m_readingHotspots = false;
 };

@@ -1,6 +1,7 @@
 #include "model/ProjectGlobals.h"
 
 #include "model/Map.h"
+#include "model/Skin.h"
 
 namespace
 {
@@ -8,6 +9,12 @@ std::unique_ptr<vctMap>& ProjectMap()
 {
     static std::unique_ptr<vctMap> map;
     return map;
+}
+
+std::unique_ptr<vctSkin>& ProjectSkin()
+{
+    static std::unique_ptr<vctSkin> skin;
+    return skin;
 }
 }
 
@@ -24,4 +31,19 @@ void SetProjectMap(std::unique_ptr<vctMap> map)
 void DeleteProjectMap()
 {
     ProjectMap().reset();
+}
+
+vctSkin* GetProjectSkin()
+{
+    return ProjectSkin().get();
+}
+
+void SetProjectSkin(std::unique_ptr<vctSkin> skin)
+{
+    ProjectSkin() = std::move(skin);
+}
+
+void DeleteProjectSkin()
+{
+    ProjectSkin().reset();
 }

@@ -15,6 +15,8 @@ class PlainObject : public DataObjectBase
 {
 public:
     int NextChildId() override { return 0; }
+    bool Load(const XmlElement&, const wxString&) override { return false; }
+    bool Save(XmlElement&, const wxString&) const override { return false; }
 };
 
 TEST(DataObjectTest, FreshObjectHasNoSizeAndTheDefaultView)

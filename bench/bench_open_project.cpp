@@ -1,0 +1,236 @@
+// Times opening and saving a large project (50 paths x 20 scenes x 5 hotspots, scenes of
+// 8000 x 4000 pixels) and compares opening with decoding every scene image once at full
+// size, which an open that made its thumbnails eagerly would have to do (a few scenes are
+// decoded and the time is scaled to all of them). Checks that opening and saving leaves
+// the file as it was.
+//
+// One panorama is generated into a cache folder of the build tree; every scene file is a
+// hard link to it (a copy where links are not possible).
+
+#include "app/FolderUtils.h"
+#include "app/UserMessage.h"
+#include "model/Hotspot.h"
+#include "model/Map.h"
+#include "model/ProjectFile.h"
+#include "model/Skin.h"
+#include "tools/sampledata/SampleImages.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+constexpr int PATH_COUNT = 50;
+constexpr int POINTS_PER_PATH = 20;
+constexpr int HOTSPOTS_PER_POINT = 5;
+constexpr int SCENE_COUNT = PATH_COUNT * POINTS_PER_PATH;
+constexpr int WIDTH = 8000;
+constexpr int HEIGHT = 4000;
+constexpr int DECODE_SAMPLES = 3;
+constexpr int RUNS = 5;
+
+wxString CacheFolder()
+{
+    return wxString::FromUTF8(VCT_BENCH_CACHE_DIR) + "/open-project";
+}
+
+wxString SourcePanorama()
+{
+    return CacheFolder() + "/panorama.jpg";
+}
+
+wxString ProjectFile(const wxString& name)
+{
+    return CacheFolder() + "/" + name + ".vct";
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+template <class Action>
+double Timed(Action action)
+{
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return Seconds(start);
+}
+
+bool LinkOrCopy(const wxString& source, const wxString& target)
+{
+    return link(source.fn_str(), target.fn_str()) == 0 || wxCopyFile(source, target, true);
+}
+
+// The model of the project, with its files on disk under the project folder of `Bench`.
+std::unique_ptr<vctMap> MakeProject()
+{
+    const wxString projectFolder = CacheFolder() + "/Bench";
+    if (wxFileName::DirExists(projectFolder))
+        FolderRemove(projectFolder);
+    wxFileName::Mkdir(projectFolder + "/Scene/Hotspot", 0777, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(projectFolder + "/Map", 0777, wxPATH_MKDIR_FULL);
+    wxString error;
+    if (!vctsample::SaveSampleImage(vctsample::MakeFloorPlan(2400, 1600), projectFolder + "/Map/plan.png", &error)
+        || !vctsample::SaveSampleImage(vctsample::MakeIcon(64), projectFolder + "/Scene/Hotspot/icon.png", &error))
+    {
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(error.utf8_str()));
+        return nullptr;
+    }
+
+    auto map = std::make_unique<vctMap>(projectFolder + "/Map/plan.png", ProjectFile("Bench"));
+    map->PanoType = PANO_TYPE_SPHERICAL;
+    map->ProjectSceneWidth = WIDTH;
+    map->ProjectSceneHeight = HEIGHT;
+    for (int p = 0; p < PATH_COUNT; ++p)
+    {
+        auto path = std::make_unique<vctPath>(map.get());
+        path->SetName(wxString::Format("Path%02d", p));
+        path->PathPicWidth = WIDTH;
+        path->PathPicHeight = HEIGHT;
+        path->TiltMin = HEIGHT;
+        wxFileName::Mkdir(path->GetSceneFolder(), 0777, wxPATH_MKDIR_FULL);
+        for (int s = 0; s < POINTS_PER_PATH; ++s)
+        {
+            const wxString fileName = wxString::Format("scene%02d.jpg", s);
+            if (!LinkOrCopy(SourcePanorama(), path->GetSceneFolder() + "/" + fileName))
+                return nullptr;
+            auto point = std::make_unique<vctPoint>(path.get());
+            point->SetSyncName(fileName, true);
+            point->X = 40 + p * 45;
+            point->Y = 100 + s * 70;
+            point->IsAnchor = s == 0 || s == POINTS_PER_PATH - 1;
+            point->SetSize(WIDTH, HEIGHT);
+            for (int h = 0; h < HOTSPOTS_PER_POINT; ++h)
+            {
+                vctHotspot* hotspot = point->AddHotspotAt(400 + h * 1500, 1800);
+                hotspot->SetTextValue(wxString::Format("Spot %d of scene %d", h, s));
+                hotspot->SetHintValue("Walk on");
+                if (h == 0)
+                    hotspot->SetAppearanceImage(IMAGE_NORMAL, projectFolder + "/Scene/Hotspot/icon.png");
+                else
+                    hotspot->SetAppearanceStyle(APPEARANCE_NONE);
+                LinkDetail link;
+                link.LinkToType = h % 4;
+                link.DestPathIndex = (p + 1) % PATH_COUNT;
+                link.DestSceneID = s;
+                hotspot->SetLinkDetail(link);
+            }
+            path->AddPoint(std::move(point));
+        }
+        map->AddPath(std::move(path));
+    }
+    return map;
+}
+
+std::string FileText(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string text;
+    text.resize(file.IsOpened() ? file.Length() : 0);
+    if (!text.empty() && file.Read(text.data(), text.size()) != text.size())
+        text.clear();
+    return text;
+}
+
+double DecodeSecondsPerScene(const vctMap& map)
+{
+    const double seconds = Timed([&map] {
+        for (int i = 0; i < DECODE_SAMPLES; ++i)
+        {
+            wxImage scene(map.GetPaths()[i]->GetPoint(i)->GetFilePath(), wxBITMAP_TYPE_ANY);
+            if (!scene.IsOk())
+                std::fprintf(stderr, "could not decode a scene\n");
+        }
+    });
+    return seconds / DECODE_SAMPLES;
+}
+}
+
+int main()
+{
+    wxInitializer toolkit;
+    wxInitAllImageHandlers();
+    const wxLogNull quiet; // the runtime log is not under test
+    // Colour names are looked up in the toolkit's colour database, which a program without
+    // a display has to make itself.
+    wxInitializeStockLists();
+    SetUserMessageHandler([](const wxString& text, const wxString&, long) {
+        std::fprintf(stderr, "message: %s\n", static_cast<const char*>(text.utf8_str()));
+        return wxOK;
+    });
+
+    wxFileName::Mkdir(CacheFolder(), 0777, wxPATH_MKDIR_FULL);
+    if (!wxFileName::FileExists(SourcePanorama()))
+    {
+        std::printf("generating %s\n", static_cast<const char*>(SourcePanorama().utf8_str()));
+        std::fflush(stdout);
+        wxString error;
+        if (!vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT), SourcePanorama(), &error))
+        {
+            std::fprintf(stderr, "%s\n", static_cast<const char*>(error.utf8_str()));
+            return 1;
+        }
+    }
+    const std::unique_ptr<vctMap> written = MakeProject();
+    if (!written)
+        return 1;
+    const wxString skinFolder = wxString::FromUTF8(VCT_PROGRAM_DIR) + "/Skin";
+    const vctSkin skin(skinFolder);
+    if (!WriteProjectFile(ProjectFile("Bench"), skin, *written))
+        return 1;
+
+    const std::string original = FileText(ProjectFile("Bench"));
+
+    // Open and save over the same file, again and again: the file must not change.
+    std::vector<double> openSeconds;
+    std::vector<double> saveSeconds;
+    bool identical = true;
+    for (int run = 0; run < RUNS; ++run)
+    {
+        vctMap map;
+        vctSkin readSkin(skinFolder);
+        bool done = false;
+        openSeconds.push_back(Timed([&] { done = ReadProjectFile(ProjectFile("Bench"), readSkin, map, nullptr); }));
+        if (!done || map.GetPathCount() != PATH_COUNT)
+        {
+            std::fprintf(stderr, "the project did not open\n");
+            return 1;
+        }
+        saveSeconds.push_back(Timed([&] { done = WriteProjectFile(ProjectFile("Bench"), readSkin, map); }));
+        if (!done)
+        {
+            std::fprintf(stderr, "the project was not saved\n");
+            return 1;
+        }
+        identical = identical && FileText(ProjectFile("Bench")) == original;
+    }
+    std::sort(openSeconds.begin(), openSeconds.end());
+    std::sort(saveSeconds.begin(), saveSeconds.end());
+    const double openMedian = openSeconds[openSeconds.size() / 2];
+    const double decodeAll = DecodeSecondsPerScene(*written) * SCENE_COUNT;
+    std::printf("project: %d paths x %d scenes x %d hotspots, scenes %d x %d JPEG, file %zu bytes\n", PATH_COUNT,
+                POINTS_PER_PATH, HOTSPOTS_PER_POINT, WIDTH, HEIGHT, original.length());
+    std::printf("open (ReadProjectFile): %.3f s median of %d (best %.3f s)\n", openMedian, RUNS,
+                openSeconds.front());
+    std::printf("save (WriteProjectFile): %.3f s median of %d (best %.3f s)\n", saveSeconds[saveSeconds.size() / 2],
+                RUNS, saveSeconds.front());
+    std::printf("decode every scene once at full size: %.1f s (%d decoded, %.3f s each, times %d)\n", decodeAll,
+                DECODE_SAMPLES, decodeAll / SCENE_COUNT, SCENE_COUNT);
+    std::printf("open / full decode: %.4f (goal below 0.1)\n", openMedian / decodeAll);
+    std::printf("open and save %d times gives the same file: %s\n", RUNS, identical ? "yes" : "NO");
+    wxDeleteStockLists();
+    return identical ? 0 : 1;
+}

@@ -1,0 +1,68 @@
+#include "model/ProjectFile.h"
+
+#include "app/AppPaths.h"
+#include "app/RuntimeLog.h"
+#include "app/Xml.h"
+#include "model/Map.h"
+#include "model/Skin.h"
+
+
+#include <wx/filename.h>
+
+const char* const PROJECT_FILE_VERSION = "2.00.111102";
+
+wxString ProjectFolderOf(const wxString& projectFile)
+{
+    const wxFileName file(projectFile);
+    return AppPaths::Join(file.GetPath(), file.GetName());
+}
+
+bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& map, wxString* error)
+{
+    try
+    {
+        XmlDocument document;
+        document.AddDeclaration("xml version=\"1.0\" encoding=\"Utf-8\"");
+        document.AddComment("Created By Vistacraft 2.0");
+        XmlElement root = document.CreateRoot("Vistacraft");
+        root.SetAttribute("Version", PROJECT_FILE_VERSION);
+        root.SetAttribute("Type", "pro");
+        root.SetAttribute("Language", "English");
+        root.SetAttribute("other", "other information");
+
+        skin.Save(root, AppPaths::GetProgramFolder());
+        map.Save(root, wxFileName(path).GetPath());
+        document.SaveFile(path);
+        return true;
+    }
+    catch (const XmlError& failure)
+    {
+        if (error)
+            *error = wxString::FromUTF8(failure.what());
+        return false;
+    }
+}
+
+bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString* version, wxString* error)
+{
+    try
+    {
+        XmlDocument document;
+        document.LoadFile(path);
+        const XmlElement root = document.Root("Vistacraft");
+        const wxString versionText = root.AttributeOr("Version", wxString());
+        VctLogMessage("project file verison is:" + versionText);
+        if (version)
+            *version = versionText;
+
+        map.SetProjectFile(path);
+        skin.Load(root, AppPaths::GetProgramFolder());
+        return map.Load(root, ProjectFolderOf(path));
+    }
+    catch (const XmlError& failure)
+    {
+        if (error)
+            *error = wxString::FromUTF8(failure.what());
+        return false;
+    }
+}

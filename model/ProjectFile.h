@@ -1,0 +1,31 @@
+// The frame of a project file (".vct"): declaration, comment and the root element
+// `Vistacraft` with its attributes; inside it the skin's and the map's own elements.
+// Used by the project document and the command-line publisher; shows no messages and
+// sends no notifications.
+#pragma once
+
+#include <wx/string.h>
+
+class vctMap;
+class vctSkin;
+
+// Root attribute values written into every project file.
+extern const char* const PROJECT_FILE_VERSION; // "2.00.111102"
+
+// The project folder of a project file: its folder joined with its name without extension.
+wxString ProjectFolderOf(const wxString& projectFile);
+
+// Writes the frame, then the skin (given the program folder) and the map (given the folder
+// of `path`) into it, and saves the file through a temporary file that replaces `path`
+// only when complete. False when writing fails; `error` (optional) then holds the reason.
+bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& map, wxString* error = nullptr);
+
+// Parses `path` (UTF-8), requires the root `Vistacraft`, writes "project file verison is:"
+// and its `Version` attribute (empty when missing) to the runtime log, stores `path` as
+// the map's project file, then lets the skin read itself (given the program folder; its
+// errors are contained and logged by the skin) and the map (given the project folder of
+// `path`). False on a file that cannot be read or parsed, a missing root, or an error the
+// map's reading does not contain; `error` (optional) then holds the reason. `version`
+// (optional) receives the version text. Objects read before a failure keep what they read.
+bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString* version,
+                     wxString* error = nullptr);
