@@ -131,6 +131,7 @@ int Vistacraft::OnExit()
     m_singleInstanceChecker.reset();
     m_server.reset();
     DeleteProjectMap();
+    DeleteProjectSkin();
     m_docManager.reset();
     wxApp::OnExit();
     return 0;

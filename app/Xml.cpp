@@ -212,6 +212,11 @@ void XmlDocument::AddDeclaration(const char* text)
     m_doc->InsertEndChild(m_doc->NewDeclaration(text));
 }
 
+void XmlDocument::AddComment(const char* text)
+{
+    m_doc->InsertEndChild(m_doc->NewComment(text));
+}
+
 XmlElement XmlDocument::CreateRoot(const char* name)
 {
     return XmlElement(static_cast<tinyxml2::XMLElement*>(m_doc->InsertEndChild(m_doc->NewElement(name))));

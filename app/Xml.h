@@ -76,6 +76,7 @@ public:
 
     // `text` is the declaration's content, e.g. `xml version="1.0" encoding="Utf-8"`.
     void AddDeclaration(const char* text);
+    void AddComment(const char* text);
     XmlElement CreateRoot(const char* name);
     // The root element, which must be called `name`; throws otherwise.
     XmlElement Root(const char* name) const;

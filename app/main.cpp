@@ -1,7 +1,11 @@
 #include "app/Vistacraft.h"
+#include "publish/CommandLinePublish.h"
 
 int main(int argc, char** argv)
 {
+    // Publishing from the command line runs without the window system.
+    if (IsCommandLinePublish(argc, argv))
+        return RunCommandLinePublish(argc, argv);
     wxApp::SetInstance(new Vistacraft);
     return wxEntry(argc, argv);
 }

@@ -1,4 +1,195 @@
 #include "doc/VistacraftDoc.h"
 
+#include "app/AppPaths.h"
+#include "app/Config.h"
+#include "app/FolderUtils.h"
+#include "app/RuntimeLog.h"
+#include "app/UserMessage.h"
+#include "model/Map.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectGlobals.h"
+#include "model/Skin.h"
+#include "model/notify/Observer.h"
+#include "ui/frame/VistacraftFrm.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
 wxIMPLEMENT_DYNAMIC_CLASS(VistacraftDoc, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(VistacraftView, wxView);
+
+namespace
+{
+// Shorter paths could be a file-system root or a top folder; never removed.
+constexpr size_t MIN_REMOVABLE_FOLDER_LENGTH = 7;
+
+void ShowProjectFoldPanels()
+{
+    if (VistacraftFrm* frame = GetMainFrame())
+        frame->ShowProjectFoldPanels();
+}
+}
+
+VistacraftDoc::~VistacraftDoc()
+{
+    VctLogMessage("decon fun");
+    RemoveNeverSavedProjectFolder();
+    // At shut-down the subject may be gone already; then nobody is left to tell.
+    if (vctSubject* subject = FindSubject())
+        subject->Notify(vctMsgProject(MsgKind::ProjectClosing));
+    if (VistacraftFrm* frame = GetMainFrame())
+    {
+        frame->CollapseSideFoldPanels();
+        // Also after a failed open: the modified flag put the file's name up meanwhile.
+        frame->SetProjectTitle(wxString());
+    }
+    DeleteProjectMap();
+    DeleteProjectSkin();
+}
+
+void VistacraftDoc::RemoveNeverSavedProjectFolder() const
+{
+    const vctMap* map = GetProjectMap();
+    if (!map || m_madeProjectFolder.empty() || wxFileName::FileExists(map->GetProjectFile()))
+        return;
+    const wxString folder = ProjectFolderOf(map->GetProjectFile());
+    if (folder == m_madeProjectFolder && folder.length() >= MIN_REMOVABLE_FOLDER_LENGTH &&
+        wxFileName::DirExists(folder))
+        FolderRemove(folder);
+}
+
+bool VistacraftDoc::OnOpenDocument(const wxString& path)
+{
+    if (!DoOpenDocument(path))
+        return false;
+    SetFilename(path, true);
+    SetDocumentSaved(true);
+    UpdateAllViews();
+    ShowProjectFoldPanels();
+    return true;
+}
+
+bool VistacraftDoc::OnNewDocument()
+{
+    // A later Save writes to the file chosen in the wizard without asking for a name.
+    SetDocumentSaved(true);
+    if (!GetFilename().empty())
+    {
+        SetTitle(wxFileNameFromPath(GetFilename()));
+        SetFilename(GetFilename(), true);
+    }
+    GetSubject().Notify(vctMsgProject(MsgKind::NewProject));
+    VctLogMessage(" Create new project msg sended.");
+    ShowProjectFoldPanels();
+    return true;
+}
+
+bool VistacraftDoc::OnSaveModified()
+{
+    m_changesDeclined = false;
+    if (!IsModified())
+        return true;
+    const wxString title = wxTheApp && !wxTheApp->GetAppName().empty() ? UserMessageTitle() : _("Warning");
+    const wxString text = wxString::Format(_("%s has not been saved. Do you wish to save now?"), GetUserReadableName());
+    switch (ShowUserMessage(text, wxYES_NO | wxCANCEL | wxICON_QUESTION, title, GetDocumentWindow()))
+    {
+    case wxYES:
+        return Save();
+    case wxNO:
+        Modify(false);
+        m_changesDeclined = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VistacraftDoc::DoSaveDocument(const wxString& file)
+{
+    vctMap* map = GetProjectMap();
+    vctSkin* skin = GetProjectSkin();
+    wxString error;
+    if (map && skin)
+    {
+        const wxString newFolder = ProjectFolderOf(file);
+        const wxString oldFolder = map->GetProjectDir();
+        if (newFolder != oldFolder)
+        {
+            wxBusyCursor busy;
+            if (!FolderCopy(oldFolder, newFolder))
+                VctLogMessage("Copy project files fail!");
+        }
+        if (WriteProjectFile(file, *skin, *map, &error))
+        {
+            // From now on the project lives beside `file`: new content goes into its folder
+            // and a second save under the same name copies nothing.
+            map->SetProjectFile(file);
+            GetConfig().StageDir = wxFileName(file).GetPath();
+            return true;
+        }
+    }
+    else
+    {
+        error = "no project data";
+    }
+    VctLogMessage("Save project file fail: " + file + ": " + error);
+    ShowUserMessage(wxString::Format(_("The project could not be saved to %s."), file), wxOK | wxICON_INFORMATION,
+                    UserMessageTitle(), GetDocumentWindow());
+    return false;
+}
+
+bool VistacraftDoc::DoOpenDocument(const wxString& file)
+{
+    Modify(false);
+    if (!wxFileName::FileExists(file))
+    {
+        VctLogMessage(file + "Not exist");
+        return false;
+    }
+    if (!wxFileName::DirExists(ProjectFolderOf(file)))
+    {
+        VctLogMessage("projectdir is not exist!");
+        return false;
+    }
+    if (!GetProjectMap())
+        SetProjectMap(std::make_unique<vctMap>());
+    if (!GetProjectSkin())
+        SetProjectSkin(std::make_unique<vctSkin>(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin")));
+
+    wxString error;
+    if (!ReadProjectFile(file, *GetProjectSkin(), *GetProjectMap(), nullptr, &error))
+    {
+        VctLogMessage("Load project xml fail.there is an exception");
+        if (!error.empty())
+            VctLogMessage(error);
+        return false;
+    }
+    GetSubject().Notify(vctMsgProject(MsgKind::ProjectOpened));
+    VctLogMessage(" open project msg sended.");
+    return true;
+}
+
+bool VistacraftView::OnCreate(wxDocument* doc, long)
+{
+    // A new project counts as modified until it is first saved; an open clears the flag.
+    doc->Modify(true);
+    Activate(true);
+    return true;
+}
+
+void VistacraftView::OnChangeFilename()
+{
+    VistacraftFrm* frame = GetMainFrame();
+    if (frame && GetDocument())
+        frame->SetProjectTitle(GetDocument()->GetUserReadableName());
+}
+
+bool VistacraftView::OnClose(bool)
+{
+    if (GetDocument() && !GetDocument()->Close())
+        return false;
+    Activate(false);
+    return true;
+}

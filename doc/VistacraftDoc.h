@@ -1,16 +1,54 @@
-// The project document and its view.
+// The project document and its view. The project data themselves live in the
+// process-wide map and skin; the document reads them from the project file, writes them
+// back and deletes them when the project closes.
 #pragma once
 
 #include <wx/docview.h>
 
 class VistacraftDoc : public wxDocument
 {
+public:
+    VistacraftDoc() = default;
+    // Removes the folder of a project that was created but never saved, tells the
+    // panels that the project is closing and deletes the map and the skin.
+    ~VistacraftDoc() override;
+
+    bool OnOpenDocument(const wxString& path) override;
+    // The document manager has made the map, the skin and the project folder already.
+    bool OnNewDocument() override;
+    // Yes, No or Cancel; No drops the modified flag, Cancel gives false.
+    bool OnSaveModified() override;
+    // Copies the project folder when `file` names another project, then writes the
+    // project file. A write that fails is reported to the user and gives false.
+    bool DoSaveDocument(const wxString& file) override;
+    bool DoOpenDocument(const wxString& file) override;
+
+    // The folder the new-project wizard made for this project. Only this folder is ever
+    // removed, and only when the project file was never written.
+    void SetMadeProjectFolder(const wxString& folder) { m_madeProjectFolder = folder; }
+    // True when the last save question was answered No: the changes are still in memory
+    // although the modified flag is off.
+    bool ChangesDeclined() const { return m_changesDeclined; }
+
+private:
+    void RemoveNeverSavedProjectFolder() const;
+
+    wxString m_madeProjectFolder;
+    bool m_changesDeclined = false;
+
     wxDECLARE_DYNAMIC_CLASS(VistacraftDoc);
 };
 
+// The view has no window of its own: the main frame's panels show the project.
 class VistacraftView : public wxView
 {
 public:
+    // Marks the new document modified and activates the view.
+    bool OnCreate(wxDocument* doc, long flags) override;
+    // Puts the document's name into the main frame's title.
+    void OnChangeFilename() override;
+    // Closes the document (which may ask to save); false when that is refused.
+    bool OnClose(bool deleteWindow) override;
     void OnDraw(wxDC*) override {}
 
     wxDECLARE_DYNAMIC_CLASS(VistacraftView);

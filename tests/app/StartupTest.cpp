@@ -5,6 +5,9 @@
 #include "app/RuntimeLog.h"
 #include "app/Vistacraft.h"
 #include "doc/VistacraftDocManager.h"
+#include "model/Map.h"
+#include "model/ProjectFile.h"
+#include "model/Skin.h"
 #include "tests/support/TestSupport.h"
 #include "ui/frame/VistacraftFrm.h"
 
@@ -119,6 +122,15 @@ private:
     bool m_ended = false;
 };
 
+// A small real project: the file and its project folder.
+void WriteProject(const wxString& file)
+{
+    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
+    vctSkin skin(AppPaths::Join(RunningProgramFolder(), "Skin"));
+    vctMap map(wxString(), file);
+    ASSERT_TRUE(WriteProjectFile(file, skin, map));
+}
+
 wxString CurrentDocumentPath()
 {
     wxDocument* document = wxGetApp().GetDocManager()->GetCurrentDocument();
@@ -196,8 +208,8 @@ TEST(Startup, ConfigurationWithoutLinkToURLStopsStartUp)
 TEST(Startup, SecondCopyForwardsItsLastArgumentAndEndsSilently)
 {
     vcttest::TempDir work;
-    vcttest::WriteTextFile(work.File("First.vct"), "first");
-    vcttest::WriteTextFile(work.File("Second.vct"), "second");
+    WriteProject(work.File("First.vct"));
+    WriteProject(work.File("Second.vct"));
 
     ProgramCopy copy(false);
     // Relative names: the running copy must get them resolved against the second copy's folder.

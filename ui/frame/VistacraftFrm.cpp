@@ -2,6 +2,8 @@
 
 #include "app/RuntimeLog.h"
 
+#include <wx/intl.h>
+
 namespace
 {
 VistacraftFrm* g_mainFrame = nullptr;
@@ -16,6 +18,21 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
             g_mainFrame = nullptr;
         event.Skip();
     });
+}
+
+void VistacraftFrm::SetProjectTitle(const wxString& projectName)
+{
+    SetTitle(projectName.empty() ? _("Vistacraft") : _("Vistacraft") + " - " + projectName);
+}
+
+// The side fold bar is built with the main window's layout; until then there is nothing
+// to arrange.
+void VistacraftFrm::ShowProjectFoldPanels()
+{
+}
+
+void VistacraftFrm::CollapseSideFoldPanels()
+{
 }
 
 VistacraftFrm* GetMainFrame()

@@ -1,0 +1,573 @@
+// The project document and the document manager, driven the way the menu commands and
+// the start-up drive them: through the manager's CreateDocument and the document's
+// Save, SaveAs and Close.
+#include "app/AppPaths.h"
+#include "app/Config.h"
+#include "app/UserMessage.h"
+#include "doc/VistacraftDoc.h"
+#include "doc/VistacraftDocManager.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectGlobals.h"
+#include "model/Skin.h"
+#include "model/notify/Observer.h"
+#include "tests/support/TestSupport.h"
+#include "tools/sampledata/SampleImages.h"
+#include "ui/frame/VistacraftFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using AppPaths::Join;
+
+class ProjectMessages : public Observer
+{
+public:
+    void Update(vctMsgProject message) override { Kinds.push_back(message.GetKind()); }
+    std::vector<std::int32_t> Kinds;
+};
+
+// Stands in for the wizard window: answers with a prepared request.
+class FilledWizard : public vctNewProjectSource
+{
+public:
+    FilledWizard(const vctNewProjectRequest& answer, bool finish, vctNewProjectRequest* given)
+        : m_answer(answer), m_finish(finish), m_given(given)
+    {
+    }
+
+    bool Ask(vctNewProjectRequest& request) override
+    {
+        if (m_given)
+            *m_given = request;
+        request.ProjectFile = m_answer.ProjectFile;
+        request.SkinIndex = m_answer.SkinIndex;
+        request.MapImage = m_answer.MapImage;
+        request.PanoramaFiles = m_answer.PanoramaFiles;
+        request.PanoramaNames = m_answer.PanoramaNames;
+        return m_finish;
+    }
+
+private:
+    vctNewProjectRequest m_answer;
+    bool m_finish;
+    vctNewProjectRequest* m_given;
+};
+
+// Also records what the question looked like.
+class ExpectSaveQuestion : public wxExpectModal<wxMessageDialog>
+{
+public:
+    ExpectSaveQuestion(int answer, wxString* text, wxString* title, long* style)
+        : wxExpectModal<wxMessageDialog>(answer), m_text(text), m_title(title), m_style(style)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *m_text = dialog->GetMessage();
+        *m_title = dialog->GetTitle();
+        *m_style = dialog->GetMessageDialogStyle();
+        return wxExpectModal<wxMessageDialog>::OnInvoked(dialog);
+    }
+
+private:
+    wxString* m_text;
+    wxString* m_title;
+    long* m_style;
+};
+
+// Index of the first line containing `text` at or after `from`; the line count when none.
+size_t LineIndex(const vcttest::CapturedLog& log, const wxString& text, size_t from = 0)
+{
+    for (size_t i = from; i < log.Lines().size(); ++i)
+        if (log.Lines()[i].Contains(text))
+            return i;
+    return log.Lines().size();
+}
+
+size_t EntryCount(const wxString& folder)
+{
+    wxDir dir(folder);
+    size_t count = 0;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        ++count;
+    return count;
+}
+
+class DocumentTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousHandler = SetUserMessageHandler([this](const wxString& text, const wxString& title, long) {
+            m_messages.push_back(text);
+            m_messageTitles.push_back(title);
+            return m_answer;
+        });
+        GetConfig().StageDir = m_work.Path();
+        GetConfig().SkinDir = WriteSkins();
+        m_manager = std::make_unique<VistacraftDocManager>();
+        m_manager->RegisterProjectTemplate();
+        m_frame = new VistacraftFrm(m_manager.get(), nullptr, wxID_ANY, "Vistacraft");
+        SetMainFrame(m_frame);
+        GetSubject().Attach(&m_projectMessages);
+    }
+
+    void TearDown() override
+    {
+        // Whatever a test left modified goes without a question.
+        for (wxDocument* document : m_manager->GetDocumentsVector())
+            document->Modify(false);
+        m_manager.reset();
+        GetSubject().Detach(&m_projectMessages);
+        SetMainFrame(nullptr);
+        delete m_frame;
+        SetUserMessageHandler(m_previousHandler);
+        ReleaseConfig();
+    }
+
+    // Two skins, "Classic" and "Modern", in a skins folder of the test's own.
+    wxString WriteSkins()
+    {
+        const wxString folder = m_work.File("Skins");
+        for (const wxString name : {"Classic", "Modern"})
+        {
+            const wxString skin = Join(folder, name + ".skin");
+            wxFileName::Mkdir(skin, 0777, wxPATH_MKDIR_FULL);
+            vcttest::WriteTextFile(Join(skin, SKIN_PREVIEW_FILE_NAME), "preview");
+            vcttest::WriteTextFile(Join(skin, name + ".swf"), "movie");
+            vcttest::WriteTextFile(
+                Join(skin, name + ".form"),
+                "<Vistacraft version=\"1.0\"><MovieUI><MainWindow width=\"800\" height=\"600\">"
+                "<SceneViewer width=\"640\" height=\"480\"/><SkinDescription>" +
+                    name + "</SkinDescription></MainWindow></MovieUI></Vistacraft>");
+        }
+        return folder + "/";
+    }
+
+    // `name`.vct in `folder` with its project folder: the blank sheet, no paths.
+    wxString WriteProject(const wxString& folder, const wxString& name)
+    {
+        const wxString file = Join(folder, name + ".vct");
+        EXPECT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
+        vctSkin skin(GetConfig().SkinDir);
+        vctMap map(wxString(), file);
+        EXPECT_TRUE(WriteProjectFile(file, skin, map));
+        return file;
+    }
+
+    wxString WritePanorama(const wxString& name, int variant)
+    {
+        const wxString path = Join(m_sources.Path(), name);
+        EXPECT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(400, 200, variant), path, nullptr));
+        return path;
+    }
+
+    // A finished wizard for `projectFile` with `panoramas` scenes and, when asked, a map.
+    vctNewProjectRequest NewProjectAnswer(const wxString& projectFile, int panoramas, bool withMap)
+    {
+        vctNewProjectRequest answer;
+        answer.ProjectFile = projectFile;
+        answer.SkinIndex = 1;
+        if (withMap)
+        {
+            answer.MapImage = Join(m_sources.Path(), "plan.png");
+            EXPECT_TRUE(vctsample::SaveSampleImage(vctsample::MakeFloorPlan(300, 200), answer.MapImage, nullptr));
+        }
+        for (int i = 0; i < panoramas; ++i)
+        {
+            answer.PanoramaNames.Add(wxString::Format("scene%d.jpg", i + 1));
+            answer.PanoramaFiles.Add(WritePanorama(answer.PanoramaNames.Last(), i));
+        }
+        return answer;
+    }
+
+    wxDocument* CreateNewProject(const vctNewProjectRequest& answer, bool finish = true,
+                                 vctNewProjectRequest* given = nullptr)
+    {
+        m_manager->SetNewProjectSource(std::make_unique<FilledWizard>(answer, finish, given));
+        return m_manager->CreateDocument(wxString(), wxDOC_NEW);
+    }
+
+    wxDocument* Current() const
+    {
+        return m_manager->GetDocuments().empty() ? nullptr
+                                                 : static_cast<wxDocument*>(m_manager->GetDocuments().GetFirst()->GetData());
+    }
+
+    vcttest::TempDir m_work;
+    vcttest::TempDir m_sources;
+    std::unique_ptr<VistacraftDocManager> m_manager;
+    VistacraftFrm* m_frame = nullptr;
+    ProjectMessages m_projectMessages;
+    std::vector<wxString> m_messages;
+    std::vector<wxString> m_messageTitles;
+    int m_answer = wxOK;
+    UserMessageHandler m_previousHandler;
+};
+}
+
+TEST_F(DocumentTest, OpenShowsTheFileNameInTheTitleAndClosingASavedProjectRemovesNothing)
+{
+    const wxString folder = m_work.File("any/where");
+    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    const wxString file = WriteProject(folder, "A");
+    vcttest::CapturedLog log;
+
+    wxDocument* document = m_manager->CreateDocument(file, wxDOC_SILENT);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - A.vct");
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(document->GetDocumentSaved());
+    ASSERT_NE(GetProjectMap(), nullptr);
+    ASSERT_NE(GetProjectSkin(), nullptr);
+    EXPECT_EQ(GetProjectMap()->GetProjectFile(), file);
+    EXPECT_EQ(m_projectMessages.Kinds, std::vector<std::int32_t>{MsgKind::ProjectOpened});
+    EXPECT_LT(LineIndex(log, "project file verison is:2.00.111102"), LineIndex(log, " open project msg sended."));
+    EXPECT_LT(LineIndex(log, " open project msg sended."), log.Lines().size());
+
+    EXPECT_TRUE(m_manager->CloseDocuments(false));
+    EXPECT_TRUE(log.Contains("decon fun"));
+    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft");
+    EXPECT_EQ(m_projectMessages.Kinds, (std::vector<std::int32_t>{MsgKind::ProjectOpened, MsgKind::ProjectClosing}));
+    EXPECT_EQ(GetProjectMap(), nullptr);
+    EXPECT_EQ(GetProjectSkin(), nullptr);
+    EXPECT_TRUE(wxFileName::FileExists(file));
+    EXPECT_EQ(EntryCount(ProjectFolderOf(file)), 4u) << "Scene, Map, DImage and Sound stay";
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocumentTest, OpenFailuresLeaveNoProjectAndShowNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<wxString()> make; // returns the file to open
+        wxString expectedLine;                       // "%s" is the file
+        bool xmlFails;
+    };
+    const Case cases[] = {
+        {"missing project folder",
+         [this] {
+             const wxString file = WriteProject(m_work.Path(), "NoFolder");
+             EXPECT_TRUE(wxFileName::Rmdir(ProjectFolderOf(file), wxPATH_RMDIR_RECURSIVE));
+             return file;
+         },
+         "projectdir is not exist!", false},
+        {"missing file",
+         [this] { return m_work.File("Missing.vct"); }, "%sNot exist", false},
+        {"other root element",
+         [this] {
+             const wxString file = m_work.File("Other.vct");
+             vcttest::WriteTextFile(file, "<?xml version=\"1.0\"?><Tour Version=\"2.00.111102\"><Skin/></Tour>");
+             EXPECT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
+             return file;
+         },
+         "Load project xml fail.there is an exception", true},
+        {"not XML",
+         [this] {
+             const wxString file = m_work.File("Broken.vct");
+             vcttest::WriteTextFile(file, "<Vistacraft Version=\"2.00.111102\"><Skin>");
+             EXPECT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
+             return file;
+         },
+         "Load project xml fail.there is an exception", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_projectMessages.Kinds.clear();
+        const wxString file = c.make();
+        vcttest::CapturedLog log;
+        EXPECT_EQ(m_manager->CreateDocument(file, 0), nullptr);
+        EXPECT_TRUE(log.Contains(wxString::Format(c.expectedLine, file)));
+        EXPECT_EQ(log.Contains("Load project xml fail"), c.xmlFails);
+        EXPECT_FALSE(log.Contains("open project msg sended"));
+        EXPECT_EQ(Current(), nullptr);
+        EXPECT_EQ(GetProjectMap(), nullptr);
+        EXPECT_EQ(GetProjectSkin(), nullptr);
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(m_frame->GetTitle(), "Vistacraft");
+    }
+}
+
+TEST_F(DocumentTest, SaveAsCopiesTheProjectFolderOnce)
+{
+    const wxString a = WriteProject(m_work.Path(), "A");
+    vcttest::WriteTextFile(Join(ProjectFolderOf(a), "Sound/first.mp3"), "first");
+    wxDocument* document = m_manager->CreateDocument(a, wxDOC_SILENT);
+    ASSERT_NE(document, nullptr);
+    const wxString aText = vcttest::ReadTextFile(a);
+
+    // The toolkit's Save As asks for the name in a file dialog (whose typed name the test
+    // hook cannot hand back under GTK), then saves with it.
+    const wxString b = m_work.File("B.vct");
+    EXPECT_TRUE(document->OnSaveDocument(b));
+    EXPECT_TRUE(wxFileName::FileExists(Join(ProjectFolderOf(b), "Sound/first.mp3")));
+    EXPECT_EQ(EntryCount(ProjectFolderOf(b)), 4u);
+    EXPECT_EQ(document->GetFilename(), b);
+    EXPECT_EQ(GetProjectMap()->GetProjectFile(), b);
+    EXPECT_EQ(GetConfig().StageDir, m_work.Path());
+    EXPECT_EQ(vcttest::ReadTextFile(a), aText) << "the old project stays as it was";
+
+    // The saved project reads back.
+    vctSkin skin(GetConfig().SkinDir);
+    vctMap map;
+    EXPECT_TRUE(ReadProjectFile(b, skin, map, nullptr));
+
+    vcttest::CapturedLog log;
+    vcttest::WriteTextFile(Join(ProjectFolderOf(a), "Sound/second.mp3"), "second");
+    document->Modify(true);
+    EXPECT_TRUE(document->Save());
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_FALSE(wxFileName::FileExists(Join(ProjectFolderOf(b), "Sound/second.mp3")));
+    EXPECT_FALSE(log.Contains("Copy project files fail!"));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocumentTest, FailedWriteIsReportedAndTheProjectStaysModified)
+{
+    const wxString a = WriteProject(m_work.Path(), "A");
+    wxDocument* document = m_manager->CreateDocument(a, wxDOC_SILENT);
+    ASSERT_NE(document, nullptr);
+    // Tests run as root, so no permission stops the write: the file's place is taken by a folder.
+    ASSERT_TRUE(wxRemoveFile(a));
+    ASSERT_TRUE(wxFileName::Mkdir(a, 0777));
+
+    document->Modify(true);
+    EXPECT_FALSE(document->Save());
+    EXPECT_TRUE(document->IsModified());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].Contains(a)) << m_messages[0];
+    EXPECT_EQ(m_messageTitles[0], "Sightway Vistacraft");
+    EXPECT_TRUE(wxFileName::DirExists(a));
+}
+
+TEST_F(DocumentTest, SaveQuestionBeforeOpeningAnotherProject)
+{
+    const wxString a = WriteProject(m_work.Path(), "A");
+    const wxString b = WriteProject(m_work.Path(), "B");
+    const wxString aBefore = vcttest::ReadTextFile(a);
+    struct Case
+    {
+        int answer;
+        bool opensB;
+        bool savesA;
+    };
+    const Case cases[] = {{wxID_CANCEL, false, false}, {wxID_NO, true, false}, {wxID_YES, true, true}};
+    // The real message box this time, answered by the test hook.
+    const UserMessageHandler recording = SetUserMessageHandler({});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.answer);
+        vcttest::WriteTextFile(a, aBefore);
+        wxDocument* document = m_manager->CreateDocument(a, 0);
+        ASSERT_NE(document, nullptr);
+        GetProjectMap()->SetName("Changed");
+        document->Modify(true);
+
+        wxString text, title;
+        long style = 0;
+        wxDocument* opened = nullptr;
+        wxTEST_DIALOG(opened = m_manager->CreateDocument(b, 0), ExpectSaveQuestion(c.answer, &text, &title, &style));
+        EXPECT_EQ(text, "A.vct has not been saved. Do you wish to save now?");
+        EXPECT_EQ(title, "Sightway Vistacraft");
+        EXPECT_EQ(style & (wxYES_NO | wxCANCEL | wxICON_QUESTION), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+
+        EXPECT_EQ(opened != nullptr, c.opensB);
+        ASSERT_NE(Current(), nullptr);
+        EXPECT_EQ(Current()->GetFilename(), c.opensB ? b : a);
+        EXPECT_EQ(vcttest::ReadTextFile(a).Contains("Name=\"Changed\""), c.savesA);
+        if (!c.opensB)
+        {
+            EXPECT_EQ(Current(), document);
+            EXPECT_TRUE(document->IsModified());
+            EXPECT_EQ(GetProjectMap()->GetName(), "Changed");
+        }
+        Current()->Modify(false);
+    }
+    SetUserMessageHandler(recording);
+}
+
+TEST_F(DocumentTest, DeclinedChangesStayMarkedWhenTheOpenDialogIsCancelled)
+{
+    const wxString a = WriteProject(m_work.Path(), "A");
+    wxDocument* document = m_manager->CreateDocument(a, 0);
+    ASSERT_NE(document, nullptr);
+    document->Modify(true);
+    m_answer = wxNO;
+
+    wxTEST_DIALOG(EXPECT_EQ(m_manager->CreateDocument(wxString(), 0), nullptr),
+                  wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(Current(), document);
+    EXPECT_TRUE(document->IsModified()) << "a later Save must still write the changes";
+}
+
+TEST_F(DocumentTest, SilentOpenOfAnotherExtensionOnlyWarns)
+{
+    const wxString a = WriteProject(m_work.Path(), "A");
+    wxDocument* document = m_manager->CreateDocument(a, wxDOC_SILENT);
+    ASSERT_NE(document, nullptr);
+    const wxString notes = m_work.File("notes.txt");
+    vcttest::WriteTextFile(notes, "not a project");
+
+    vcttest::CapturedLog log;
+    EXPECT_EQ(m_manager->CreateDocument(notes, wxDOC_SILENT), nullptr);
+    EXPECT_TRUE(log.Contains("Warning: The format of file '" + notes + "' couldn't be determined."));
+    EXPECT_EQ(Current(), document);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_NE(GetProjectMap(), nullptr);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocumentTest, WizardBuildsTheProjectFolderMapAndFirstPath)
+{
+    const wxString projectFile = m_work.File("Tour.vct");
+    const vctNewProjectRequest answer = NewProjectAnswer(projectFile, 3, true);
+    vctNewProjectRequest given;
+    vcttest::CapturedLog log;
+
+    wxDocument* document = CreateNewProject(answer, true, &given);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(given.SkinDir, GetConfig().SkinDir);
+    EXPECT_EQ(given.LastProjectDir, m_work.Path());
+
+    const wxString folder = m_work.File("Tour");
+    for (const char* sub : {"Scene", "Scene/Hotspot", "Map", "DImage", "Sound"})
+        EXPECT_TRUE(wxFileName::DirExists(Join(folder, sub))) << sub;
+    const wxString mapCopy = Join(folder, "Map/plan.png");
+    EXPECT_TRUE(wxFileName::FileExists(mapCopy));
+
+    vctMap* map = GetProjectMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetProjectFile(), projectFile);
+    EXPECT_TRUE(map->IsHasMap);
+    EXPECT_EQ(map->GetSize(), wxSize(300, 200));
+    ASSERT_EQ(map->GetPathCount(), 1);
+    const vctPath& path = *map->GetPaths().front();
+    EXPECT_EQ(path.GetPointCount(), 3);
+    EXPECT_TRUE(wxFileName::FileExists(Join(path.GetSceneFolder(), "scene3.jpg")));
+    ASSERT_NE(GetProjectSkin(), nullptr);
+    EXPECT_EQ(GetProjectSkin()->GetSelected(), 1u);
+
+    EXPECT_EQ(document->GetFilename(), projectFile);
+    EXPECT_TRUE(document->IsModified()) << "new until first saved";
+    EXPECT_TRUE(document->GetDocumentSaved()) << "Save writes to the chosen file without asking";
+    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - Tour.vct");
+    EXPECT_EQ(m_projectMessages.Kinds, std::vector<std::int32_t>{MsgKind::NewProject});
+
+    EXPECT_EQ(GetConfig().StageDir, m_work.Path());
+    EXPECT_EQ(GetConfig().MapFileDir, m_sources.Path());
+    EXPECT_EQ(GetConfig().SceneDir, m_sources.Path());
+
+    const wxString steps[] = {"Init skin over.",
+                              folder + " Folder Create over.",
+                              answer.MapImage + " copy to " + mapCopy + " over",
+                              "Init map over",
+                              projectFile + " Create project over.",
+                              " Create new project msg sended."};
+    size_t at = 0;
+    for (const wxString& step : steps)
+    {
+        at = LineIndex(log, step, at);
+        EXPECT_LT(at, log.Lines().size()) << step << " missing or out of order";
+    }
+
+    // Save writes the chosen file at once.
+    EXPECT_TRUE(document->Save());
+    EXPECT_TRUE(wxFileName::FileExists(projectFile));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocumentTest, ClosingANeverSavedProjectRemovesOnlyTheFolderItMade)
+{
+    struct Case
+    {
+        const char* name;
+        bool save;
+        bool folderExisted;
+        bool folderStays;
+    };
+    const Case cases[] = {{"NeverSaved", false, false, false},
+                          {"Saved", true, false, true},
+                          {"FolderWasThere", false, true, true}};
+    m_answer = wxNO;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString projectFile = m_work.File(wxString(c.name) + ".vct");
+        const wxString folder = ProjectFolderOf(projectFile);
+        if (c.folderExisted)
+        {
+            ASSERT_TRUE(wxFileName::Mkdir(folder, 0777));
+            vcttest::WriteTextFile(Join(folder, "notes.txt"), "mine");
+        }
+        wxDocument* document = CreateNewProject(NewProjectAnswer(projectFile, 0, false));
+        ASSERT_NE(document, nullptr);
+        // Without a map image the map is the blank sheet and the map folder stays empty.
+        EXPECT_FALSE(GetProjectMap()->IsHasMap);
+        EXPECT_EQ(GetProjectMap()->GetSize(), wxSize(BLANK_MAP_WIDTH, BLANK_MAP_HEIGHT));
+        EXPECT_EQ(EntryCount(Join(folder, "Map")), 0u);
+        if (c.save)
+        {
+            EXPECT_TRUE(document->Save());
+        }
+
+        EXPECT_TRUE(m_manager->CloseDocuments(false));
+        EXPECT_EQ(wxFileName::DirExists(folder), c.folderStays);
+        if (c.folderExisted)
+        {
+            EXPECT_TRUE(wxFileName::FileExists(Join(folder, "notes.txt")));
+        }
+        EXPECT_EQ(wxFileName::FileExists(projectFile), c.save);
+        EXPECT_EQ(GetProjectMap(), nullptr);
+    }
+    EXPECT_EQ(m_messages.size(), 2u) << "the two unsaved projects asked to be saved";
+}
+
+TEST_F(DocumentTest, CancelledWizardLeavesNoProject)
+{
+    const wxString a = WriteProject(m_work.Path(), "A");
+    ASSERT_NE(m_manager->CreateDocument(a, wxDOC_SILENT), nullptr);
+
+    EXPECT_EQ(CreateNewProject(NewProjectAnswer(m_work.File("Never.vct"), 2, false), false), nullptr);
+    EXPECT_EQ(Current(), nullptr) << "the open project closes before the wizard shows";
+    EXPECT_EQ(GetProjectMap(), nullptr);
+    EXPECT_FALSE(wxFileName::DirExists(m_work.File("Never")));
+    EXPECT_TRUE(wxFileName::FileExists(a));
+}
+
+TEST_F(DocumentTest, ProjectFolderThatCannotBeMadeIsReported)
+{
+    // A file stands where the project folder would go.
+    const wxString blocked = m_work.File("Blocked.vct");
+    vcttest::WriteTextFile(m_work.File("Blocked"), "a file");
+    vcttest::CapturedLog log;
+
+    EXPECT_EQ(CreateNewProject(NewProjectAnswer(blocked, 2, false)), nullptr);
+    EXPECT_TRUE(log.Contains("Create folder fail! Wizard."));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].Contains(m_work.File("Blocked")));
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_EQ(GetProjectMap(), nullptr);
+    EXPECT_EQ(GetProjectSkin(), nullptr);
+    EXPECT_EQ(vcttest::ReadTextFile(m_work.File("Blocked")), "a file");
+}
