@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+vctProgressSink::~vctProgressSink() = default;
+
 namespace Component
 {
 namespace
@@ -164,7 +166,7 @@ namespace
 int lastSentValue = -1;
 }
 
-ProgbarSetter::ProgbarSetter(Component::vctProgressDialog* progBar, const wxString& message, int nMin, int nMax)
+ProgbarSetter::ProgbarSetter(vctProgressSink* progBar, const wxString& message, int nMin, int nMax)
     : m_nMin(nMin), m_nMax(nMax), m_pProgBar(progBar), m_message(message)
 {
     wxASSERT_MSG(nMin >= 0 && nMin <= 100, "nMin >= 0 && nMin <= 100");

@@ -13,12 +13,22 @@ class wxGauge;
 class wxStaticText;
 class wxWindowDisabler;
 
+// Where long work reports its progress: a progress window, or a console line writer when
+// no window may be shown.
+class vctProgressSink
+{
+public:
+    virtual ~vctProgressSink();
+    // Reports `value` and, when not empty, a new message; false once the user cancelled.
+    virtual bool Update(int value, const wxString& message) = 0;
+};
+
 namespace Component
 {
 // A message line, one gauge and, with wxPD_CAN_ABORT, a Cancel button (wxID_CANCEL).
 // Shown from construction on. wxPD_APP_MODAL disables every other top-level window until
 // the work is finished; wxPD_AUTO_HIDE hides the window once the maximum is reached.
-class vctProgressDialog : public wxDialog
+class vctProgressDialog : public wxDialog, public vctProgressSink
 {
 public:
     vctProgressDialog(const wxString& title, const wxString& message, int maximum = 100,
@@ -28,7 +38,7 @@ public:
     // Moves the gauge to `value` (0..maximum) and replaces the message line when `newmsg`
     // is not empty; lets pending user input through so that Cancel can be pressed.
     // False once the user has cancelled, from then on.
-    bool Update(int value, const wxString& newmsg = wxEmptyString);
+    bool Update(int value, const wxString& newmsg = wxEmptyString) override;
 
     // The value last given to Update.
     int GetValue() const { return m_value; }
@@ -61,20 +71,20 @@ private:
 };
 }
 
-// Maps the percentages of one piece of work onto the part m_nMin..m_nMax of a dialog's
+// Maps the percentages of one piece of work onto the part m_nMin..m_nMax of a sink's
 // 0..100 range, so that nested steps can share one dialog.
 class ProgbarSetter
 {
 public:
-    ProgbarSetter(Component::vctProgressDialog* progBar, const wxString& message, int nMin, int nMax);
+    ProgbarSetter(vctProgressSink* progBar, const wxString& message, int nMin, int nMax);
 
-    // Sends the dialog the value for `percent` unless it is the value sent last by any
+    // Sends the sink the value for `percent` unless it is the value sent last by any
     // setter. False when the user has cancelled.
     bool SetPos(double percent);
 
     int m_nMin;
     int m_nMax;
-    Component::vctProgressDialog* m_pProgBar; // not owned
+    vctProgressSink* m_pProgBar; // not owned
     wxString m_message;
     double m_scale = 1.0;
 };

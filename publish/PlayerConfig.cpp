@@ -1,0 +1,518 @@
+#include "publish/PlayerConfig.h"
+
+#include "app/AppPaths.h"
+#include "app/RuntimeLog.h"
+#include "model/Hotspot.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/graphics.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+const char* const IMAGES_PREFIX = "images/";
+const char* const SOUND_FOLDER = "Sound";
+
+wxString BoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+wxString FileNameOf(const wxString& path)
+{
+    return wxFileName(path).GetFullName();
+}
+
+wxString WebTarget(const LinkDetail& link)
+{
+    static const char* const targets[] = {"_blank", "_parent", "_self", "_top"};
+    if (link.Target >= 0 && link.Target < 4)
+        return targets[link.Target];
+    if (link.Target == 4)
+        return link.FrameName;
+    return targets[0]; // an unknown code opens a new window, as the default does
+}
+
+// The player's reference to a walk video: "<path>/<video file>".
+wxString VideoReference(PlayerVariant variant, const wxString& pathName, int chunk)
+{
+    return pathName + "/" + WalkVideoFileName(variant, pathName, chunk);
+}
+
+std::unique_ptr<wxGraphicsContext> ContextOn(wxImage& image)
+{
+    return std::unique_ptr<wxGraphicsContext>(wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromImage(image));
+}
+}
+
+std::vector<SceneRange> CutIntoChunks(int sceneCount)
+{
+    std::vector<SceneRange> chunks;
+    for (int first = 0; first < sceneCount; first += SCENES_PER_CHUNK)
+        chunks.push_back({first, std::min(SCENES_PER_CHUNK, sceneCount - first)});
+    return chunks;
+}
+
+wxString WalkVideoFileName(PlayerVariant variant, const wxString& pathName, int chunk)
+{
+    return variant == PlayerVariant::Local ? pathName + ".flv" : wxString::Format("%d.flv", chunk);
+}
+
+TiltLimits TiltLimitsInDegrees(const vctMap& map, const vctPath& path)
+{
+    int field = 180;
+    if (map.PanoType != PANO_TYPE_SPHERICAL && map.ProjectSceneWidth > 0 && map.ProjectSceneHeight > 0)
+        field = static_cast<int>(2 * std::atan(M_PI * map.ProjectSceneHeight / map.ProjectSceneWidth) * 180 / M_PI);
+    const int half = field / 2;
+    const int d = path.PathPicHeight / 2;
+    if (d <= 0)
+        return {-half, half}; // no scene height known: the whole field
+    TiltLimits limits;
+    limits.minTilt = (-half * static_cast<int>(path.TiltMin - d)) / d;
+    limits.maxTilt = (half * static_cast<int>(d - path.TiltMax)) / d;
+    return limits;
+}
+
+std::vector<int> KeyPointAngles(const vctPath& path)
+{
+    const auto& points = path.GetPoints();
+    std::vector<int> result;
+    if (points.empty())
+        return result;
+
+    std::vector<int> segments;
+    double px = points.front()->X;
+    double py = points.front()->Y;
+    for (const auto& point : points)
+    {
+        if (!point->IsAnchor || (point->X == px && point->Y == py))
+            continue;
+        segments.push_back(static_cast<int>(std::atan2(point->Y - py, point->X - px) * 180 / M_PI));
+        px = point->X;
+        py = point->Y;
+    }
+
+    // Two anchors at one place give no segment; the points after it keep the last angle.
+    size_t segment = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        result.push_back(segments.empty() ? 0 : segments[std::min(segment, segments.size() - 1)]);
+        if (i > 0 && points[i]->IsAnchor)
+            ++segment;
+    }
+    return result;
+}
+
+wxString PlayerColour(const wxColour& colour)
+{
+    return wxString::Format("%d,%d,%d,255", colour.Red(), colour.Green(), colour.Blue());
+}
+
+wxString PlayerNumber(double value)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    return wxString::FromUTF8(stream.str());
+}
+
+wxImage MakeHintPicture(const vctHotspot& hotspot)
+{
+    wxString text = hotspot.GetHintValue();
+    text.Trim(true).Trim(false);
+    if (text.empty())
+        return wxImage();
+
+    const wxFont font = hotspot.GetHintFont().MakeFont();
+    wxImage scratch(1, 1);
+    std::unique_ptr<wxGraphicsContext> measure = ContextOn(scratch);
+    measure->SetFont(font, hotspot.GetHintTextColor());
+    const auto widthOf = [&measure](const wxString& piece) {
+        double width = 0;
+        double height = 0;
+        measure->GetTextExtent(piece, &width, &height);
+        return width;
+    };
+
+    std::vector<wxString> lines;
+    wxString line;
+    for (const wxUniChar c : text)
+    {
+        if (!line.empty() && widthOf(line + c) > HINT_LINE_WIDTH)
+        {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += c;
+    }
+    lines.push_back(line);
+
+    double textWidth = 0;
+    double textHeight = 0;
+    measure->GetTextExtent(text, &textWidth, &textHeight);
+    const int lineHeight = std::max(1, static_cast<int>(std::ceil(textHeight)));
+    const int width = std::max(1, std::min(static_cast<int>(std::ceil(textWidth)), HINT_LINE_WIDTH));
+    const int height = lineHeight * static_cast<int>(lines.size());
+
+    const wxColour background = hotspot.GetBgColor();
+    wxImage picture(width, height);
+    picture.SetRGB(wxRect(0, 0, width, height), background.Red(), background.Green(), background.Blue());
+    {
+        std::unique_ptr<wxGraphicsContext> draw = ContextOn(picture);
+        draw->SetFont(font, hotspot.GetHintTextColor());
+        for (size_t i = 0; i < lines.size(); ++i)
+            draw->DrawText(lines[i], 0, static_cast<double>(i) * lineHeight);
+    } // the context writes into the picture when it goes
+
+    const wxColour border = hotspot.GetBorderColor();
+    for (int x = 0; x < width; ++x)
+    {
+        picture.SetRGB(x, 0, border.Red(), border.Green(), border.Blue());
+        picture.SetRGB(x, height - 1, border.Red(), border.Green(), border.Blue());
+    }
+    for (int y = 0; y < height; ++y)
+    {
+        picture.SetRGB(0, y, border.Red(), border.Green(), border.Blue());
+        picture.SetRGB(width - 1, y, border.Red(), border.Green(), border.Blue());
+    }
+    return picture;
+}
+
+bool IsPublishableFile(const wxString& path, const wxString& projectFolder)
+{
+    return !path.empty() && !projectFolder.empty() && wxFileName::FileExists(path)
+           && IsPathInsideFolder(path, projectFolder);
+}
+
+bool CopyPublishedFile(const wxString& source, const wxString& destination, bool overwrite)
+{
+    wxLogNull quiet; // failures are the caller's to log
+    return wxCopyFile(source, destination, overwrite);
+}
+
+wxString ResolveProjectFile(const wxString& path, const wxString& projectFolder)
+{
+    wxString native = path;
+    native.Replace("\\", "/");
+    if (native.empty() || wxFileName(native).IsAbsolute())
+        return native;
+    return AppPaths::Join(projectFolder, native);
+}
+
+std::vector<PublishedPath> PublishedPaths(const vctMap& map, const std::vector<int>& pathOrder)
+{
+    std::vector<PublishedPath> paths;
+    for (size_t position = 0; position < pathOrder.size(); ++position)
+    {
+        const vctPath* path = map.FindPathByIndex(pathOrder[position]);
+        const bool repeated = std::any_of(paths.begin(), paths.end(),
+                                          [path](const PublishedPath& earlier) { return earlier.path == path; });
+        if (path && !repeated)
+            paths.push_back({static_cast<int>(position), path});
+    }
+    return paths;
+}
+
+void vctPackList::Add(const wxString& path)
+{
+    if (!path.empty() && !Contains(path))
+        m_files.Add(path);
+}
+
+vctPlayerConfig::vctPlayerConfig(const vctMap& map, PlayerVariant variant, const wxString& outputFolder,
+                                 const wxString& tempFolder, vctPackList& packList)
+    : m_map(map),
+      m_variant(variant),
+      m_outputFolder(outputFolder),
+      m_tempFolder(tempFolder),
+      m_projectFolder(map.GetProjectDir()),
+      m_packList(packList),
+      m_root(m_document.CreateRoot("Root")),
+      m_system(m_root.AddChild("System")),
+      m_walkLines(m_root.AddChild("WalkLineSet")),
+      m_mapSet(m_root.AddChild("MapSet"))
+{
+}
+
+vctPlayerConfig::~vctPlayerConfig() = default;
+
+void vctPlayerConfig::WriteSystem(const PlayerSystemValues& values)
+{
+    const bool hasPath = m_map.GetPathCount() > 0;
+    m_system.AddTextChild("resFilePath", values.archiveName);
+    m_system.AddTextChild("skinFilePath", IMAGES_PREFIX + FileNameOf(values.skinMovie));
+    m_system.AddTextChild("isAutoRunWalkLine", BoolText(values.autoPlay));
+    m_system.AddTextChild("releasePath", m_outputFolder);
+    m_system.AddTextChild("isPreview", BoolText(values.isPreview));
+    m_system.AddTextChild("isShowMap", BoolText(values.showMap));
+    m_system.AddTextChild("waitSwf", IMAGES_PREFIX + FileNameOf(values.waitingMovie));
+    m_system.AddTextChild("hotTipSwf", wxString());
+    m_system.AddTextChild("isHaveMap", BoolText(values.hasMap));
+    m_system.AddTextChild("isFullScreenEnable", BoolText(values.fullScreen));
+    m_system.AddTextChild("width", wxString::Format("%d", hasPath ? m_map.ProjectSceneWidth : 0));
+    m_system.AddTextChild("height", wxString::Format("%d", hasPath ? m_map.ProjectSceneHeight : 0));
+    m_system.AddTextChild("fps", wxString::Format("%d", values.fps));
+    m_system.AddTextChild("panoFps", wxString::Format("%d", values.playSpeed));
+    m_system.AddTextChild("flvSplitTime", wxString::Format("%d", SCENES_PER_CHUNK));
+    m_system.AddTextChild("panoKind", values.panoType == PANO_TYPE_SPHERICAL ? "Sphere" : "Cylinder");
+    m_system.AddTextChild("isLocalView", BoolText(values.localView));
+}
+
+void vctPlayerConfig::WriteWalkLine(const vctPath& path, int chunk, const wxString& timeStamps)
+{
+    SceneRange scenes{0, path.GetPointCount()};
+    if (m_variant == PlayerVariant::Web)
+    {
+        const std::vector<SceneRange> chunks = CutIntoChunks(path.GetPointCount());
+        wxCHECK_RET(chunk >= 0 && chunk < static_cast<int>(chunks.size()), "no such chunk");
+        scenes = chunks[chunk];
+    }
+
+    XmlElement line = m_walkLines.AddChild("WalkLine");
+    const bool named = m_variant == PlayerVariant::Local || chunk == 0;
+    line.AddTextChild("name", named ? path.GetName() : wxString());
+    line.AddChild("Flv").AddTextChild("file", VideoReference(m_variant, path.GetName(), chunk));
+    line.AddTextChild("initPan", PlayerNumber(path.PanInit));
+    line.AddTextChild("initTilt", PlayerNumber(path.TiltInit));
+    line.AddTextChild("initFov", PlayerNumber(path.FovInit));
+    line.AddTextChild("lastTime", PlayerNumber(scenes.count - 1));
+    line.AddTextChild("bgSound", SoundReference(path));
+    line.AddTextChild("loop", BoolText(path.IsLoop));
+    line.AddTextChild("timeStamp", timeStamps);
+    const TiltLimits tilt = TiltLimitsInDegrees(m_map, path);
+    line.AddTextChild("minTilt", wxString::Format("%d", tilt.minTilt));
+    line.AddTextChild("maxTilt", wxString::Format("%d", tilt.maxTilt));
+
+    XmlElement hotspots = line.AddChild("HotspotSet");
+    for (int t = 0; t < scenes.count; ++t)
+    {
+        const vctPoint* scene = path.GetPoint(scenes.first + t);
+        for (const auto& hotspot : scene->GetHotspots())
+            WriteHotspot(hotspots, *scene, *hotspot, t);
+    }
+}
+
+void vctPlayerConfig::WriteHotspot(XmlElement& parent, const vctPoint& scene, const vctHotspot& hotspot, int time)
+{
+    XmlElement element = parent.AddChild("Hotspot");
+    element.AddTextChild("bounds", wxString::Format("%d,%d,%d,%d", static_cast<int>(hotspot.GetX()),
+                                                    static_cast<int>(hotspot.GetY()),
+                                                    static_cast<int>(hotspot.GetExtentWidth()),
+                                                    static_cast<int>(hotspot.GetExtentHeight())));
+    element.AddTextChild("normalImg", PackedImage(hotspot.GetAppearanceImage(IMAGE_NORMAL)));
+    element.AddTextChild("overImg", PackedImage(hotspot.GetAppearanceImage(IMAGE_MOUSE_OVER)));
+    element.AddTextChild("pressImg", PackedImage(hotspot.GetAppearanceImage(IMAGE_MOUSE_DOWN)));
+    element.AddTextChild("hint", HintReference(scene, hotspot));
+    element.AddTextChild("action", LinkCommand(hotspot));
+    element.AddTextChild("textImg", wxString());
+    element.AddTextChild("textColor", PlayerColour(hotspot.GetTextColor()));
+    const bool markOnly = hotspot.GetAppearanceStyle() == APPEARANCE_IMAGES
+                          && hotspot.GetAppearanceImage(IMAGE_NORMAL).empty() && hotspot.GetTextValue().empty();
+    element.AddTextChild("textString", markOnly ? wxString("H") : hotspot.GetTextValue());
+    const vctFontInfo& font = hotspot.GetTextFont();
+    element.AddTextChild("isTextBold", BoolText(font.Bold));
+    element.AddTextChild("isTextItalic", BoolText(font.Italic));
+    element.AddTextChild("textFontName", font.FaceName);
+    element.AddTextChild("textFontSize", wxString::Format("%d", font.PointSize));
+    element.AddTextChild("textAlign", wxString::Format("%d", hotspot.GetAlign()));
+    element.AddTextChild("time", wxString::Format("%d", time));
+}
+
+wxString vctPlayerConfig::PackedImage(const wxString& path)
+{
+    if (!IsPublishableFile(path, m_projectFolder))
+        return wxString();
+    m_packList.Add(path);
+    return IMAGES_PREFIX + FileNameOf(path);
+}
+
+wxString vctPlayerConfig::HintReference(const vctPoint& scene, const vctHotspot& hotspot)
+{
+    if (hotspot.GetHintValue().empty())
+        return wxString();
+    const wxString name = scene.GetPathName() + "_" + scene.GetName() + "_" + hotspot.GetName() + ".png";
+    if (!IsSafeFileName(name))
+    {
+        VctLogMessage("hint picture name is not usable: " + name);
+        return wxString();
+    }
+    const wxImage picture = MakeHintPicture(hotspot);
+    const wxString file = AppPaths::Join(m_tempFolder, name);
+    wxLogNull quiet; // a failure is logged below
+    if (!picture.IsOk() || !picture.SaveFile(file, wxBITMAP_TYPE_PNG))
+    {
+        VctLogMessage("hint picture not written: " + file);
+        return wxString();
+    }
+    m_packList.Add(file);
+    return IMAGES_PREFIX + name;
+}
+
+wxString vctPlayerConfig::LinkCommand(const vctHotspot& hotspot)
+{
+    switch (hotspot.GetLinkDetail().LinkToType)
+    {
+    case LINK_TO_SCENE:
+        return SceneLinkCommand(hotspot.GetLinkDetail());
+    case LINK_TO_POPUP_IMAGE:
+        return PopupImageCommand(hotspot.GetLinkDetail());
+    case LINK_TO_URL:
+        return WebLinkCommand(hotspot.GetLinkDetail());
+    default:
+        return wxString();
+    }
+}
+
+wxString vctPlayerConfig::SceneLinkCommand(const LinkDetail& link) const
+{
+    const vctPath* path = m_map.FindPathByIndex(link.DestPathIndex);
+    if (!path)
+    {
+        VctLogMessage(wxString::Format("path not founded. The Index is: %d", link.DestPathIndex));
+        return wxString();
+    }
+    const vctPoint* point = path->FindPointById(link.DestSceneID);
+    if (!point)
+    {
+        VctLogMessage(wxString::Format("point not founded.The ID is: %d", link.DestSceneID));
+        return wxString();
+    }
+    const int i = point->GetIndex();
+    const bool local = m_variant == PlayerVariant::Local;
+    const wxString video = VideoReference(m_variant, path->GetName(), i / SCENES_PER_CHUNK);
+    const int frame = local ? i : i % SCENES_PER_CHUNK;
+    wxString command = "loadRoad(" + video + "," + PlayerNumber(frame) + ",1,"
+                       + wxString::Format("%d", link.DestTransitionTime);
+    for (const double angle : {link.SrcPan2, link.SrcTilt2, link.SrcFov2, link.DestPan, link.DestTilt, link.DestFov})
+        command += "," + PlayerNumber(angle);
+    return command + ")";
+}
+
+wxString vctPlayerConfig::PopupImageCommand(const LinkDetail& link)
+{
+    const wxString image = ResolveProjectFile(link.ImageName, m_projectFolder);
+    if (!IsPublishableFile(image, m_projectFolder))
+    {
+        VctLogMessage("pop-up image is missing or outside the project folder: " + link.ImageName);
+        return wxString();
+    }
+    const wxString name = FileNameOf(image);
+    wxString packed = image;
+    if (link.SizeType != 0)
+    {
+        const wxString scaled = AppPaths::Join(m_tempFolder, name);
+        if (m_packList.Contains(scaled))
+            packed = scaled; // made for an earlier hotspot: each picture once
+        else if (link.WindowWidth > 0 && link.WindowHeight > 0)
+        {
+            wxLogNull quiet; // a failure is logged below
+            wxImage picture(image);
+            if (picture.IsOk()
+                && picture.Rescale(link.WindowWidth, link.WindowHeight, wxIMAGE_QUALITY_HIGH).SaveFile(scaled))
+                packed = scaled;
+            else
+                VctLogMessage("pop-up image not scaled: " + image);
+        }
+    }
+    m_packList.Add(packed);
+    return "popupImage(" + wxString(IMAGES_PREFIX) + name + ")";
+}
+
+wxString vctPlayerConfig::WebLinkCommand(const LinkDetail& link)
+{
+    wxString address = link.URL;
+    address.Trim(true).Trim(false);
+    const wxString target = WebTarget(link);
+
+    if (wxFileName(address).IsAbsolute() && wxFileName::FileExists(address))
+    {
+        const wxString name = FileNameOf(address);
+        const bool reserved = std::any_of(m_reservedNames.begin(), m_reservedNames.end(),
+                                          [&name](const wxString& taken) { return taken.IsSameAs(name, false); });
+        if (IsPublishableFile(address, m_projectFolder) && !reserved)
+        {
+            // Copy failures are not reported: the link still names the file.
+            CopyPublishedFile(address, m_outputFolder + name, true);
+            if (m_copiedFiles.Index(name) == wxNOT_FOUND)
+                m_copiedFiles.Add(name);
+            return "linkURL(" + name + "," + target + ")";
+        }
+        VctLogMessage("linked file is published as an address, not copied: " + address);
+    }
+    if (!address.StartsWith("http://"))
+        address = "http://" + address;
+    return "linkURL(" + address + "," + target + ")";
+}
+
+wxString vctPlayerConfig::SoundReference(const vctPath& path) const
+{
+    if (!IsPublishableFile(path.SoundFile, m_projectFolder))
+        return wxString();
+    return wxString(SOUND_FOLDER) + "/" + FileNameOf(path.SoundFile);
+}
+
+void vctPlayerConfig::WriteMapSet(const std::vector<int>& pathOrder)
+{
+    m_mapSet.AddTextChild("imgPath", IMAGES_PREFIX + FileNameOf(m_map.GetFilePath()));
+    XmlElement lines = m_mapSet.AddChild("LineSet");
+    for (const PublishedPath& published : PublishedPaths(m_map, pathOrder))
+        WriteLine(lines, *published.path);
+}
+
+void vctPlayerConfig::WriteLine(XmlElement& parent, const vctPath& path)
+{
+    XmlElement line = parent.AddChild("Line");
+    wxString videos;
+    if (m_variant == PlayerVariant::Local)
+        videos = VideoReference(m_variant, path.GetName(), 0);
+    else
+    {
+        const int chunks = static_cast<int>(CutIntoChunks(path.GetPointCount()).size());
+        for (int chunk = 0; chunk < chunks; ++chunk)
+            videos += VideoReference(m_variant, path.GetName(), chunk) + ",";
+    }
+    line.AddTextChild("flv", videos);
+    line.AddTextChild("lineColor", PlayerColour(path.PathColor));
+    line.AddTextChild("lineWidth", wxString::Format("%d", path.GetWidth()));
+
+    XmlElement keyPoints = line.AddChild("KeyPointSet");
+    const std::vector<int> angles = KeyPointAngles(path);
+    for (size_t i = 0; i < path.GetPoints().size(); ++i)
+    {
+        const vctPoint& point = *path.GetPoints()[i];
+        XmlElement keyPoint = keyPoints.AddChild("KeyPoint");
+        keyPoint.AddTextChild("x", wxString::Format("%d", static_cast<int>(point.X)));
+        keyPoint.AddTextChild("y", wxString::Format("%d", static_cast<int>(point.Y)));
+        keyPoint.AddTextChild("angle", wxString::Format("%d", angles[i]));
+        keyPoint.AddTextChild("time", PlayerNumber(point.GetIndex()));
+    }
+}
+
+bool vctPlayerConfig::Save(const wxString& path) const
+{
+    try
+    {
+        m_document.SaveFile(path);
+        return true;
+    }
+    catch (const XmlError& error)
+    {
+        VctLogMessage("player configuration not written: " + wxString::FromUTF8(error.what()));
+        return false;
+    }
+}
+
+std::string vctPlayerConfig::ToString() const
+{
+    return m_document.ToString();
+}

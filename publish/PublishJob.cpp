@@ -1,0 +1,574 @@
+#include "publish/PublishJob.h"
+
+#include "app/AppPaths.h"
+#include "app/FolderUtils.h"
+#include "app/RuntimeLog.h"
+#include "app/UserMessage.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
+#include "model/Skin.h"
+#include "publish/PlayerConfig.h"
+#include "publish/Scrambler.h"
+#include "publish/WalkVideo.h"
+#include "ui/controls/ProgressDialog.h"
+
+#include <wx/datetime.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+const char* const RESOURCE_FOLDER_NAME = "Resource";
+const char* const BOOT_SCRIPT_FILE = "swfObject.js";
+const char* const PLAYER_FILE = "vctPlayer.swf";
+const char* const WEB_PLAYER_FILE = "vctWebPlayer.swf";
+const char* const FULL_SCREEN_BAR_FILE = "fullscreenbar.swf";
+const char* const WAITING_MOVIE_FILE = "vctWaitingSwf.swf";
+const char* const IMAGE_ARCHIVE_FILE = "images.bin";
+const char* const PLAYER_CONFIG_FILE = "config.bin";
+const char* const AUTORUN_FILE = "autorun.inf";
+const char* const SOUND_OUTPUT_FOLDER = "Sound";
+const char* const PUBLISH_TEMP_FOLDER = "vctTempDir";
+
+namespace
+{
+// Where the page sends a visitor whose browser cannot start the player.
+const char* const PLAYER_DOWNLOAD_ADDRESS = "http://www.sightway.com/download/player.html";
+const char* const LOADING_WINDOW_PLACEHOLDER = "_VCT_WAITING_IMG_SWF_";
+
+wxString PageTemplate()
+{
+    return wxString::FromUTF8(
+        "<html>\n"
+        "<head>\n"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n"
+        "<title>Virtual Tour Created By Sightway</title>\n"
+        "</head>\n"
+        "<body leftMargin=\"0\" topMargin=\"0\" rightMargin=\"0\" bottomMargin=\"0\">\n"
+        "<script type=\"text/javascript\" src=\"swfObject.js\"></script>\n"
+        "<div id=\"flashcontent\">\n"
+        "To view virtual tour properly, Flash Player 9.0.28 or later version is needed.Please download the "
+        "latest version of <a href=\"")
+           + PLAYER_DOWNLOAD_ADDRESS
+           + wxString::FromUTF8(
+               "\" target=\"_blank\">Flash Player</a> and install it on your computer.</div>\n"
+               "<script type=\"text/javascript\">\n"
+               "var so = new SWFObject(\"vctPlayer.swf\", \"sotester\", \"VIEWWIDTH\", \"VIEWHEIGHT\", \"9.0.0\", "
+               "\"#FFFFFF\");so.addVariable(\"iniFile\", \"config.bin\");so.addParam(\"allowNetworking\", \"all\");\n"
+               "so.addParam(\"allowScriptAccess\", \"always\");\n"
+               "so.addParam(\"allowFullScreen\", \"true\");\n"
+               "so.addParam(\"scale\", \"noscale\"); \n"
+               "so.addVariable(\"lwImg\", \"_VCT_WAITING_IMG_SWF_\");\n"
+               "so.write(\"flashcontent\"); \n"
+               "</script>\n"
+               "</body>\n"
+               "</html>\n");
+}
+
+// A name that may become a file name and may stand in the page's script and in
+// autorun.inf: no separators, no quotes, no line breaks.
+bool IsPlainName(const wxString& name)
+{
+    return IsSafeFileName(name)
+           && std::none_of(name.begin(), name.end(), [](const wxUniChar c) { return c < 0x20 || c == 0x7f; });
+}
+
+bool WriteUtf8File(const wxString& path, const wxString& text)
+{
+    wxLogNull quiet; // the callers log
+    wxFile file;
+    return file.Create(path, true) && file.Write(text, wxConvUTF8) && file.Close();
+}
+
+PlayerSystemValues SystemValues(const vctPublishOptions& options, int isPublish)
+{
+    PlayerSystemValues values;
+    values.archiveName = options.archiveName;
+    values.skinMovie = options.skinMovie;
+    values.autoPlay = options.initAutoPlay;
+    values.isPreview = isPublish == 0;
+    values.showMap = options.initShowMap;
+    values.waitingMovie = options.waitingMovie;
+    values.hasMap = options.hasMap;
+    values.fullScreen = options.fullScreen;
+    values.fps = options.fps;
+    values.playSpeed = options.playSpeed;
+    values.panoType = options.panoType;
+    values.localView = options.localView;
+    return values;
+}
+
+// Part `number` of `count` equal parts of min..max (whole percent, truncated).
+int PartStart(int min, int max, int number, int count)
+{
+    return min + (max - min) * number / count;
+}
+}
+
+vctPublishOptions MakePublishOptions(const vctMap& map, const vctSkin& skin, bool preview)
+{
+    const PublishSettings& settings = map.GetPublishSettings();
+    vctPublishOptions options;
+    options.resourceFolder = AppPaths::Join(AppPaths::GetProgramFolder(), RESOURCE_FOLDER_NAME);
+    options.archiveName = IMAGE_ARCHIVE_FILE;
+    options.skinMovie = skin.GetSkinFile(SKIN_ENTRY_MOVIE);
+    options.createAutoRun = !preview && settings.CreateAutoRunInf;
+    options.initAutoPlay = settings.InitAutoPlay;
+    options.initShowMap = settings.InitShowMap;
+    options.waitingMovie = preview ? wxString() : AppPaths::Join(options.resourceFolder, WAITING_MOVIE_FILE);
+    options.loadingWindowFile = settings.LwFile;
+    options.hasMap = map.IsHasMap;
+    options.fullScreen = settings.EnableFullScreen;
+    options.fps = 1;
+    options.playSpeed = settings.PlaySpeed;
+    options.panoType = map.PanoType;
+    options.localView = preview || !settings.PublishToWeb;
+    options.pathOrder = settings.PublishPathOrder;
+    options.pageSize = skin.GetMainWindowSize();
+    return options;
+}
+
+wxString PublishOutputFolder(const wxString& folder, const wxString& name)
+{
+    const bool endsWithSeparator = !folder.empty() && wxFileName::IsPathSeparator(folder.Last());
+    return (endsWithSeparator ? folder : folder + wxFILE_SEP_PATH) + name + wxFILE_SEP_PATH;
+}
+
+vctPublishJob::vctPublishJob(vctMap* map, const wxString& name, const wxString& folder, int isPublish)
+    : m_map(map),
+      m_name(name),
+      m_folder(folder),
+      m_isPublish(isPublish),
+      m_outputFolder(PublishOutputFolder(folder, name)),
+      m_projectFolder(map->GetProjectDir())
+{
+    wxLogNull quiet; // a folder that cannot be made is reported when a run starts
+    if (IsPlainName(m_name) && !wxDirExists(m_outputFolder))
+        wxMkdir(m_outputFolder, 0777);
+    const wxString privateTemp = AppPaths::GetPrivateTempFolder();
+    if (!privateTemp.empty())
+    {
+        m_tempFolder = AppPaths::Join(privateTemp, PUBLISH_TEMP_FOLDER);
+        if (!wxDirExists(m_tempFolder))
+            wxMkdir(m_tempFolder, 0700);
+    }
+}
+
+vctPublishJob::~vctPublishJob() = default;
+
+wxString vctPublishJob::GetPagePath() const
+{
+    return m_outputFolder + m_name + ".html";
+}
+
+wxString vctPublishJob::DescribeWrittenItems() const
+{
+    if (m_written.empty())
+        return wxString::Format(_("Nothing was written into %s."), m_outputFolder);
+    wxString items;
+    for (const wxString& item : m_written)
+        items += (items.empty() ? "" : ", ") + item;
+    return wxString::Format(_("Left in %s: %s"), m_outputFolder, items);
+}
+
+bool vctPublishJob::PublishLocal(const vctPublishOptions& options)
+{
+    return Run(false, options);
+}
+
+bool vctPublishJob::PublishWeb(const vctPublishOptions& options)
+{
+    return Run(true, options);
+}
+
+bool vctPublishJob::Run(bool web, const vctPublishOptions& options)
+{
+    m_written.Clear();
+    if (!CheckFolders())
+        return false;
+
+    bool done = false;
+    if (m_sink)
+        done = web ? RunWeb(options, *m_sink) : RunLocal(options, *m_sink);
+    else
+    {
+        Component::vctProgressDialog dialog(UserMessageTitle(), _("Publishing..."), 100, nullptr,
+                                            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+        done = web ? RunWeb(options, dialog) : RunLocal(options, dialog);
+    }
+    if (!done)
+    {
+        VctLogMessage(DescribeWrittenItems());
+        if (m_isPublish && !m_written.empty())
+            ShowUserMessage(_("Publishing did not finish.") + " " + DescribeWrittenItems());
+    }
+    return done;
+}
+
+bool vctPublishJob::CheckFolders()
+{
+    if (!IsPlainName(m_name))
+    {
+        VctLogMessage("publish name refused: " + m_name);
+        ShowUserMessage(wxString::Format(_("\"%s\" cannot be used as the name of the published tour."), m_name));
+        return false;
+    }
+    if (m_tempFolder.empty() || !wxDirExists(m_tempFolder))
+    {
+        VctLogMessage("temp folder is not usable: " + m_tempFolder);
+        ShowUserMessage(_("The temporary folder cannot be used."));
+        return false;
+    }
+    // The local run empties the temporary folder at its end: it must not be the output.
+    if (!wxDirExists(m_outputFolder) || !wxFileName::IsDirWritable(m_outputFolder)
+        || IsPathInsideFolder(m_outputFolder, m_tempFolder))
+    {
+        VctLogMessage("output folder is not writable: " + m_outputFolder);
+        ShowUserMessage(wxString::Format(_("The output folder %s cannot be written."), m_outputFolder));
+        return false;
+    }
+    return true;
+}
+
+bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& sink)
+{
+    const wxString& resources = options.resourceFolder;
+    ProgbarSetter overall(&sink, _("Publishing..."), 0, 100);
+    if (options.createAutoRun)
+        WriteAutoRun(m_outputFolder, m_name);
+    if (!Progress(overall, 1))
+        return false;
+
+    if (!wxDirExists(resources))
+    {
+        ShowUserMessage(_(" The system files are damaged, please repair program!"), wxOK | wxCENTRE);
+        VctLogMessage("resource dir miss!");
+        return false;
+    }
+
+    vctPackList packList;
+    packList.Add(AppPaths::Join(resources, FULL_SCREEN_BAR_FILE));
+    packList.Add(options.waitingMovie);
+    packList.Add(options.skinMovie);
+    packList.Add(m_map->GetFilePath());
+    vctPlayerConfig config(*m_map, PlayerVariant::Local, m_outputFolder, m_tempFolder, packList);
+    config.ReserveOutputNames(ReservedOutputNames(options));
+    config.WriteSystem(SystemValues(options, m_isPublish));
+    if (!Progress(overall, 2))
+        return false;
+
+    if (!sink.Update(2, m_isPublish ? _("Publishing...") : _("Previewing...")))
+    {
+        Cancel(2);
+        return false;
+    }
+    // Counting every entry of the order keeps the parts inside 2..92 even when it names
+    // paths that are gone.
+    const int parts = std::max<int>(m_map->GetPathCount(), options.pathOrder.size());
+    for (const PublishedPath& published : PublishedPaths(*m_map, options.pathOrder))
+    {
+        if (!WalkVideo(config, *published.path, PlayerVariant::Local, 0, sink,
+                       PartStart(2, 92, published.position, parts), PartStart(2, 92, published.position + 1, parts)))
+            return false;
+    }
+
+    if (!Progress(overall, 93))
+        return false;
+    config.WriteMapSet(options.pathOrder);
+    if (!Progress(overall, 95) || !WriteConfig(config) || !Progress(overall, 96) || !ScrambleConfig()
+        || !Progress(overall, 97) || !PackImages(packList, options.archiveName) || !Progress(overall, 99))
+        return false;
+
+    if (wxDirExists(m_tempFolder))
+        FolderRemove(m_tempFolder);
+    CopyResource(resources, BOOT_SCRIPT_FILE, BOOT_SCRIPT_FILE);
+    CopyResource(resources, PLAYER_FILE, PLAYER_FILE);
+    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile))
+    {
+        VctLogMessage("html create fail.");
+        return false;
+    }
+    overall.SetPos(100);
+    return true;
+}
+
+bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& sink)
+{
+    const wxString& resources = options.resourceFolder;
+    ProgbarSetter overall(&sink, _("Publishing..."), 0, 100);
+    vctPackList packList;
+    vctPlayerConfig config(*m_map, PlayerVariant::Web, m_outputFolder, m_tempFolder, packList);
+    config.ReserveOutputNames(ReservedOutputNames(options));
+    config.WriteSystem(SystemValues(options, m_isPublish));
+    if (options.createAutoRun)
+        WriteAutoRun(m_outputFolder, m_name);
+    if (!Progress(overall, 2))
+        return false;
+
+    if (!CopyResource(resources, BOOT_SCRIPT_FILE, BOOT_SCRIPT_FILE)
+        || !CopyResource(resources, WEB_PLAYER_FILE, PLAYER_FILE))
+        return false;
+    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile))
+    {
+        VctLogMessage("html create fail.");
+        return false;
+    }
+    if (!Progress(overall, 3))
+        return false;
+
+    const int parts = std::max<int>(m_map->GetPathCount(), options.pathOrder.size());
+    for (const PublishedPath& published : PublishedPaths(*m_map, options.pathOrder))
+    {
+        const int pathStart = PartStart(0, 100, published.position, parts);
+        const int pathEnd = PartStart(0, 100, published.position + 1, parts);
+        const int chunks = static_cast<int>(CutIntoChunks(published.path->GetPointCount()).size());
+        for (int chunk = 0; chunk < chunks; ++chunk)
+        {
+            const int chunkStart = PartStart(pathStart, pathEnd, chunk, chunks);
+            const int chunkEnd = PartStart(pathStart, pathEnd, chunk + 1, chunks);
+            if (!WalkVideo(config, *published.path, PlayerVariant::Web, chunk, sink,
+                           PartStart(3, 93, chunkStart, 100), PartStart(3, 93, chunkEnd, 100)))
+                return false;
+        }
+    }
+
+    if (!Progress(overall, 94))
+        return false;
+    config.WriteMapSet(options.pathOrder);
+    if (!Progress(overall, 95) || !WriteConfig(config) || !Progress(overall, 96) || !ScrambleConfig()
+        || !Progress(overall, 98))
+        return false;
+    packList.Add(m_map->GetFilePath());
+    packList.Add(options.skinMovie);
+    packList.Add(AppPaths::Join(resources, FULL_SCREEN_BAR_FILE));
+    packList.Add(options.waitingMovie);
+    if (!PackImages(packList, options.archiveName))
+        return false;
+    overall.SetPos(100);
+    return true;
+}
+
+bool vctPublishJob::Progress(ProgbarSetter& setter, int percent)
+{
+    if (setter.SetPos(percent))
+        return true;
+    Cancel(percent);
+    return false;
+}
+
+void vctPublishJob::Cancel(double progress)
+{
+    VctLogMessage(wxString::Format("the user canceled. the progress is:%f", progress));
+}
+
+bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, PlayerVariant variant, int chunk,
+                              vctProgressSink& sink, int progressMin, int progressMax)
+{
+    const wxString& pathName = path.GetName();
+    if (!IsSafeFileName(pathName))
+    {
+        VctLogMessage("path name cannot name a folder: " + pathName);
+        return false;
+    }
+    SceneRange scenes{0, path.GetPointCount()};
+    if (variant == PlayerVariant::Web)
+        scenes = CutIntoChunks(path.GetPointCount())[chunk];
+    wxArrayString sceneFiles;
+    for (int i = scenes.first; i < scenes.first + scenes.count; ++i)
+        sceneFiles.Add(path.GetPoint(i)->GetFilePath());
+
+    const wxString videoName = WalkVideoFileName(variant, pathName, chunk);
+    const wxString video = m_outputFolder + pathName + wxFILE_SEP_PATH + videoName;
+    ProgbarSetter progress(&sink, _("Publishing..."), progressMin, progressMax);
+    wxString timeStamps;
+    const bool encoded = EncodeWalkVideo(&progress, sceneFiles, video, m_map->ProjectSceneWidth,
+                                         m_map->ProjectSceneHeight, timeStamps);
+    if (wxFileExists(video))
+        NoteWritten(pathName + "/" + videoName);
+    if (!encoded)
+    {
+        Cancel(progressMin);
+        return false;
+    }
+    if (chunk == 0)
+        CopySound(path);
+    config.WriteWalkLine(path, chunk, timeStamps);
+    for (const wxString& linked : config.CopiedFiles())
+        NoteWritten(linked);
+    return true;
+}
+
+void vctPublishJob::CopySound(const vctPath& path)
+{
+    const wxString soundFolder = m_outputFolder + SOUND_OUTPUT_FOLDER;
+    if (!wxDirExists(soundFolder))
+    {
+        wxLogNull quiet; // copy failures of sounds are not reported
+        wxFileName::Mkdir(soundFolder, 0777, wxPATH_MKDIR_FULL);
+    }
+    if (!IsPublishableFile(path.SoundFile, m_projectFolder))
+    {
+        if (!path.SoundFile.empty())
+            VctLogMessage("sound file is missing or outside the project folder: " + path.SoundFile);
+        return;
+    }
+    const wxString name = wxFileName(path.SoundFile).GetFullName();
+    const wxString target = AppPaths::Join(soundFolder, name);
+    if (!wxFileExists(target) && CopyPublishedFile(path.SoundFile, target, false))
+        NoteWritten(wxString(SOUND_OUTPUT_FOLDER) + "/" + name);
+}
+
+bool vctPublishJob::WriteConfig(vctPlayerConfig& config)
+{
+    const wxString file = m_outputFolder + PLAYER_CONFIG_FILE;
+    if (!config.Save(file))
+        return false;
+    NoteWritten(PLAYER_CONFIG_FILE);
+    return true;
+}
+
+bool vctPublishJob::ScrambleConfig()
+{
+    const wxString path = m_outputFolder + PLAYER_CONFIG_FILE;
+    wxLogNull quiet; // logged below
+    wxFile file(path, wxFile::read_write);
+    const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
+    std::vector<unsigned char> plain(std::max<wxFileOffset>(length, 0));
+    bool done = length >= 0 && file.Read(plain.data(), plain.size()) == static_cast<ssize_t>(plain.size());
+    if (done)
+    {
+        std::vector<unsigned char> scrambled(plain.size());
+        vctMyCryptoop().Encrypt(plain.data(), scrambled.data(), static_cast<int>(plain.size()));
+        done = file.Seek(0) == 0 && file.Write(scrambled.data(), scrambled.size()) == scrambled.size();
+    }
+    if (!done)
+        VctLogMessage("config.bin not scrambled: " + path);
+    return done;
+}
+
+bool vctPublishJob::PackImages(const vctPackList& packList, const wxString& archiveName)
+{
+    const bool packed = PackFiles(packList.Files(), m_outputFolder + archiveName);
+    if (wxFileExists(m_outputFolder + archiveName))
+        NoteWritten(archiveName);
+    if (!packed)
+        VctLogMessage("images pack fail: " + m_outputFolder + archiveName);
+    return packed;
+}
+
+bool vctPublishJob::CopyResource(const wxString& resourceFolder, const wxString& file, const wxString& outputName)
+{
+    if (!CopyPublishedFile(AppPaths::Join(resourceFolder, file), m_outputFolder + outputName, true))
+    {
+        VctLogMessage(file + " copy fail!");
+        return false;
+    }
+    NoteWritten(outputName);
+    return true;
+}
+
+wxArrayString vctPublishJob::ReservedOutputNames(const vctPublishOptions& options) const
+{
+    wxArrayString names;
+    for (const char* fixed : {BOOT_SCRIPT_FILE, PLAYER_FILE, PLAYER_CONFIG_FILE, AUTORUN_FILE, SOUND_OUTPUT_FOLDER})
+        names.Add(fixed);
+    names.Add(m_name + ".html");
+    names.Add(options.archiveName);
+    names.Add(wxFileName(options.loadingWindowFile).GetFullName());
+    for (const auto& path : m_map->GetPaths())
+        names.Add(path->GetName());
+    return names;
+}
+
+void vctPublishJob::NoteWritten(const wxString& item)
+{
+    if (m_written.Index(item) == wxNOT_FOUND)
+        m_written.Add(item);
+}
+
+bool vctPublishJob::WriteAutoRun(const wxString& folder, const wxString& name)
+{
+    const bool written = WriteUtf8File(folder + AUTORUN_FILE, "[autorun]\nshellexecute=" + name + ".html");
+    if (written)
+        NoteWritten(AUTORUN_FILE);
+    else
+        VctLogMessage("autorun.inf not written: " + folder);
+    return written;
+}
+
+bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, const wxSize& size,
+                              const wxString& loadingWindowFile)
+{
+    wxString page = PageTemplate();
+    page.Replace("VIEWWIDTH", wxString::Format("%d", size.GetWidth()));
+    page.Replace("VIEWHEIGHT", wxString::Format("%d", size.GetHeight()));
+
+    wxString loadingWindowName;
+    const wxString source = ResolveProjectFile(loadingWindowFile, m_projectFolder);
+    if (wxFileName::FileExists(source))
+    {
+        const wxString fileName = wxFileName(source).GetFullName();
+        // It stands in the page's script and beside the tour's own files.
+        const bool reserved = fileName.IsSameAs(name + ".html", false)
+                              || fileName.IsSameAs(PLAYER_CONFIG_FILE, false) || fileName.IsSameAs(PLAYER_FILE, false)
+                              || fileName.IsSameAs(BOOT_SCRIPT_FILE, false) || fileName.IsSameAs(AUTORUN_FILE, false)
+                              || fileName.IsSameAs(IMAGE_ARCHIVE_FILE, false);
+        if (IsPublishableFile(source, m_projectFolder) && IsPlainName(fileName) && !reserved)
+        {
+            loadingWindowName = fileName;
+            if (CopyPublishedFile(source, folder + fileName, true))
+                NoteWritten(fileName);
+        }
+        else
+            VctLogMessage("loading window file is not published: " + source);
+    }
+    else if (!loadingWindowFile.empty())
+        VctLogMessage("loading window image is not exist.");
+    page.Replace(LOADING_WINDOW_PLACEHOLDER, loadingWindowName);
+
+    if (!WriteUtf8File(folder + name + ".html", page))
+        return false;
+    NoteWritten(name + ".html");
+    return true;
+}
+
+bool vctPublishJob::PackFiles(const wxArrayString& files, const wxString& archivePath)
+{
+    wxLogNull quiet; // the caller logs a failed archive; single files are logged below
+    wxFFileOutputStream out(archivePath, "w+b");
+    if (!out.IsOk())
+        return false;
+    wxZipOutputStream zip(out, 0);
+    const wxString folder = wxFileName(archivePath).GetName();
+    std::set<wxString> entries;
+    for (const wxString& path : files)
+    {
+        if (path.empty())
+            continue;
+        const wxString entryName = folder + "/" + wxFileName(path).GetFullName();
+        if (!entries.insert(entryName).second)
+        {
+            VctLogMessage("a picture of the same name is packed already: " + path);
+            continue;
+        }
+        wxFFileInputStream in(path, "rb");
+        if (!in.IsOk())
+        {
+            VctLogMessage("file not packed: " + path);
+            continue;
+        }
+        auto* entry = new wxZipEntry(entryName, wxDateTime::Now(), in.GetLength());
+        entry->SetMethod(wxZIP_METHOD_STORE);
+        if (!zip.PutNextEntry(entry) || !zip.Write(in).IsOk())
+            return false;
+    }
+    return zip.Close() && out.Close();
+}

@@ -1,0 +1,136 @@
+// One publishing run: the open project turned into a self-contained folder for the tour
+// player (page, player files, scrambled configuration, picture archive, walk videos,
+// sounds). The run only reads the project; whatever it wrote before a failure or a
+// Cancel stays in the output folder and is reported.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class vctMap;
+class vctPath;
+class vctPackList;
+class vctPlayerConfig;
+class vctProgressSink;
+class vctSkin;
+class ProgbarSetter;
+enum class PlayerVariant;
+
+// Files of the program's resource folder.
+extern const char* const RESOURCE_FOLDER_NAME;   // "Resource"
+extern const char* const BOOT_SCRIPT_FILE;       // "swfObject.js"
+extern const char* const PLAYER_FILE;            // "vctPlayer.swf"
+extern const char* const WEB_PLAYER_FILE;        // "vctWebPlayer.swf"
+extern const char* const FULL_SCREEN_BAR_FILE;   // "fullscreenbar.swf"
+extern const char* const WAITING_MOVIE_FILE;     // "vctWaitingSwf.swf"
+// Items of the output folder.
+extern const char* const IMAGE_ARCHIVE_FILE;     // "images.bin"
+extern const char* const PLAYER_CONFIG_FILE;     // "config.bin"
+extern const char* const AUTORUN_FILE;           // "autorun.inf"
+extern const char* const SOUND_OUTPUT_FOLDER;    // "Sound"
+// Folder inside the per-user temporary folder that holds the run's own pictures.
+extern const char* const PUBLISH_TEMP_FOLDER;    // "vctTempDir"
+
+// The arguments of a run.
+struct vctPublishOptions
+{
+    wxString resourceFolder;                 // the program's "Resource" folder
+    wxString archiveName = "images.bin";
+    wxString skinMovie;                      // full path of the selected skin's movie
+    bool createAutoRun = false;              // CreateAutoRunInf
+    bool initAutoPlay = false;
+    bool initShowMap = false;
+    wxString waitingMovie;                   // resource folder's waiting movie; empty for the preview
+    wxString loadingWindowFile;              // LwFile
+    bool hasMap = false;
+    bool fullScreen = false;
+    int fps = 1;
+    int playSpeed = 3;
+    int panoType = 3;
+    bool localView = true;
+    std::vector<int> pathOrder;              // PublishPathOrder
+    wxSize pageSize;                         // the selected skin's main window
+};
+
+// The options for publishing `map` (`preview`: for the preview) from its stored publish
+// settings and the selected skin, with the program's resource folder.
+vctPublishOptions MakePublishOptions(const vctMap& map, const vctSkin& skin, bool preview);
+
+// Output folder of a run: `folder` joined with `name`, ending with a separator.
+wxString PublishOutputFolder(const wxString& folder, const wxString& name);
+
+class vctPublishJob
+{
+public:
+    // Creates the output folder (one level) and the temporary folder when missing. `name`
+    // names the output folder and the page; one that could leave `folder` is refused when
+    // a run starts. isPublish: 1 publishing, 0 the preview.
+    vctPublishJob(vctMap* map, const wxString& name, const wxString& folder, int isPublish);
+    virtual ~vctPublishJob();
+
+    vctPublishJob(const vctPublishJob&) = delete;
+    vctPublishJob& operator=(const vctPublishJob&) = delete;
+
+    // Progress goes to `sink` instead of a progress window of the run's own (not owned).
+    void SetProgressSink(vctProgressSink* sink) { m_sink = sink; }
+
+    // A run for local viewing (and the preview) / for a web server. True when the whole
+    // folder, page included, was written; false after a message, a failure or a Cancel.
+    bool PublishLocal(const vctPublishOptions& options);
+    bool PublishWeb(const vctPublishOptions& options);
+
+    const wxString& GetOutputFolder() const { return m_outputFolder; }
+    const wxString& GetTempFolder() const { return m_tempFolder; }
+    wxString GetPagePath() const;
+    // What the last run wrote into the output folder, relative to it ("/" between folder
+    // and file), in the order written.
+    const wxArrayString& GetWrittenItems() const { return m_written; }
+    // One line naming the output folder and what the last run left in it.
+    wxString DescribeWrittenItems() const;
+
+    // "autorun.inf" in `folder` (ending with a separator) starting the page `name`.html.
+    bool WriteAutoRun(const wxString& folder, const wxString& name);
+    // The page `name`.html in `folder` (ending with a separator) for a player of `size`;
+    // the loading-window file is copied beside it when it may be published.
+    bool WritePage(const wxString& folder, const wxString& name, const wxSize& size,
+                   const wxString& loadingWindowFile);
+    // A ZIP archive of `files`, stored without compression under "<archive name>/"; a file
+    // whose name is already in the archive is left out. False when the archive cannot be
+    // written.
+    static bool PackFiles(const wxArrayString& files, const wxString& archivePath);
+
+private:
+    bool Run(bool web, const vctPublishOptions& options);
+    bool RunLocal(const vctPublishOptions& options, vctProgressSink& sink);
+    bool RunWeb(const vctPublishOptions& options, vctProgressSink& sink);
+    // The name, the temporary folder and the output folder can be used; tells the user why not.
+    bool CheckFolders();
+    // Sets the overall progress; false (after Cancel) when the user cancelled.
+    bool Progress(ProgbarSetter& setter, int percent);
+    // Logs the Cancel with the progress reached.
+    void Cancel(double progress);
+    // Encodes one video and writes its walk line; false when it failed or was cancelled.
+    bool WalkVideo(vctPlayerConfig& config, const vctPath& path, PlayerVariant variant, int chunk,
+                   vctProgressSink& sink, int progressMin, int progressMax);
+    void CopySound(const vctPath& path);
+    bool WriteConfig(vctPlayerConfig& config);
+    bool ScrambleConfig();
+    bool PackImages(const vctPackList& packList, const wxString& archiveName);
+    // Copies a resource file into the output folder; false (logged "<file> copy fail!").
+    bool CopyResource(const wxString& resourceFolder, const wxString& file, const wxString& outputName);
+    wxArrayString ReservedOutputNames(const vctPublishOptions& options) const;
+    void NoteWritten(const wxString& item);
+
+    vctMap* m_map; // not owned
+    wxString m_name;
+    wxString m_folder;
+    int m_isPublish;
+    wxString m_outputFolder;
+    wxString m_tempFolder;
+    wxString m_projectFolder;
+    vctProgressSink* m_sink = nullptr; // not owned
+    wxArrayString m_written;
+};

@@ -1,0 +1,126 @@
+#include "publish/WalkVideo.h"
+
+#include "app/RuntimeLog.h"
+#include "app/UserMessage.h"
+#include "ui/controls/ProgressDialog.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
+}
+
+#include <cstdint>
+#include <memory>
+
+namespace
+{
+constexpr AVPixelFormat WALK_VIDEO_PIXEL_FORMAT = AV_PIX_FMT_YUV420P; // 0 in FFmpeg's numbering
+constexpr int WALK_VIDEO_KBIT_RATE = 44100;
+constexpr int WALK_VIDEO_FRAME_RATE = 1;
+
+struct FreeFrame
+{
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+struct FreeBuffer
+{
+    void operator()(uint8_t* buffer) const { av_free(buffer); }
+};
+
+bool ReportProgress(ProgbarSetter* progress, double percent)
+{
+    return !progress || progress->SetPos(percent);
+}
+
+// Loads scene `path` into `image`; false after telling the user why it can not be a frame.
+bool LoadScene(const wxString& path, int width, int height, wxImage& image)
+{
+    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    {
+        VctLogMessage("walk video scene can not be loaded: " + path);
+        ShowUserMessage(path + _(" does not exist!"), wxOK | wxCENTRE | wxICON_INFORMATION);
+        return false;
+    }
+    if (image.GetWidth() != width || image.GetHeight() != height)
+    {
+        VctLogMessage(wxString::Format("walk video scene is %d x %d, not %d x %d: %s", image.GetWidth(),
+                                       image.GetHeight(), width, height, path));
+        ShowUserMessage(path + _(" size differs from the size of other files in the project."),
+                        wxOK | wxCENTRE | wxICON_INFORMATION);
+        return false;
+    }
+    return true;
+}
+}
+
+FFmpegVideoParam WalkVideoParam(int width, int height)
+{
+    return FFmpegVideoParam(width, height, WALK_VIDEO_PIXEL_FORMAT, WALK_VIDEO_KBIT_RATE, WALK_VIDEO_FRAME_RATE,
+                            std::string());
+}
+
+bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, const wxString& videoPath,
+                     int width, int height, wxString& timeStamps)
+{
+    const wxString folder = wxFileName(videoPath).GetPath();
+    if (!folder.empty() && !wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
+    {
+        VctLogMessage("can not create the walk video folder " + folder);
+        return false;
+    }
+    // The whole name, however long: a shortened one would write some other file.
+    const wxCharBuffer fileName = videoPath.fn_str();
+    if (fileName.length() == 0)
+    {
+        VctLogMessage("walk video path has no name in the file-system encoding: " + videoPath);
+        return false;
+    }
+
+    FFmpegEncoder encoder(WalkVideoParam(width, height));
+    if (encoder.open(fileName) < 0)
+        return false;
+
+    const std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
+    const int frameSize = encoder.getVideoFrameSize();
+    const std::unique_ptr<uint8_t, FreeBuffer> buffer(
+        frameSize > 0 ? static_cast<uint8_t*>(av_malloc(frameSize)) : nullptr);
+    if (!frame || !buffer ||
+        av_image_fill_arrays(frame->data, frame->linesize, buffer.get(), WALK_VIDEO_PIXEL_FORMAT, width, height, 1) < 0)
+    {
+        VctLogMessage(wxString::Format("can not allocate a walk video frame of %d x %d", width, height));
+        return false;
+    }
+
+    const double headerLength = encoder.getVideoBufferLen();
+    const int count = static_cast<int>(sceneFiles.size());
+    for (int i = 0; i < count; ++i)
+    {
+        {
+            wxImage scene; // one full image at a time
+            if (!LoadScene(sceneFiles[i], width, height, scene))
+                return false;
+            if (!encoder.fillTestVieoFrame(frame.get(), i, width, height, scene.GetData()) ||
+                encoder.writeVideoFrame(frame.get()) < 0)
+                return false;
+        }
+        if (!ReportProgress(progress, i * 100.0 / count))
+        {
+            encoder.close();
+            return false;
+        }
+        double length = encoder.getVideoBufferLen();
+        if (i == 0)
+            length -= headerLength;
+        timeStamps << static_cast<int>(length) << ",";
+    }
+    if (encoder.close() < 0)
+        return false;
+    ReportProgress(progress, 100);
+    return true;
+}

@@ -1,0 +1,31 @@
+// Walk videos: the scenes of a path, in walking order, as the frames of one FLV file that
+// the tour player steps through.
+#pragma once
+
+#include "publish/FFmpegEncoder.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class ProgbarSetter;
+
+// Every walk video: H.264 key frames in planar YUV 4:2:0 at one frame per second (frame n
+// is shown at n seconds), capped at 44100 kbit/s.
+FFmpegVideoParam WalkVideoParam(int width, int height);
+
+// Encodes `sceneFiles` (full paths, in walking order) into the FLV file `videoPath`, one
+// key frame per scene at width x height, the project scene size that every scene has.
+// The video's folder is created when missing. Only one scene image is in memory at a time.
+//
+// For every frame written, one number and "," are appended to `timeStamps`: the bytes the
+// file holds after that frame, except for the first frame, whose number is its own bytes
+// only (the growth of the file it caused).
+//
+// `progress` (may be nullptr) gets i * 100 / n after frame i and 100 at the end. When it
+// reports a Cancel, the file is finished with the frames written so far and the result is
+// false. A scene that can not be loaded shows "<path> does not exist!", one of another
+// size shows "<path> size differs from the size of other files in the project."; both end
+// the video with false and leave the frames before it in a finished file. Any other
+// failure (folder, file, encoder) is logged and gives false.
+bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, const wxString& videoPath,
+                     int width, int height, wxString& timeStamps);

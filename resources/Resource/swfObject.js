@@ -1,0 +1,1 @@
+// Placeholder swfObject.js: the tour player build replaces this file.

@@ -1,0 +1,405 @@
+#include "publish/PublishJob.h"
+
+#include "app/AppPaths.h"
+#include "model/Hotspot.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
+#include "model/ProjectFile.h"
+#include "model/Skin.h"
+#include "tests/publish/PublishTestSupport.h"
+#include "tools/sampledata/SampleImages.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+#include <wx/zipstrm.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+using pubtest::SampleProject;
+using pubtest::TextAt;
+
+// The walk video frames as the variants of the scenes they show.
+std::vector<int> VariantsOf(const wxString& video, int frames, int width, int height)
+{
+    const pubtest::DecodedVideo decoded = pubtest::DecodeVideo(video);
+    EXPECT_TRUE(decoded.opened) << video;
+    EXPECT_EQ(decoded.width, width) << video;
+    EXPECT_EQ(decoded.height, height) << video;
+    EXPECT_EQ(static_cast<int>(decoded.frames.size()), frames) << video;
+    std::vector<int> variants;
+    for (const wxImage& frame : decoded.frames)
+        variants.push_back(pubtest::VariantShown(frame));
+    return variants;
+}
+
+// The variants of the scenes at walking positions first..last.
+std::vector<int> Scenes(int first, int last)
+{
+    std::vector<int> variants;
+    for (int position = first; position <= last; ++position)
+        variants.push_back(pubtest::VariantOfPosition(position));
+    return variants;
+}
+
+std::vector<long> Numbers(const wxString& list)
+{
+    std::vector<long> numbers;
+    wxStringTokenizer parts(list, ",", wxTOKEN_RET_EMPTY_ALL);
+    while (parts.HasMoreTokens())
+    {
+        const wxString part = parts.GetNextToken();
+        long number = -1;
+        if (!part.empty() && part.ToLong(&number))
+            numbers.push_back(number);
+        else if (!part.empty() || parts.HasMoreTokens())
+            numbers.push_back(-1);
+    }
+    return numbers;
+}
+
+bool Contains(const std::vector<int>& values, int value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+class PublishJobTest : public testing::Test
+{
+protected:
+    PublishJobTest() : skin(AppPaths::Join(vcttest::ProgramFolder(), "Skin"))
+    {
+        AppPaths::SetProgramFolder(vcttest::ProgramFolder());
+    }
+
+    vctPublishOptions Options(const vctMap& map, bool web)
+    {
+        vctPublishOptions options = MakePublishOptions(map, skin, false);
+        options.localView = !web;
+        return options;
+    }
+
+    wxString Resource(const char* file) const
+    {
+        return AppPaths::Join(AppPaths::Join(vcttest::ProgramFolder(), RESOURCE_FOLDER_NAME), file);
+    }
+
+    wxString Page(const wxSize& size, const wxString& loadingWindow) const
+    {
+        return wxString::Format(
+            "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n"
+            "<title>Virtual Tour Created By Sightway</title>\n</head>\n"
+            "<body leftMargin=\"0\" topMargin=\"0\" rightMargin=\"0\" bottomMargin=\"0\">\n"
+            "<script type=\"text/javascript\" src=\"swfObject.js\"></script>\n<div id=\"flashcontent\">\n"
+            "To view virtual tour properly, Flash Player 9.0.28 or later version is needed.Please download the latest "
+            "version of <a href=\"http://www.sightway.com/download/player.html\" target=\"_blank\">Flash Player</a> "
+            "and install it on your computer.</div>\n<script type=\"text/javascript\">\n"
+            "var so = new SWFObject(\"vctPlayer.swf\", \"sotester\", \"%d\", \"%d\", \"9.0.0\", \"#FFFFFF\");"
+            "so.addVariable(\"iniFile\", \"config.bin\");so.addParam(\"allowNetworking\", \"all\");\n"
+            "so.addParam(\"allowScriptAccess\", \"always\");\nso.addParam(\"allowFullScreen\", \"true\");\n"
+            "so.addParam(\"scale\", \"noscale\"); \nso.addVariable(\"lwImg\", \"%s\");\nso.write(\"flashcontent\"); \n"
+            "</script>\n</body>\n</html>\n",
+            size.GetWidth(), size.GetHeight(), loadingWindow);
+    }
+
+    vctSkin skin;
+    vcttest::TempDir output;
+    pubtest::RecordingSink sink;
+};
+
+TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
+{
+    SampleProject project({3, 2});
+    vctMap& map = project.Map();
+    vctPath& first = project.PathAt(0);
+    first.SoundFile = project.AddProjectFile("Sound/walk.mp3", "ID3 sound");
+    PublishSettings& settings = map.GetPublishSettings();
+    settings.CreateAutoRunInf = true;
+    settings.LwFile = project.AddProjectFile("DImage/loading.gif", "GIF89a");
+    settings.PublishPathOrder.push_back(17); // a path that is gone: skipped without a word
+
+    const wxString page = project.AddProjectFile("DImage/page.htm", "<html>inside</html>");
+    const wxString outside = AppPaths::Join(project.Root(), "outside.htm");
+    vcttest::WriteTextFile(outside, "<html>outside</html>");
+    vctHotspot& toPage = *first.GetPoint(0)->AddHotspotAt(5, 5);
+    toPage.GetLinkDetail().LinkToType = LINK_TO_URL;
+    toPage.GetLinkDetail().URL = page;
+    toPage.SetHintValue("Read more");
+    vctHotspot& toOutside = *first.GetPoint(1)->AddHotspotAt(5, 5);
+    toOutside.GetLinkDetail().LinkToType = LINK_TO_URL;
+    toOutside.GetLinkDetail().URL = outside;
+    ASSERT_TRUE(WriteProjectFile(project.ProjectFile(), skin, map));
+    const auto before = pubtest::Snapshot(project.Root());
+
+    pubtest::CapturedMessages messages;
+    vctPublishJob job(&map, "tour", output.Path(), 1);
+    job.SetProgressSink(&sink);
+    const vctPublishOptions options = Options(map, false);
+    ASSERT_TRUE(job.PublishLocal(options));
+    EXPECT_TRUE(messages.Texts().empty());
+
+    const wxString out = AppPaths::Join(output.Path(), "tour");
+    EXPECT_EQ(job.GetOutputFolder(), out + "/");
+    const std::set<wxString> expected{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin",
+                                      "Path1/", "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/",
+                                      "Sound/walk.mp3", "loading.gif", "page.htm", "autorun.inf"};
+    EXPECT_EQ(pubtest::ListTree(out), expected);
+    std::set<wxString> written;
+    for (const wxString& item : job.GetWrittenItems())
+        written.insert(item);
+    std::set<wxString> files;
+    std::copy_if(expected.begin(), expected.end(), std::inserter(files, files.end()),
+                 [](const wxString& item) { return !item.EndsWith("/"); });
+    EXPECT_EQ(written, files);
+
+    // Videos: one frame per scene, in walking order, at the project size.
+    EXPECT_EQ(VariantsOf(out + "/Path1/Path1.flv", 3, 256, 128), Scenes(0, 2));
+    EXPECT_EQ(VariantsOf(out + "/Path2/Path2.flv", 2, 256, 128), Scenes(0, 1));
+
+    // config.bin unscrambles into the document of the project.
+    const std::string text = pubtest::UnscrambleConfig(out + "/config.bin");
+    XmlDocument document;
+    ASSERT_NO_THROW(document.Parse(text)) << text.substr(0, 200);
+    const XmlElement root = document.Root("Root");
+    EXPECT_EQ(TextAt(root, "System/releasePath"), out + "/");
+    EXPECT_EQ(TextAt(root, "System/isLocalView"), "true");
+    EXPECT_EQ(TextAt(root, "System/isPreview"), "false");
+    EXPECT_EQ(TextAt(root, "System/skinFilePath"), "images/" + wxFileName(options.skinMovie).GetFullName());
+    const std::vector<XmlElement> walkLines = root.Child("WalkLineSet").Children("WalkLine");
+    ASSERT_EQ(walkLines.size(), 2u);
+    EXPECT_EQ(TextAt(walkLines[0], "name"), "Path1");
+    EXPECT_EQ(TextAt(walkLines[0], "bgSound"), "Sound/walk.mp3");
+    EXPECT_EQ(TextAt(walkLines[1], "bgSound"), "");
+    const std::vector<long> stamps = Numbers(TextAt(walkLines[0], "timeStamp"));
+    ASSERT_EQ(stamps.size(), 3u) << TextAt(walkLines[0], "timeStamp");
+    EXPECT_GT(stamps[0], 0);
+    EXPECT_LT(stamps[1], stamps[2]);
+    EXPECT_LE(stamps[2], wxFileName::GetSize(out + "/Path1/Path1.flv").ToULong());
+    const std::vector<XmlElement> hotspots = walkLines[0].Child("HotspotSet").Children("Hotspot");
+    ASSERT_EQ(hotspots.size(), 2u);
+    EXPECT_EQ(TextAt(hotspots[0], "action"), "linkURL(page.htm,_blank)");
+    EXPECT_EQ(TextAt(hotspots[1], "action"), "linkURL(http://" + outside + ",_blank)");
+    EXPECT_EQ(pubtest::ReadBytes(out + "/page.htm"), "<html>inside</html>");
+    EXPECT_EQ(root.Child("MapSet").Child("LineSet").Children("Line").size(), 2u);
+
+    // images.bin: every picture stored under images/, in the order added.
+    const std::vector<pubtest::ArchiveEntry> entries = pubtest::ReadArchive(out + "/images.bin");
+    std::vector<wxString> names;
+    for (const pubtest::ArchiveEntry& entry : entries)
+    {
+        names.push_back(entry.name);
+        EXPECT_EQ(entry.method, wxZIP_METHOD_STORE) << entry.name;
+    }
+    EXPECT_EQ(names, (std::vector<wxString>{"images/fullscreenbar.swf", "images/vctWaitingSwf.swf",
+                                            "images/" + wxFileName(options.skinMovie).GetFullName(),
+                                            "images/floorplan.png", "images/Path1_scene01_Hotspot1.png"}));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].data, pubtest::ReadBytes(Resource(FULL_SCREEN_BAR_FILE)));
+
+    EXPECT_EQ(pubtest::ReadBytes(out + "/tour.html"), Page(skin.GetMainWindowSize(), "loading.gif").utf8_string());
+    EXPECT_EQ(pubtest::ReadBytes(out + "/autorun.inf"), "[autorun]\nshellexecute=tour.html");
+    EXPECT_EQ(pubtest::ReadBytes(out + "/vctPlayer.swf"), pubtest::ReadBytes(Resource(PLAYER_FILE)));
+    EXPECT_EQ(pubtest::ReadBytes(out + "/swfObject.js"), pubtest::ReadBytes(Resource(BOOT_SCRIPT_FILE)));
+
+    EXPECT_TRUE(std::is_sorted(sink.values.begin(), sink.values.end()));
+    for (const int step : {1, 2, 93, 95, 96, 97, 99, 100})
+        EXPECT_TRUE(Contains(sink.values, step)) << step << " %";
+    EXPECT_EQ(sink.messages, (std::vector<wxString>{"Publishing..."}));
+    EXPECT_FALSE(wxDirExists(job.GetTempFolder())) << "the local run clears its temporary folder";
+    EXPECT_EQ(pubtest::Snapshot(project.Root()), before) << "publishing never changes the project";
+}
+
+TEST_F(PublishJobTest, WebRunCutsVideosIntoChunksOfSixScenes)
+{
+    SampleProject project({14});
+    vctMap& map = project.Map();
+    map.GetPublishSettings().PublishPathOrder.insert(map.GetPublishSettings().PublishPathOrder.begin(), 9);
+
+    vctPublishJob job(&map, "web", output.Path(), 1);
+    job.SetProgressSink(&sink);
+    const vctPublishOptions options = Options(map, true);
+    ASSERT_TRUE(job.PublishWeb(options));
+
+    const wxString out = AppPaths::Join(output.Path(), "web");
+    EXPECT_EQ(pubtest::ListTree(out),
+              (std::set<wxString>{"web.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin", "Path1/",
+                                  "Path1/0.flv", "Path1/1.flv", "Path1/2.flv", "Sound/"}));
+    EXPECT_EQ(pubtest::ReadBytes(out + "/vctPlayer.swf"), pubtest::ReadBytes(Resource(WEB_PLAYER_FILE)));
+    EXPECT_EQ(VariantsOf(out + "/Path1/0.flv", 6, 256, 128), Scenes(0, 5));
+    EXPECT_EQ(VariantsOf(out + "/Path1/1.flv", 6, 256, 128), Scenes(6, 11));
+    EXPECT_EQ(VariantsOf(out + "/Path1/2.flv", 2, 256, 128), Scenes(12, 13));
+
+    XmlDocument document;
+    document.Parse(pubtest::UnscrambleConfig(out + "/config.bin"));
+    const XmlElement root = document.Root("Root");
+    EXPECT_EQ(TextAt(root, "System/isLocalView"), "false");
+    const std::vector<XmlElement> walkLines = root.Child("WalkLineSet").Children("WalkLine");
+    ASSERT_EQ(walkLines.size(), 3u);
+    const size_t stampCounts[] = {6, 6, 2};
+    for (size_t chunk = 0; chunk < 3; ++chunk)
+    {
+        EXPECT_EQ(TextAt(walkLines[chunk], "Flv/file"), wxString::Format("Path1/%zu.flv", chunk));
+        EXPECT_EQ(Numbers(TextAt(walkLines[chunk], "timeStamp")).size(), stampCounts[chunk]);
+    }
+    EXPECT_EQ(TextAt(walkLines[1], "name"), "");
+    EXPECT_EQ(TextAt(root, "MapSet/LineSet/Line/flv"), "Path1/0.flv,Path1/1.flv,Path1/2.flv,");
+
+    std::vector<wxString> names;
+    for (const pubtest::ArchiveEntry& entry : pubtest::ReadArchive(out + "/images.bin"))
+    {
+        names.push_back(entry.name);
+        EXPECT_EQ(entry.method, wxZIP_METHOD_STORE) << entry.name;
+    }
+    EXPECT_EQ(names, (std::vector<wxString>{"images/floorplan.png",
+                                            "images/" + wxFileName(options.skinMovie).GetFullName(),
+                                            "images/fullscreenbar.swf", "images/vctWaitingSwf.swf"}));
+
+    EXPECT_TRUE(std::is_sorted(sink.values.begin(), sink.values.end()));
+    for (const int step : {2, 3, 94, 95, 96, 98, 100})
+        EXPECT_TRUE(Contains(sink.values, step)) << step << " %";
+    EXPECT_FALSE(Contains(sink.values, 97));
+    EXPECT_TRUE(wxDirExists(job.GetTempFolder())) << "the web run leaves its temporary folder";
+}
+
+TEST_F(PublishJobTest, CancelDuringTheSecondFrameStopsAndLeavesTheProjectAlone)
+{
+    SampleProject project({3, 2});
+    ASSERT_TRUE(WriteProjectFile(project.ProjectFile(), skin, project.Map()));
+    const auto before = pubtest::Snapshot(project.Root());
+
+    pubtest::CapturedMessages messages;
+    vcttest::CapturedLog log;
+    vctPublishJob job(&project.Map(), "tour", output.Path(), 1);
+    sink.cancelAt = 3; // 1 % and 2 % pass; the second frame reports past 30 %
+    job.SetProgressSink(&sink);
+    EXPECT_FALSE(job.PublishLocal(Options(project.Map(), false)));
+
+    EXPECT_TRUE(log.Contains("the user canceled. the progress is:"));
+    ASSERT_EQ(job.GetWrittenItems().size(), 1u);
+    EXPECT_EQ(job.GetWrittenItems()[0], "Path1/Path1.flv");
+    EXPECT_EQ(pubtest::ListTree(job.GetOutputFolder()), (std::set<wxString>{"Path1/", "Path1/Path1.flv"}));
+    EXPECT_EQ(pubtest::DecodeVideo(job.GetOutputFolder() + "Path1/Path1.flv").frames.size(), 2u)
+        << "a finished file of the frames written";
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(messages.Contains("Path1/Path1.flv")) << messages.Texts()[0];
+    EXPECT_TRUE(messages.Contains(job.GetOutputFolder()));
+    EXPECT_EQ(pubtest::Snapshot(project.Root()), before);
+}
+
+TEST_F(PublishJobTest, MissingSceneFileStopsTheRunWithItsMessage)
+{
+    SampleProject project({3});
+    const wxString missing = project.PathAt(0).GetPoint(1)->GetFilePath();
+    ASSERT_TRUE(wxRemoveFile(missing));
+
+    pubtest::CapturedMessages messages;
+    vctPublishJob job(&project.Map(), "tour", output.Path(), 1);
+    job.SetProgressSink(&sink);
+    EXPECT_FALSE(job.PublishWeb(Options(project.Map(), true)));
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts()[0], missing + " does not exist!");
+    EXPECT_FALSE(wxFileExists(job.GetOutputFolder() + "config.bin"));
+}
+
+TEST_F(PublishJobTest, RunsThatCannotStartSayWhyAndWriteNothing)
+{
+    SampleProject project({2});
+    const wxString aFile = output.File("plain.txt");
+    vcttest::WriteTextFile(aFile, "not a folder");
+
+    const struct
+    {
+        const char* what;
+        wxString name;
+        wxString folder;
+        bool missingResources;
+        wxString message;
+    } cases[] = {
+        {"name that leaves the folder", "../escape", output.Path(), false, "cannot be used as the name"},
+        {"name with a line break", "tour\nopen=x", output.Path(), false, "cannot be used as the name"},
+        {"folder below a file", "tour", aFile, false, "cannot be written"},
+        {"resource folder gone", "tour", output.Path(), true, " The system files are damaged, please repair program!"},
+    };
+    for (const auto& c : cases)
+    {
+        pubtest::CapturedMessages messages;
+        vcttest::CapturedLog log;
+        vctPublishJob job(&project.Map(), c.name, c.folder, 1);
+        job.SetProgressSink(&sink);
+        vctPublishOptions options = Options(project.Map(), false);
+        if (c.missingResources)
+            options.resourceFolder = output.File("no-resources");
+        EXPECT_FALSE(job.PublishLocal(options)) << c.what;
+        ASSERT_EQ(messages.Texts().size(), 1u) << c.what;
+        EXPECT_TRUE(messages.Contains(c.message)) << c.what << ": " << messages.Texts()[0];
+        EXPECT_EQ(log.Contains("resource dir miss!"), c.missingResources) << c.what;
+    }
+    EXPECT_FALSE(wxDirExists(output.File("../escape")));
+    EXPECT_EQ(pubtest::ListTree(output.Path()), (std::set<wxString>{"plain.txt", "tour/"}));
+}
+
+TEST_F(PublishJobTest, OutputFolderIsTheFolderJoinedWithTheName)
+{
+    EXPECT_EQ(PublishOutputFolder("/", "tour"), "/tour/") << "a root";
+    EXPECT_EQ(PublishOutputFolder("/srv/www", "tour"), "/srv/www/tour/");
+    EXPECT_EQ(PublishOutputFolder("/srv/www/", "tour"), "/srv/www/tour/");
+}
+
+TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedAndAutorunIsUtf8)
+{
+    SampleProject project({2});
+    const wxString inside = project.AddProjectFile("DImage/wait.swf", "movie");
+    const wxString outside = output.File("elsewhere.swf");
+    vcttest::WriteTextFile(outside, "movie");
+    const wxString folder = output.Path() + "/";
+
+    const struct
+    {
+        const char* what;
+        wxString file;
+        wxString lwImg;
+        bool logged;
+    } cases[] = {
+        {"none", "", "", false},
+        {"missing", project.ProjectFolder() + "/DImage/gone.swf", "", true},
+        {"inside the project", inside, "wait.swf", false},
+        {"outside the project", outside, "", true},
+    };
+    for (const auto& c : cases)
+    {
+        vcttest::CapturedLog log;
+        vctPublishJob job(&project.Map(), "page", output.Path(), 1);
+        ASSERT_TRUE(job.WritePage(folder, "page", wxSize(640, 480), c.file)) << c.what;
+        EXPECT_EQ(pubtest::ReadBytes(folder + "page.html"), Page(wxSize(640, 480), c.lwImg).utf8_string()) << c.what;
+        EXPECT_EQ(log.Contains("loading window"), c.logged) << c.what;
+    }
+    EXPECT_EQ(pubtest::ReadBytes(folder + "wait.swf"), "movie");
+
+    vctPublishJob job(&project.Map(), "page", output.Path(), 1);
+    ASSERT_TRUE(job.WriteAutoRun(folder, wxString::FromUTF8("F\xc3\xbchrung")));
+    EXPECT_EQ(pubtest::ReadBytes(folder + "autorun.inf"), "[autorun]\nshellexecute=F\xc3\xbchrung.html") << "UTF-8";
+}
+
+TEST_F(PublishJobTest, PreviewRunsWithItsOwnProgressWindow)
+{
+    SampleProject project({2});
+    vctPublishJob job(&project.Map(), "Preview", output.Path(), 0);
+    ASSERT_TRUE(job.PublishLocal(MakePublishOptions(project.Map(), skin, true)));
+
+    XmlDocument document;
+    document.Parse(pubtest::UnscrambleConfig(job.GetOutputFolder() + "config.bin"));
+    const XmlElement root = document.Root("Root");
+    EXPECT_EQ(TextAt(root, "System/isPreview"), "true");
+    EXPECT_EQ(TextAt(root, "System/waitSwf"), "images/");
+    std::vector<wxString> names;
+    for (const pubtest::ArchiveEntry& entry : pubtest::ReadArchive(job.GetOutputFolder() + "images.bin"))
+        names.push_back(entry.name);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "images/vctWaitingSwf.swf"), 0);
+    EXPECT_TRUE(wxTopLevelWindows.empty()) << "the progress window is gone";
+}
+}

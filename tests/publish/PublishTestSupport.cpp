@@ -1,0 +1,287 @@
+#include "tests/publish/PublishTestSupport.h"
+
+#include "app/AppPaths.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "publish/Scrambler.h"
+#include "tools/sampledata/SampleImages.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <stdexcept>
+
+namespace pubtest
+{
+namespace
+{
+void SaveOrThrow(const wxImage& image, const wxString& path)
+{
+    wxString error;
+    if (!vctsample::SaveSampleImage(image, path, &error))
+        throw std::runtime_error(error.utf8_string());
+}
+
+wxImage ToImage(const AVFrame* frame)
+{
+    wxImage image(frame->width, frame->height, false);
+    SwsContext* converter = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                           frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
+                                           nullptr, nullptr);
+    uint8_t* const target[] = {image.GetData()};
+    const int stride[] = {3 * frame->width};
+    sws_scale(converter, frame->data, frame->linesize, 0, frame->height, target, stride);
+    sws_freeContext(converter);
+    return image;
+}
+
+void ListInto(const wxString& folder, const wxString& prefix, std::set<wxString>& entries)
+{
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+    {
+        const wxString full = AppPaths::Join(folder, name);
+        if (wxDirExists(full))
+        {
+            entries.insert(prefix + name + "/");
+            ListInto(full, prefix + name + "/", entries);
+        }
+        else
+            entries.insert(prefix + name);
+    }
+}
+}
+
+SampleProject::SampleProject(const std::vector<int>& sceneCounts, int width, int height)
+{
+    const wxString mapFolder = AppPaths::Join(ProjectFolder(), "Map");
+    wxFileName::Mkdir(mapFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString plan = AppPaths::Join(mapFolder, "floorplan.png");
+    SaveOrThrow(vctsample::MakeFloorPlan(400, 300), plan);
+    m_map = std::make_unique<vctMap>(plan, ProjectFile());
+
+    const wxString sources = AppPaths::Join(Root(), "sources");
+    wxMkdir(sources);
+    for (size_t p = 0; p < sceneCounts.size(); ++p)
+    {
+        wxArrayString files;
+        wxArrayString names;
+        for (int i = 0; i < sceneCounts[p]; ++i)
+        {
+            const wxString name = wxString::Format("scene%02d.jpg", i + 1);
+            const wxString file = AppPaths::Join(sources, wxString::Format("p%zu_", p) + name);
+            SaveOrThrow(vctsample::MakePanorama(width, height, VariantOfPosition(i)), file);
+            files.Add(file);
+            names.Add(name);
+        }
+        if (!m_map->CreatePathFromImages(files, names, nullptr))
+            throw std::runtime_error("path not made");
+    }
+}
+
+wxString SampleProject::ProjectFile() const
+{
+    return AppPaths::Join(Root(), "Tour.vct");
+}
+
+wxString SampleProject::ProjectFolder() const
+{
+    return AppPaths::Join(Root(), "Tour");
+}
+
+vctPath& SampleProject::PathAt(int position)
+{
+    return *m_map->GetPaths().at(position);
+}
+
+wxString SampleProject::AddProjectFile(const wxString& relative, const std::string& bytes)
+{
+    const wxString path = AppPaths::Join(ProjectFolder(), relative);
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFFile file(path, "wb");
+    file.Write(bytes.data(), bytes.size());
+    return path;
+}
+
+wxString SampleProject::AddProjectImage(const wxString& relative, const wxImage& image)
+{
+    const wxString path = AppPaths::Join(ProjectFolder(), relative);
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    SaveOrThrow(image, path);
+    return path;
+}
+
+int VariantOfPosition(int position)
+{
+    return position % vctsample::SECTOR_COUNT + 1;
+}
+
+DecodedVideo DecodeVideo(const wxString& path)
+{
+    DecodedVideo video;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.fn_str(), nullptr, nullptr) < 0)
+        return video;
+    if (avformat_find_stream_info(input, nullptr) < 0 || input->nb_streams != 1)
+    {
+        avformat_close_input(&input);
+        return video;
+    }
+    const AVStream* stream = input->streams[0];
+    video.width = stream->codecpar->width;
+    video.height = stream->codecpar->height;
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext* decoder = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder, stream->codecpar);
+    if (avcodec_open2(decoder, codec, nullptr) == 0)
+    {
+        video.opened = true;
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        const auto receive = [&] {
+            while (avcodec_receive_frame(decoder, frame) == 0)
+                video.frames.push_back(ToImage(frame));
+        };
+        while (av_read_frame(input, packet) >= 0)
+        {
+            avcodec_send_packet(decoder, packet);
+            receive();
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(decoder, nullptr);
+        receive();
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+    return video;
+}
+
+int VariantShown(const wxImage& picture)
+{
+    // The centre of sector 6 (pan 0) in the third band: far from every mark.
+    const int x = vctsample::ColumnOfPan(vctsample::PanOfSector(6), picture.GetWidth());
+    const int y = vctsample::CentreRowOfBand(2, picture.GetHeight());
+    const wxColour seen(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+    for (int variant = 1; variant <= vctsample::SECTOR_COUNT; ++variant)
+    {
+        if (vctsample::ClosestSector(seen, variant) == 6)
+            return variant;
+    }
+    return -1;
+}
+
+std::string ReadBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (!file.IsOpened())
+        return bytes;
+    bytes.resize(file.Length());
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::string UnscrambleConfig(const wxString& path)
+{
+    const std::string scrambled = ReadBytes(path);
+    std::string plain(scrambled.size(), '\0');
+    vctMyCryptoop().Decrypt(reinterpret_cast<const unsigned char*>(scrambled.data()),
+                            reinterpret_cast<unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    return plain;
+}
+
+std::vector<ArchiveEntry> ReadArchive(const wxString& path)
+{
+    std::vector<ArchiveEntry> entries;
+    wxFFileInputStream file(path);
+    if (!file.IsOk())
+        return entries;
+    wxZipInputStream zip(file);
+    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()})
+    {
+        ArchiveEntry read;
+        read.name = entry->GetName(wxPATH_UNIX);
+        read.method = entry->GetMethod();
+        char buffer[4096];
+        while (zip.Read(buffer, sizeof buffer).LastRead() > 0)
+            read.data.append(buffer, zip.LastRead());
+        entries.push_back(read);
+    }
+    return entries;
+}
+
+std::set<wxString> ListTree(const wxString& folder)
+{
+    std::set<wxString> entries;
+    ListInto(folder, wxString(), entries);
+    return entries;
+}
+
+std::map<wxString, std::string> Snapshot(const wxString& folder)
+{
+    std::map<wxString, std::string> files;
+    for (const wxString& entry : ListTree(folder))
+    {
+        if (!entry.EndsWith("/"))
+            files[entry] = ReadBytes(AppPaths::Join(folder, entry));
+    }
+    return files;
+}
+
+wxString TextAt(const XmlElement& from, const char* path)
+{
+    XmlElement element = from;
+    wxStringTokenizer parts(path, "/");
+    while (parts.HasMoreTokens())
+        element = element.Child(parts.GetNextToken().utf8_str());
+    return element.Text();
+}
+
+CapturedMessages::CapturedMessages()
+{
+    m_previous = SetUserMessageHandler([this](const wxString& text, const wxString&, long) {
+        m_texts.push_back(text);
+        return wxOK;
+    });
+}
+
+CapturedMessages::~CapturedMessages()
+{
+    SetUserMessageHandler(m_previous);
+}
+
+bool CapturedMessages::Contains(const wxString& text) const
+{
+    for (const wxString& seen : m_texts)
+    {
+        if (seen.Contains(text))
+            return true;
+    }
+    return false;
+}
+
+bool RecordingSink::Update(int value, const wxString& message)
+{
+    values.push_back(value);
+    if (!message.empty())
+        messages.push_back(message);
+    return cancelAt < 0 || value < cancelAt;
+}
+}

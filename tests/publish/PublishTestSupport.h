@@ -1,0 +1,110 @@
+// Shared pieces of the publishing tests: a generated project, and readers for what a
+// publishing run writes (walk videos, config.bin, images.bin, the folder tree).
+#pragma once
+
+#include "app/UserMessage.h"
+#include "app/Xml.h"
+#include "tests/support/TestSupport.h"
+#include "ui/controls/ProgressDialog.h"
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class vctMap;
+class vctPath;
+
+namespace pubtest
+{
+constexpr int SCENE_WIDTH = 256;
+constexpr int SCENE_HEIGHT = 128;
+
+// A project on disk: "<root>/Tour.vct" (not written until asked) beside its folder, a
+// floor plan in Map/ and one path per entry of the scene counts, made from panoramas of
+// variants 1, 2, 3 ... 12, 1, 2 ... in walking order, so that a frame tells its scene.
+class SampleProject
+{
+public:
+    explicit SampleProject(const std::vector<int>& sceneCounts, int width = SCENE_WIDTH, int height = SCENE_HEIGHT);
+
+    const wxString& Root() const { return m_root.Path(); }
+    wxString ProjectFile() const;
+    wxString ProjectFolder() const;
+    vctMap& Map() { return *m_map; }
+    vctPath& PathAt(int position);
+    // A file of `bytes` inside the project folder (folders made), its full path.
+    wxString AddProjectFile(const wxString& relative, const std::string& bytes);
+    // A picture saved inside the project folder (JPEG or PNG by extension), its full path.
+    wxString AddProjectImage(const wxString& relative, const wxImage& image);
+
+private:
+    vcttest::TempDir m_root;
+    std::unique_ptr<vctMap> m_map;
+};
+
+// Variant (1..12) of the panorama at walking position `position`.
+int VariantOfPosition(int position);
+
+// Frames of an FLV file decoded with FFmpeg, as pictures.
+struct DecodedVideo
+{
+    bool opened = false;
+    int width = 0;
+    int height = 0;
+    std::vector<wxImage> frames;
+};
+DecodedVideo DecodeVideo(const wxString& path);
+// Variant (1..12) whose panorama the picture shows (checked at one known pan), or -1.
+int VariantShown(const wxImage& picture);
+
+std::string ReadBytes(const wxString& path);
+// config.bin unscrambled.
+std::string UnscrambleConfig(const wxString& path);
+
+struct ArchiveEntry
+{
+    wxString name;
+    int method = -1; // wxZipMethod
+    std::string data;
+};
+// Entries of a ZIP archive; empty when it does not open.
+std::vector<ArchiveEntry> ReadArchive(const wxString& path);
+
+// Every file and folder under `folder`, relative, "/" between levels, folders ending in "/".
+std::set<wxString> ListTree(const wxString& folder);
+// Every file under `folder` with its bytes.
+std::map<wxString, std::string> Snapshot(const wxString& folder);
+
+// Text of the first element on the "/"-separated path below `from`.
+wxString TextAt(const XmlElement& from, const char* path);
+
+// Records every user message and answers OK while alive.
+class CapturedMessages
+{
+public:
+    CapturedMessages();
+    ~CapturedMessages();
+    const std::vector<wxString>& Texts() const { return m_texts; }
+    bool Contains(const wxString& text) const;
+
+private:
+    std::vector<wxString> m_texts;
+    UserMessageHandler m_previous;
+};
+
+// Records the values it gets; from `cancelAt` on (when not -1) it reports a Cancel.
+class RecordingSink : public vctProgressSink
+{
+public:
+    bool Update(int value, const wxString& message) override;
+
+    std::vector<int> values;
+    std::vector<wxString> messages;
+    int cancelAt = -1;
+};
+}

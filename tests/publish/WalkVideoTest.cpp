@@ -1,0 +1,477 @@
+#include "publish/WalkVideo.h"
+
+#include "app/UserMessage.h"
+#include "model/Map.h"
+#include "tests/support/TestSupport.h"
+#include "tools/sampledata/SampleImages.h"
+#include "ui/controls/ProgressDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int VARIANTS[] = {3, 7, 1, 10}; // one per scene, in walking order
+constexpr int SCENE_COUNT = 4;
+constexpr int WIDTH = 256;
+constexpr int HEIGHT = 128;
+
+// ---- Reading the video back with FFmpeg ----
+
+struct DecodedFrame
+{
+    double seconds;
+    bool keyPacket;
+    bool keyPicture;
+    wxImage picture;
+};
+
+struct DecodedVideo
+{
+    bool opened = false;
+    bool h264 = false;
+    int width = 0;
+    int height = 0;
+    double seconds = 0; // duration the file states
+    std::vector<DecodedFrame> frames;
+};
+
+wxImage ToImage(const AVFrame* frame)
+{
+    wxImage image(frame->width, frame->height, false);
+    SwsContext* converter = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                           frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
+                                           nullptr, nullptr);
+    uint8_t* const target[] = {image.GetData()};
+    const int stride[] = {3 * frame->width};
+    sws_scale(converter, frame->data, frame->linesize, 0, frame->height, target, stride);
+    sws_freeContext(converter);
+    return image;
+}
+
+// Decodes every frame of an opened input, one packet after the other.
+DecodedVideo Decode(AVFormatContext* input)
+{
+    DecodedVideo video;
+    if (avformat_find_stream_info(input, nullptr) < 0 || input->nb_streams != 1)
+        return video;
+    const AVStream* stream = input->streams[0];
+    video.h264 = stream->codecpar->codec_id == AV_CODEC_ID_H264;
+    video.width = stream->codecpar->width;
+    video.height = stream->codecpar->height;
+    video.seconds = input->duration == AV_NOPTS_VALUE ? -1 : input->duration / double(AV_TIME_BASE);
+
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext* decoder = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder, stream->codecpar);
+    decoder->thread_count = 1; // a picture comes out for the packet that carried it
+    if (avcodec_open2(decoder, codec, nullptr) < 0)
+    {
+        avcodec_free_context(&decoder);
+        return video;
+    }
+    video.opened = true;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::vector<DecodedFrame> packets;
+    auto receive = [&] {
+        while (avcodec_receive_frame(decoder, frame) == 0)
+        {
+            const size_t n = video.frames.size();
+            DecodedFrame decoded = n < packets.size() ? packets[n] : DecodedFrame{-1, false, false, wxImage()};
+            decoded.keyPicture = frame->key_frame && frame->pict_type == AV_PICTURE_TYPE_I;
+            decoded.picture = ToImage(frame);
+            video.frames.push_back(decoded);
+        }
+    };
+    while (av_read_frame(input, packet) >= 0)
+    {
+        if (packet->size > 0)
+        {
+            packets.push_back(DecodedFrame{packet->pts * av_q2d(stream->time_base),
+                                           (packet->flags & AV_PKT_FLAG_KEY) != 0, false, wxImage()});
+            avcodec_send_packet(decoder, packet);
+            receive();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    receive();
+    if (packets.size() != video.frames.size())
+        video.opened = false;
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    return video;
+}
+
+DecodedVideo DecodeFile(const wxString& path)
+{
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.fn_str(), nullptr, nullptr) < 0)
+        return DecodedVideo();
+    DecodedVideo video = Decode(input);
+    avformat_close_input(&input);
+    return video;
+}
+
+struct MemoryReader
+{
+    const std::string* bytes;
+    size_t position;
+};
+
+int ReadMemory(void* opaque, uint8_t* buffer, int size)
+{
+    auto* reader = static_cast<MemoryReader*>(opaque);
+    const size_t count = std::min<size_t>(size, reader->bytes->size() - reader->position);
+    if (count == 0)
+        return AVERROR_EOF;
+    std::memcpy(buffer, reader->bytes->data() + reader->position, count);
+    reader->position += count;
+    return static_cast<int>(count);
+}
+
+// Decodes FLV bytes held in memory, as a player does with what it fetched.
+DecodedVideo DecodeBytes(const std::string& bytes)
+{
+    MemoryReader reader{&bytes, 0};
+    constexpr int BUFFER_SIZE = 4096;
+    AVIOContext* io = avio_alloc_context(static_cast<unsigned char*>(av_malloc(BUFFER_SIZE)), BUFFER_SIZE, 0,
+                                         &reader, ReadMemory, nullptr, nullptr);
+    AVFormatContext* input = avformat_alloc_context();
+    input->pb = io;
+    input->flags |= AVFMT_FLAG_CUSTOM_IO;
+    DecodedVideo video;
+    if (avformat_open_input(&input, nullptr, av_find_input_format("flv"), nullptr) == 0)
+    {
+        video = Decode(input);
+        avformat_close_input(&input);
+    }
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+    return video;
+}
+
+// ---- The FLV file's own structure ----
+
+std::string ReadBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes(file.IsOpened() ? file.Length() : 0, '\0');
+    if (!bytes.empty())
+        file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+unsigned BigEndian(const std::string& bytes, size_t at, int count)
+{
+    unsigned value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Where each coded picture lies in the file: its tag from the first byte through the
+// size field that follows it.
+struct FrameTag
+{
+    size_t begin;
+    size_t end;
+};
+
+std::vector<FrameTag> FindFrameTags(const std::string& bytes)
+{
+    std::vector<FrameTag> tags;
+    if (bytes.compare(0, 3, "FLV") != 0)
+        return tags;
+    size_t at = BigEndian(bytes, 5, 4) + 4; // header, then the first previous-tag size
+    while (at + 11 <= bytes.size())
+    {
+        const unsigned type = static_cast<unsigned char>(bytes[at]);
+        const size_t dataSize = BigEndian(bytes, at + 1, 3);
+        const size_t end = at + 11 + dataSize + 4;
+        if (end > bytes.size())
+            break;
+        const bool avcPicture = type == 9 && dataSize > 2 && (bytes[at + 11] & 0x0F) == 7 && bytes[at + 12] == 1;
+        if (avcPicture)
+            tags.push_back({at, end});
+        at = end;
+    }
+    return tags;
+}
+
+std::vector<int> ParseTimeStamps(const wxString& text)
+{
+    std::vector<int> values;
+    const std::string s(text.utf8_str());
+    if (!std::regex_match(s, std::regex("([0-9]+,)*")))
+        return {-1};
+    const std::regex number("[0-9]+");
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), number); it != std::sregex_iterator(); ++it)
+        values.push_back(std::stoi(it->str()));
+    return values;
+}
+
+// ---- Fixture: a project with one path of four recognisable scenes ----
+
+class WalkVideoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxArrayString sources;
+        wxArrayString names;
+        for (int i = 0; i < SCENE_COUNT; ++i)
+        {
+            sources.Add(m_folder.File(wxString::Format("source%d.png", i)));
+            names.Add(wxString::Format("scene%d.jpg", i));
+            wxString error;
+            ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT, VARIANTS[i]), sources[i],
+                                                   &error))
+                << error;
+        }
+        m_map = std::make_unique<vctMap>(wxString(), m_folder.File("Tour.vct"));
+        const vctPath* path = m_map->CreatePathFromImages(sources, names, nullptr);
+        ASSERT_NE(path, nullptr);
+        ASSERT_EQ(path->GetPointCount(), SCENE_COUNT);
+        for (const auto& point : path->GetPoints())
+            m_scenes.Add(point->GetFilePath());
+        ASSERT_EQ(m_map->ProjectSceneWidth, WIDTH);
+        ASSERT_EQ(m_map->ProjectSceneHeight, HEIGHT);
+        m_video = m_folder.File("Publish/Tour/Path1/Path1.flv");
+    }
+
+    bool Encode(const wxArrayString& scenes, ProgbarSetter* progress = nullptr)
+    {
+        return EncodeWalkVideo(progress, scenes, m_video, m_map->ProjectSceneWidth, m_map->ProjectSceneHeight,
+                               m_timeStamps);
+    }
+
+    // Every sector of the picture has the hue that the scene's variant gives it.
+    static void ExpectScene(const wxImage& picture, int scene)
+    {
+        ASSERT_EQ(picture.GetSize(), wxSize(WIDTH, HEIGHT));
+        for (int band : {2, 3})
+            for (int sector = 0; sector < vctsample::SECTOR_COUNT; ++sector)
+            {
+                const int x = vctsample::ColumnOfPan(vctsample::PanOfSector(sector), WIDTH);
+                const int y = vctsample::CentreRowOfBand(band, HEIGHT);
+                const wxColour seen(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+                EXPECT_EQ(vctsample::ClosestSector(seen, VARIANTS[scene]), sector)
+                    << "scene " << scene << ", band " << band << ", sector " << sector;
+            }
+    }
+
+    vcttest::TempDir m_folder;
+    std::unique_ptr<vctMap> m_map;
+    wxArrayString m_scenes;
+    wxString m_video;
+    wxString m_timeStamps = "earlier,";
+};
+
+TEST_F(WalkVideoTest, EveryScenePlaysAsOneKeyFrameInWalkingOrder)
+{
+    Component::vctProgressDialog dialog("Sightway Vistacraft", "Publishing...", 100, nullptr, wxPD_AUTO_HIDE);
+    ProgbarSetter progress(&dialog, wxString(), 0, 100);
+    ASSERT_TRUE(Encode(m_scenes, &progress));
+    EXPECT_EQ(dialog.GetValue(), 100);
+    EXPECT_TRUE(m_timeStamps.StartsWith("earlier,")) << "the list is appended to";
+
+    const DecodedVideo video = DecodeFile(m_video);
+    ASSERT_TRUE(video.opened);
+    EXPECT_TRUE(video.h264);
+    EXPECT_EQ(video.width, WIDTH);
+    EXPECT_EQ(video.height, HEIGHT);
+    EXPECT_DOUBLE_EQ(video.seconds, SCENE_COUNT) << "the last frame lasts one second too";
+    ASSERT_EQ(video.frames.size(), size_t(SCENE_COUNT));
+    for (int n = 0; n < SCENE_COUNT; ++n)
+    {
+        const DecodedFrame& frame = video.frames[n];
+        EXPECT_DOUBLE_EQ(frame.seconds, n) << "frame " << n;
+        EXPECT_TRUE(frame.keyPacket) << "frame " << n;
+        EXPECT_TRUE(frame.keyPicture) << "frame " << n;
+        ExpectScene(frame.picture, n);
+    }
+}
+
+TEST_F(WalkVideoTest, TimeStampsTellWhereEachFrameEndsSoThatItDecodesAlone)
+{
+    ASSERT_TRUE(Encode(m_scenes));
+    const std::vector<int> stamps = ParseTimeStamps(m_timeStamps.Mid(std::strlen("earlier,")));
+    ASSERT_EQ(stamps.size(), size_t(SCENE_COUNT)) << m_timeStamps;
+
+    const std::string bytes = ReadBytes(m_video);
+    const std::vector<FrameTag> tags = FindFrameTags(bytes);
+    ASSERT_EQ(tags.size(), size_t(SCENE_COUNT));
+    EXPECT_EQ(size_t(stamps[0]), tags[0].end - tags[0].begin) << "the first frame's own bytes";
+    for (int k = 1; k < SCENE_COUNT; ++k)
+        EXPECT_EQ(size_t(stamps[k]), tags[k].end) << "the file's length after frame " << k;
+
+    // The header (up to the first picture) and one frame's bytes, cut where the list says.
+    const size_t header = tags[0].begin;
+    for (int k = 0; k < SCENE_COUNT; ++k)
+    {
+        const size_t begin = k == 0 ? header : k == 1 ? header + stamps[0] : stamps[k - 1];
+        const size_t end = k == 0 ? header + stamps[0] : stamps[k];
+        const DecodedVideo alone = DecodeBytes(bytes.substr(0, header) + bytes.substr(begin, end - begin));
+        ASSERT_TRUE(alone.opened) << "frame " << k;
+        ASSERT_EQ(alone.frames.size(), 1u) << "frame " << k;
+        EXPECT_TRUE(alone.frames[0].keyPicture);
+        EXPECT_DOUBLE_EQ(alone.frames[0].seconds, k);
+        ExpectScene(alone.frames[0].picture, k);
+    }
+}
+
+TEST_F(WalkVideoTest, EncoderCountsTheBytesInTheFileAfterEveryFrame)
+{
+    FFmpegEncoder encoder(WalkVideoParam(WIDTH, HEIGHT));
+    const wxString path = m_folder.File("direct.flv");
+    ASSERT_EQ(encoder.open(path.fn_str()), 0);
+    EXPECT_EQ(encoder.getVideoBufferLen(), double(wxFileName::GetSize(path).GetValue()));
+    EXPECT_GT(encoder.getVideoBufferLen(), 0);
+    EXPECT_EQ(encoder.getVideoTimeStamp(), -1);
+
+    AVFrame* frame = av_frame_alloc();
+    std::vector<uint8_t> buffer(encoder.getVideoFrameSize());
+    ASSERT_EQ(buffer.size(), size_t(WIDTH * HEIGHT * 3 / 2));
+    av_image_fill_arrays(frame->data, frame->linesize, buffer.data(), AV_PIX_FMT_YUV420P, WIDTH, HEIGHT, 1);
+    for (int n = 0; n < SCENE_COUNT; ++n)
+    {
+        wxImage scene(m_scenes[n]);
+        ASSERT_TRUE(encoder.fillTestVieoFrame(frame, n, WIDTH, HEIGHT, scene.GetData()));
+        ASSERT_EQ(encoder.writeVideoFrame(frame), 0);
+        EXPECT_EQ(encoder.getVideoBufferLen(), double(wxFileName::GetSize(path).GetValue())) << "frame " << n;
+        EXPECT_EQ(encoder.getVideoTimeStamp(), n);
+    }
+    {
+        vcttest::CapturedLog log;
+        EXPECT_FALSE(encoder.fillTestVieoFrame(frame, 4, WIDTH / 2, HEIGHT, buffer.data()));
+        EXPECT_TRUE(log.Contains("does not fit a video of 256 x 128"));
+    }
+    const double beforeClose = encoder.getVideoBufferLen();
+    EXPECT_EQ(encoder.close(), 0);
+    EXPECT_GT(wxFileName::GetSize(path).GetValue(), beforeClose) << "the trailer follows the last frame";
+    av_frame_free(&frame);
+    EXPECT_EQ(DecodeFile(path).frames.size(), size_t(SCENE_COUNT));
+}
+
+TEST_F(WalkVideoTest, CancelDuringSecondFrameLeavesAFinishedFileOfTheFramesWritten)
+{
+    Component::vctProgressDialog dialog("Sightway Vistacraft", "Publishing...", 100, nullptr,
+                                        wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+    // The first frame reports 0 %, the value the dialog holds already, so it does not
+    // reach the dialog; the second frame's 25 % is the first report that can carry the
+    // Cancel pressed here.
+    ProgbarSetter(&dialog, wxString(), 0, 0).SetPos(0);
+    auto* cancel = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton);
+    ASSERT_NE(cancel, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->ProcessWindowEvent(click);
+
+    ProgbarSetter progress(&dialog, wxString(), 0, 100);
+    m_timeStamps.clear();
+    EXPECT_FALSE(Encode(m_scenes, &progress));
+    EXPECT_EQ(dialog.GetValue(), 25);
+    EXPECT_EQ(ParseTimeStamps(m_timeStamps).size(), 1u) << "only the first frame was finished: " << m_timeStamps;
+
+    // Closed properly: the demuxer reads the stated length and both frames written.
+    const DecodedVideo video = DecodeFile(m_video);
+    ASSERT_TRUE(video.opened);
+    EXPECT_DOUBLE_EQ(video.seconds, 2);
+    ASSERT_EQ(video.frames.size(), 2u);
+    ExpectScene(video.frames[0].picture, 0);
+    ExpectScene(video.frames[1].picture, 1);
+}
+
+TEST_F(WalkVideoTest, SceneThatCannotBeAFrameStopsWithItsMessage)
+{
+    const wxString missing = m_folder.File("Tour/Scene/Path1/gone.jpg");
+    const wxString small = m_folder.File("small.png");
+    wxString error;
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH / 2, HEIGHT / 2, 0), small, &error)) << error;
+    const struct
+    {
+        wxString scene;
+        wxString message;
+    } cases[] = {{missing, missing + " does not exist!"},
+                 {small, small + " size differs from the size of other files in the project."}};
+
+    for (const auto& c : cases)
+    {
+        std::vector<wxString> shown;
+        const UserMessageHandler previous = SetUserMessageHandler([&](const wxString& text, const wxString& title, long style) {
+            shown.push_back(text);
+            EXPECT_EQ(title, "Sightway Vistacraft");
+            EXPECT_TRUE(style & wxOK);
+            return wxOK;
+        });
+        vcttest::CapturedLog log;
+        wxArrayString scenes = m_scenes;
+        scenes[1] = c.scene;
+        m_timeStamps.clear();
+        EXPECT_FALSE(Encode(scenes));
+        SetUserMessageHandler(previous);
+
+        EXPECT_EQ(shown, std::vector<wxString>{c.message});
+        EXPECT_TRUE(log.Contains(c.scene)) << "logged";
+        EXPECT_EQ(ParseTimeStamps(m_timeStamps).size(), 1u) << c.scene;
+        const DecodedVideo video = DecodeFile(m_video);
+        ASSERT_TRUE(video.opened) << "the frames before it stay in a finished file";
+        ASSERT_EQ(video.frames.size(), 1u);
+        ExpectScene(video.frames[0].picture, 0);
+    }
+}
+
+TEST_F(WalkVideoTest, UnwritableVideoOrUnknownEncoderFailsWithALogLine)
+{
+    const wxString blocker = m_folder.File("not-a-folder");
+    vcttest::WriteTextFile(blocker, "a file where the video folder should be");
+    bool messageShown = false;
+    const UserMessageHandler previous = SetUserMessageHandler([&](const wxString&, const wxString&, long) {
+        messageShown = true;
+        return wxOK;
+    });
+    {
+        vcttest::CapturedLog log;
+        EXPECT_FALSE(EncodeWalkVideo(nullptr, m_scenes, blocker + "/Path1/Path1.flv", WIDTH, HEIGHT, m_timeStamps));
+        EXPECT_TRUE(log.Contains("can not create the walk video folder")) << "folder";
+    }
+    {
+        const wxString folderInTheWay = m_folder.File("Path1.flv");
+        ASSERT_TRUE(wxFileName::Mkdir(folderInTheWay));
+        vcttest::CapturedLog log;
+        EXPECT_FALSE(EncodeWalkVideo(nullptr, m_scenes, folderInTheWay, WIDTH, HEIGHT, m_timeStamps));
+        EXPECT_TRUE(log.Contains("can not create the video file")) << "a folder has the video's name";
+    }
+    {
+        vcttest::CapturedLog log;
+        FFmpegVideoParam param = WalkVideoParam(WIDTH, HEIGHT);
+        param.videoCodecName = "no-such-encoder";
+        FFmpegEncoder encoder(param);
+        EXPECT_LT(encoder.open(m_folder.File("unknown.flv").fn_str()), 0);
+        EXPECT_TRUE(log.Contains("the video encoder no-such-encoder is not available"));
+        EXPECT_EQ(encoder.close(), 0) << "nothing left to finish";
+    }
+    SetUserMessageHandler(previous);
+    EXPECT_FALSE(messageShown) << "these failures are only logged";
+    EXPECT_EQ(m_timeStamps, "earlier,");
+}
+}
