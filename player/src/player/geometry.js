@@ -1,0 +1,78 @@
+// View and panorama geometry shared by the renderer, the hotspots and the tests' mirror of it.
+// Pan 0 looks at the image's centre column and grows to the right; tilt grows upward; the
+// field of view is the vertical opening angle.
+
+export const DEG = Math.PI / 180;
+
+export function wrapPan(pan) {
+    let p = ((pan + 180) % 360 + 360) % 360 - 180;
+    if (p === -180 && pan > 0) p = 180;
+    return p;
+}
+
+export function clamp(value, low, high) {
+    return Math.min(high, Math.max(low, value));
+}
+
+// Vertical extent (degrees) of a panorama: a sphere covers 180, a cylinder the band whose
+// height keeps the image's proportion around the circle.
+export function verticalExtent(panoKind, width, height) {
+    if (panoKind === 'Sphere' || !width || !height) return 180;
+    return Math.trunc(2 * Math.atan(Math.PI * height / width) / DEG);
+}
+
+// Camera basis vectors for a view (forward, right, up).
+export function cameraBasis(pan, tilt) {
+    const p = pan * DEG;
+    const t = tilt * DEG;
+    return {
+        forward: [Math.cos(t) * Math.sin(p), Math.sin(t), Math.cos(t) * Math.cos(p)],
+        right: [Math.cos(p), 0, -Math.sin(p)],
+        up: [-Math.sin(t) * Math.sin(p), Math.cos(t), -Math.sin(t) * Math.cos(p)],
+    };
+}
+
+export function directionOf(lonDeg, latDeg) {
+    const lon = lonDeg * DEG;
+    const lat = latDeg * DEG;
+    return [Math.cos(lat) * Math.sin(lon), Math.sin(lat), Math.cos(lat) * Math.cos(lon)];
+}
+
+// Longitude / latitude (degrees) of a scene pixel; rows map linearly onto the extent.
+export function pixelToAngles(x, y, scene) {
+    return {
+        lon: (x - scene.width / 2) * 360 / scene.width,
+        lat: scene.extent / 2 - (y / scene.height) * scene.extent,
+    };
+}
+
+// Screen position of a direction, or null when it lies behind the viewer.
+export function projectDirection(dir, view, screenWidth, screenHeight) {
+    const { forward, right, up } = cameraBasis(view.pan, view.tilt);
+    const z = dot(dir, forward);
+    if (z <= 1e-4) return null;
+    const tanHalf = Math.tan(view.fov * DEG / 2);
+    const aspect = screenWidth / screenHeight;
+    const x = dot(dir, right) / z;
+    const y = dot(dir, up) / z;
+    return {
+        x: screenWidth / 2 + (x / (tanHalf * aspect)) * screenWidth / 2,
+        y: screenHeight / 2 - (y / tanHalf) * screenHeight / 2,
+    };
+}
+
+// Keeps a view inside the tilt limits (degrees, upward positive) and the zoom range. Where
+// a limit is not the pole, the whole window stays inside it; at a pole the centre may reach it.
+export function limitView(view, limits) {
+    const band = limits.maxTilt - limits.minTilt;
+    const fov = clamp(view.fov, limits.fovMin, Math.max(limits.fovMin, Math.min(limits.fovMax, band)));
+    const half = fov / 2;
+    const low = limits.minTilt <= -90 ? -90 : limits.minTilt + half;
+    const high = limits.maxTilt >= 90 ? 90 : limits.maxTilt - half;
+    const tilt = low <= high ? clamp(view.tilt, low, high) : (limits.minTilt + limits.maxTilt) / 2;
+    return { pan: wrapPan(view.pan), tilt, fov };
+}
+
+function dot(a, b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}

@@ -1,0 +1,122 @@
+// The map panel: the map picture with every walked line, its key points and the viewer's
+// position and heading; a click on a line or a point jumps there.
+
+const PICK_DISTANCE = 12;
+
+export class MapPanel {
+    constructor(body, marker, onPick) {
+        this.body = body;
+        this.marker = marker;
+        this.onPick = onPick;
+        this.canvas = document.createElement('canvas');
+        body.insertBefore(this.canvas, marker);
+        this.lines = [];
+        this.scale = 1;
+        body.addEventListener('pointerdown', (event) => event.stopPropagation());
+        body.addEventListener('click', (event) => this.pick(event));
+    }
+
+    // `lines`: [{ color, width, keyPoints: [{x, y, angle, time}] }], in map picture pixels.
+    async load(pictureUrl, lines) {
+        this.lines = lines;
+        this.picture = pictureUrl ? await loadImage(pictureUrl) : null;
+    }
+
+    // Fits the map picture into the given size.
+    resize(maxWidth, maxHeight) {
+        const w = this.picture ? this.picture.naturalWidth : 800;
+        const h = this.picture ? this.picture.naturalHeight : 600;
+        this.scale = Math.min(maxWidth / w, maxHeight / h);
+        this.canvas.width = Math.max(1, Math.round(w * this.scale));
+        this.canvas.height = Math.max(1, Math.round(h * this.scale));
+        this.draw();
+    }
+
+    draw() {
+        const ctx = this.canvas.getContext('2d');
+        const s = this.scale;
+        ctx.fillStyle = '#ffffff';
+        ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        if (this.picture) ctx.drawImage(this.picture, 0, 0, this.canvas.width, this.canvas.height);
+        ctx.lineCap = 'round';
+        ctx.lineJoin = 'round';
+        for (const line of this.lines) {
+            if (line.keyPoints.length === 0) continue;
+            ctx.strokeStyle = line.color;
+            ctx.lineWidth = Math.max(1.5, line.width * s * 1.5);
+            ctx.beginPath();
+            line.keyPoints.forEach((p, i) => (i ? ctx.lineTo(p.x * s, p.y * s) : ctx.moveTo(p.x * s, p.y * s)));
+            ctx.stroke();
+            for (const p of line.keyPoints) {
+                ctx.beginPath();
+                ctx.arc(p.x * s, p.y * s, 3.5, 0, Math.PI * 2);
+                ctx.fillStyle = '#ffffff';
+                ctx.fill();
+                ctx.lineWidth = 2;
+                ctx.strokeStyle = line.color;
+                ctx.stroke();
+            }
+        }
+    }
+
+    // Puts the marker at key point `time` of line `lineIndex`, heading `angle` + `pan` degrees.
+    setPosition(lineIndex, time, pan) {
+        const line = this.lines[lineIndex];
+        const point = line && (line.keyPoints.find((p) => p.time === time) || line.keyPoints[time]);
+        if (!point) {
+            this.marker.style.display = 'none';
+            return;
+        }
+        this.marker.style.display = 'block';
+        this.marker.style.left = `${point.x * this.scale}px`;
+        this.marker.style.top = `${point.y * this.scale}px`;
+        this.marker.style.transform = `rotate(${point.angle + pan}deg)`;
+        this.marker.dataset.line = String(lineIndex);
+        this.marker.dataset.time = String(time);
+    }
+
+    setHeading(lineIndex, time, pan) {
+        const line = this.lines[lineIndex];
+        const point = line && (line.keyPoints.find((p) => p.time === time) || line.keyPoints[time]);
+        if (point) this.marker.style.transform = `rotate(${point.angle + pan}deg)`;
+    }
+
+    // Nearest key point, or the key point nearest along the nearest line segment.
+    pick(event) {
+        const rect = this.canvas.getBoundingClientRect();
+        const x = (event.clientX - rect.left) / this.scale;
+        const y = (event.clientY - rect.top) / this.scale;
+        const limit = PICK_DISTANCE / this.scale;
+        let best = null;
+        this.lines.forEach((line, lineIndex) => {
+            line.keyPoints.forEach((p, i) => {
+                const d = Math.hypot(p.x - x, p.y - y);
+                if (d <= limit && (!best || d < best.distance)) best = { lineIndex, time: p.time, distance: d };
+                const q = line.keyPoints[i + 1];
+                if (!q) return;
+                const { distance, along } = segmentDistance(x, y, p, q);
+                if (distance <= limit && (!best || distance < best.distance)) {
+                    best = { lineIndex, time: along < 0.5 ? p.time : q.time, distance };
+                }
+            });
+        });
+        if (best) this.onPick(best.lineIndex, best.time);
+    }
+}
+
+function segmentDistance(x, y, p, q) {
+    const dx = q.x - p.x;
+    const dy = q.y - p.y;
+    const length2 = dx * dx + dy * dy;
+    const along = length2 ? Math.max(0, Math.min(1, ((x - p.x) * dx + (y - p.y) * dy) / length2)) : 0;
+    return { distance: Math.hypot(p.x + along * dx - x, p.y + along * dy - y), along };
+}
+
+function loadImage(url) {
+    return new Promise((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve(img);
+        img.onerror = () => resolve(null);
+        img.src = url;
+    });
+}

@@ -1,0 +1,465 @@
+// Player tests: tours that the program publishes from generated panoramas, served on
+// 127.0.0.1 and played in headless Chromium.
+// Usage: node run.mjs --program PROGRAM_FOLDER --work SCRATCH_FOLDER [--only NAME]
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+import { decodePng } from './png.mjs';
+import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writeProject } from './fixture.mjs';
+import { near, project, samplePoints, sectorColour } from './expect.mjs';
+import { serveFolder } from './server.mjs';
+
+const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
+const COLOUR_TOLERANCE = 36;
+const ICON_ORANGE = [255, 140, 0];
+const HINT_BACKGROUND = [255, 250, 205];
+
+function argument(name) {
+    const i = process.argv.indexOf(name);
+    return i > 0 ? process.argv[i + 1] : undefined;
+}
+
+const programDir = argument('--program');
+const workDir = argument('--work');
+const only = argument('--only');
+if (!programDir || !workDir) {
+    console.error('usage: node run.mjs --program PROGRAM_FOLDER --work SCRATCH_FOLDER [--only NAME]');
+    process.exit(2);
+}
+if (!fs.existsSync(CHROMIUM)) {
+    console.error(`${CHROMIUM} is missing: run scripts/install-deps (Debian package chromium)`);
+    process.exit(1);
+}
+
+// ---- helpers ----
+
+class Failure extends Error {}
+
+function check(condition, message) {
+    if (!condition) throw new Failure(message);
+}
+
+async function waitFor(page, predicate, arg, message, timeout = 15000) {
+    try {
+        await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
+    } catch {
+        throw new Failure(`${message} (waited ${timeout} ms)`);
+    }
+}
+
+async function openTour(context, tour, { page: existing } = {}) {
+    const page = existing || (await context.newPage());
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    await page.goto(`${tour.server.url}${tour.name}.html`);
+    await waitFor(page, () => {
+        const root = document.querySelector('.vct-player');
+        return root && root.dataset.state !== 'loading';
+    }, null, 'the player did not finish loading');
+    const state = await page.$eval('.vct-player', (root) => root.dataset.state);
+    const message = await page.$eval('.vct-player', (root) => root.textContent.slice(0, 300));
+    check(state === 'ready', `the player is not ready: ${state} ${message}`);
+    await page.waitForTimeout(150);
+    return page;
+}
+
+async function playerState(page) {
+    return page.$eval('.vct-player', (root) => {
+        const d = root.dataset;
+        return { route: +d.route, walk: +d.walk, frame: +d.frame, scene: +d.scene, pan: +d.pan, tilt: +d.tilt, fov: +d.fov, walking: d.walking === 'true', decoder: d.decoder };
+    });
+}
+
+async function viewerBox(page) {
+    return page.$eval('.vct-viewer', (v) => {
+        const r = v.getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+}
+
+// Pixels of the panorama canvas itself, without anything drawn over it.
+async function canvasPixels(page, points) {
+    return page.$eval('.vct-canvas', (canvas, pts) => {
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const ctx = copy.getContext('2d');
+        ctx.drawImage(canvas, 0, 0);
+        const scale = canvas.width / canvas.clientWidth;
+        return pts.map((p) => Array.from(ctx.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3)));
+    }, points);
+}
+
+// The scene on show is `variant`, seen from `view`: every band centre of every visible
+// sector centre has the generated colour.
+async function expectScene(page, variant, what) {
+    const state = await playerState(page);
+    const box = await viewerBox(page);
+    const points = samplePoints(state, box.width, box.height, variant, SCENE_HEIGHT);
+    check(points.length >= 8, `${what}: too few sample points (${points.length})`);
+    const seen = await canvasPixels(page, points);
+    const wrong = points.filter((p, i) => !near(seen[i], p.expected, COLOUR_TOLERANCE));
+    check(wrong.length === 0, `${what}: ${wrong.length} of ${points.length} samples differ, e.g. sector ${wrong[0]?.sector} band ${wrong[0]?.band} at (${wrong[0]?.x.toFixed(0)},${wrong[0]?.y.toFixed(0)}) expected ${wrong[0]?.expected} saw ${seen[points.indexOf(wrong[0])]}`);
+}
+
+async function screenshot(page) {
+    return decodePng(await page.screenshot());
+}
+
+// Screen centre (page coordinates) of a hotspot's bounds in the current view.
+async function hotspotCentre(page, bounds) {
+    const state = await playerState(page);
+    const box = await viewerBox(page);
+    const lon = (bounds.x + bounds.width / 2 - SCENE_WIDTH / 2) * 360 / SCENE_WIDTH;
+    const lat = 90 - ((bounds.y + bounds.height / 2) / SCENE_HEIGHT) * 180;
+    const p = project(lon, lat, state, box.width, box.height);
+    check(p, 'the hotspot is behind the viewer');
+    return { x: box.x + p.x, y: box.y + p.y };
+}
+
+async function hotspotScreenBox(page, bounds) {
+    const state = await playerState(page);
+    const box = await viewerBox(page);
+    const points = [];
+    for (const fx of [0, 0.5, 1]) {
+        for (const fy of [0, 0.5, 1]) {
+            const lon = (bounds.x + bounds.width * fx - SCENE_WIDTH / 2) * 360 / SCENE_WIDTH;
+            const lat = 90 - ((bounds.y + bounds.height * fy) / SCENE_HEIGHT) * 180;
+            points.push(project(lon, lat, state, box.width, box.height));
+        }
+    }
+    const xs = points.map((p) => p.x);
+    const ys = points.map((p) => p.y);
+    return { x: box.x + Math.min(...xs), y: box.y + Math.min(...ys), width: Math.max(...xs) - Math.min(...xs), height: Math.max(...ys) - Math.min(...ys) };
+}
+
+function variantOf(route, scene) {
+    return PATHS[route].variants[scene];
+}
+
+// ---- tours ----
+
+async function publishTour(name, skin, settings) {
+    const folder = path.join(workDir, name);
+    fs.rmSync(folder, { recursive: true, force: true });
+    fs.mkdirSync(folder, { recursive: true });
+    const project = writeProject(programDir, folder, 'project', skin, settings);
+    const output = publish(programDir, project, path.join(folder, 'out'), 'Tour', settings.web);
+    const log = [];
+    return { name: 'Tour', skin, folder: output, server: await serveFolder(output, log), log };
+}
+
+// ---- tests ----
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+test('local tour opens the first scene at its initial view', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    const state = await playerState(page);
+    const hall = PATHS[0];
+    check(state.route === 0 && state.scene === 0, `first scene expected, saw route ${state.route} scene ${state.scene}`);
+    check(Math.abs(state.pan - hall.pan) < 0.01 && Math.abs(state.tilt - hall.tilt) < 0.01 && Math.abs(state.fov - hall.fov) < 0.01,
+        `initial view ${hall.pan}/${hall.tilt}/${hall.fov} expected, saw ${state.pan}/${state.tilt}/${state.fov}`);
+    check(state.decoder === 'webcodecs', `Chromium on 127.0.0.1 should decode with WebCodecs, used ${state.decoder}`);
+    await expectScene(page, variantOf(0, 0), 'first scene');
+    // The page's block became the player at the skin's main window size.
+    const size = await page.$eval('.vct-player', (r) => [r.offsetWidth, r.offsetHeight]);
+    const box = await viewerBox(page);
+    check(size[0] === 800 && size[1] === 600, `Classic player size 800x600 expected, saw ${size}`);
+    check(box.width === 760 && box.height === 480, `Classic viewer 760x480 expected, saw ${box.width}x${box.height}`);
+    check(page.errors.length === 0, `page errors: ${page.errors}`);
+});
+
+test('dragging and the keyboard turn the view; zoom stays in range', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    const before = await playerState(page);
+    const box = await viewerBox(page);
+    const start = { x: box.x + box.width / 2 - 100, y: box.y + box.height - 60 };
+    await page.mouse.move(start.x, start.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; i++) await page.mouse.move(start.x - 20 * i, start.y - 4 * i);
+    await page.mouse.up();
+    await page.waitForTimeout(100);
+    const after = await playerState(page);
+    const expectedPan = before.pan + (200 * before.fov) / box.height;
+    const expectedTilt = before.tilt - (40 * before.fov) / box.height;
+    check(Math.abs(after.pan - expectedPan) < 0.5, `dragging left by 200 px should turn to pan ${expectedPan.toFixed(2)}, saw ${after.pan}`);
+    check(Math.abs(after.tilt - expectedTilt) < 0.5, `dragging up by 40 px should tilt to ${expectedTilt.toFixed(2)}, saw ${after.tilt}`);
+    await expectScene(page, variantOf(0, 0), 'after dragging');
+
+    await page.focus('.vct-player');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('+');
+    await page.waitForTimeout(100);
+    const keyed = await playerState(page);
+    check(keyed.pan < after.pan - 1, `ArrowLeft should turn left: ${after.pan} -> ${keyed.pan}`);
+    check(keyed.fov < after.fov, `+ should zoom in: ${after.fov} -> ${keyed.fov}`);
+    for (let i = 0; i < 30; i++) await page.click('[data-control="zoom-in"]');
+    await page.waitForTimeout(100);
+    const zoomed = await playerState(page);
+    check(zoomed.fov >= 10 && zoomed.fov < 11, `zooming in stops at 10 degrees, saw ${zoomed.fov}`);
+});
+
+test('hotspots are drawn at their bounds, with caption and hint on hover', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    const centre = await hotspotCentre(page, HOTSPOTS.link);
+    let shot = await screenshot(page);
+    check(near(shot.pixel(centre.x, centre.y), ICON_ORANGE, 40), `the link's icon should be at (${centre.x.toFixed(0)},${centre.y.toFixed(0)}), saw ${shot.pixel(centre.x, centre.y)}`);
+    // The hotspot covers the screen box of its bounds' corners and edge middles.
+    const expected = await hotspotScreenBox(page, HOTSPOTS.link);
+    const element = await page.$$eval('.vct-hotspot', (items) => items.map((e) => {
+        const r = e.getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height, caption: e.querySelector('.vct-caption')?.getBoundingClientRect().left, text: e.textContent };
+    }));
+    const link = element.find((e) => e.text === 'Garden');
+    check(link, 'the link hotspot with its caption "Garden" is missing');
+    check(['x', 'y', 'width', 'height'].every((k) => Math.abs(link[k] - expected[k]) < 2),
+        `the link hotspot should cover ${JSON.stringify(expected)}, covers ${JSON.stringify(link)}`);
+    check(link.caption >= link.x + link.width, 'the caption (aligned right) should be right of the picture');
+
+    const hintVisible = () => getComputedStyle(document.querySelector('.vct-hint')).display !== 'none';
+    check(!(await page.evaluate(hintVisible)), 'the hint shows before hovering');
+    await page.mouse.move(centre.x, centre.y);
+    await waitFor(page, () => {
+        const img = document.querySelector('.vct-hint img');
+        return img && img.complete && img.naturalWidth > 0 && getComputedStyle(document.querySelector('.vct-hint')).display !== 'none';
+    }, null, 'hovering the link should show its hint picture');
+    const hint = await page.$eval('.vct-hint img', (img) => {
+        const r = img.getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    shot = await screenshot(page);
+    // Inside the hint's border the publisher painted its background colour.
+    const inside = shot.pixel(hint.x + hint.width - 3, hint.y + hint.height / 2);
+    check(near(inside, HINT_BACKGROUND, 20), `the hint picture should show its background colour, saw ${inside}`);
+    const box = await viewerBox(page);
+    await page.mouse.move(box.x + 5, box.y + box.height - 5);
+    check(!(await page.evaluate(hintVisible)), 'the hint stays after the pointer left');
+});
+
+test('the pop-up action shows the picture centred at its size', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    const centre = await hotspotCentre(page, HOTSPOTS.popup);
+    await page.mouse.click(centre.x, centre.y);
+    await waitFor(page, () => {
+        const img = document.querySelector('.vct-popup img');
+        return img && img.complete && img.naturalWidth > 0;
+    }, null, 'the pop-up did not open');
+    const popup = await page.$eval('.vct-popup img', (img) => {
+        const r = img.getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    check(popup.width === 400 && popup.height === 300, `the pop-up should show 400x300, shows ${popup.width}x${popup.height}`);
+    const player = await page.$eval('.vct-player', (r) => r.getBoundingClientRect().toJSON());
+    check(Math.abs(popup.x + popup.width / 2 - (player.left + player.width / 2)) < 2 && Math.abs(popup.y + popup.height / 2 - (player.top + player.height / 2)) < 2, 'the pop-up is not centred');
+    const shot = await screenshot(page);
+    // The colour chart: 12 bars in the sector colours.
+    const bar = shot.pixel(popup.x + popup.width * (0.5 / 12), popup.y + popup.height / 2);
+    check(near(bar, sectorColour(0, 0), 30), `the pop-up picture's first bar expected ${sectorColour(0, 0)}, saw ${bar}`);
+    await page.click('.vct-popup-close');
+    check((await page.$('.vct-popup')) === null, 'the pop-up did not close');
+});
+
+test('the address action opens the address in its target', async ({ context, tours }) => {
+    await context.route('http://tour-link.invalid/**', (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<title>welcome</title>' }));
+    const page = await openTour(context, tours.local);
+    const centre = await hotspotCentre(page, HOTSPOTS.address);
+    const opened = context.waitForEvent('page', { timeout: 10000 });
+    await page.mouse.click(centre.x, centre.y);
+    const popup = await opened.catch(() => null);
+    check(popup, 'no new window opened');
+    await popup.waitForLoadState();
+    check(popup.url() === `http://${HOTSPOTS.address.url}`, `opened ${popup.url()}`);
+    await popup.close();
+    await context.unroute('http://tour-link.invalid/**');
+});
+
+test('a scene link turns, then shows the destination scene at its view', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    const centre = await hotspotCentre(page, HOTSPOTS.link);
+    await page.mouse.click(centre.x, centre.y);
+    const { source, dest } = HOTSPOTS.link;
+    // First the view turns toward the link's source view, still in the first scene.
+    await waitFor(page, (from) => {
+        const d = document.querySelector('.vct-player').dataset;
+        return d.route === '0' && +d.pan > from + 1;
+    }, PATHS[0].pan, 'the view did not turn before leaving the scene', 5000);
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1', null, 'the destination path was not shown');
+    await page.waitForTimeout(600);
+    const state = await playerState(page);
+    check(state.scene === dest.scene, `destination scene ${dest.scene} expected, saw ${state.scene}`);
+    check(Math.abs(state.pan - dest.pan) < 0.01 && Math.abs(state.tilt - dest.tilt) < 0.01 && Math.abs(state.fov - dest.fov) < 0.01,
+        `destination view ${dest.pan}/${dest.tilt}/${dest.fov} expected, saw ${state.pan}/${state.tilt}/${state.fov}`);
+    await expectScene(page, variantOf(1, dest.scene), 'destination scene');
+    const hotspots = await page.$$('.vct-hotspot');
+    check(hotspots.length === 0, 'the first scene\'s hotspots stayed on');
+});
+
+test('walking advances scene by scene, the map marker follows, then the next path', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    const map = await page.$eval('.vct-map', (m) => m.classList.contains('vct-open'));
+    check(map, 'the map should show at start (isShowMap)');
+    const markerAt = () => page.$eval('.vct-marker', (m) => ({ left: parseFloat(m.style.left), top: parseFloat(m.style.top), time: +m.dataset.time, line: +m.dataset.line }));
+    const scale = await page.$eval('.vct-map-body canvas', (c, w) => c.width / w, MAP_SIZE.width);
+    const first = await markerAt();
+    check(first.line === 0 && first.time === 0, `the marker should start at line 0 point 0, is at ${first.line}/${first.time}`);
+    check(Math.abs(first.left - PATHS[0].start.x * scale) < 1 && Math.abs(first.top - PATHS[0].start.y * scale) < 1, 'the marker is not on the first key point');
+    await page.click('[data-control="play"]');
+    const seen = [];
+    const positions = [];
+    const deadline = Date.now() + 20000;
+    while (Date.now() < deadline) {
+        const state = await playerState(page);
+        const key = `${state.route}:${state.scene}`;
+        if (seen[seen.length - 1] !== key) {
+            seen.push(key);
+            if (state.route === 0) positions.push({ scene: state.scene, marker: await markerAt() });
+        }
+        if (state.route === 1 && state.scene >= 1) break;
+        await page.waitForTimeout(20);
+    }
+    check(seen.slice(0, 6).join(' ') === '0:0 0:1 0:2 0:3 1:0 1:1', `walk order 0:0 0:1 0:2 0:3 1:0 1:1 expected, saw ${seen.join(' ')}`);
+    for (const { scene, marker } of positions) {
+        check(marker.time === scene, `marker at point ${marker.time} while scene ${scene} shows`);
+    }
+    const xs = positions.map((p) => p.marker.left);
+    check(xs.every((x, i) => i === 0 || x > xs[i - 1] + 5), `the marker should move along the line: ${xs}`);
+    const onGarden = await markerAt();
+    check(onGarden.line === 1, 'the marker should be on the second line after the first path');
+    await page.click('[data-control="play"]');
+    const paused = await playerState(page);
+    await page.waitForTimeout(700);
+    const still = await playerState(page);
+    check(!still.walking && still.scene === paused.scene && still.route === paused.route, 'pause did not stop the walk');
+    await expectScene(page, variantOf(still.route, still.scene), 'where the walk was paused');
+});
+
+test('a click on the map jumps to that point', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    const canvas = await page.$eval('.vct-map-body canvas', (c) => ({ ...c.getBoundingClientRect().toJSON(), scale: c.width / c.clientWidth }));
+    const scale = canvas.width / MAP_SIZE.width;
+    const garden = PATHS[1];
+    // Key point 4 of the Garden line lies on its straight segment.
+    const y = garden.start.y + ((garden.end.y - garden.start.y) * 4) / (garden.variants.length - 1);
+    await page.mouse.click(canvas.left + garden.start.x * scale, canvas.top + Math.trunc(y) * scale);
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1', null, 'clicking the Garden line did not jump');
+    await page.waitForTimeout(500);
+    const state = await playerState(page);
+    check(state.scene === 4, `the click should show Garden scene 4, shows ${state.scene}`);
+    check(Math.abs(state.pan - garden.pan) < 0.01, `a jump to another path opens at its initial pan ${garden.pan}, saw ${state.pan}`);
+    await expectScene(page, variantOf(1, 4), 'after the map jump');
+});
+
+test('web tour: scenes read alone by byte range, walking crosses chunks', async ({ context, tours }) => {
+    const tour = tours.web;
+    tour.log.length = 0;
+    const page = await openTour(context, tour);
+    await expectScene(page, variantOf(0, 0), 'web tour first scene');
+    const size = await page.$eval('.vct-player', (r) => [r.offsetWidth, r.offsetHeight]);
+    check(size[0] === 1024 && size[1] === 640, `Gallery player size 1024x640 expected, saw ${size}`);
+    const videoReads = tour.log.filter((e) => e.url.endsWith('.flv'));
+    check(videoReads.length > 0 && videoReads.every((e) => e.range && e.status === 206), `walk videos should be read by range: ${JSON.stringify(videoReads)}`);
+    // Step to the Garden's 7th scene (second chunk) with the scene buttons and the next button.
+    await page.click('[data-control="next"]');
+    await page.click('[data-control="next"]');
+    await page.click('[data-control="next"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '3', null, 'next did not reach Hall scene 4');
+    await page.click('[data-control="next"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1', null, 'next did not continue with the Garden');
+    await page.click('.vct-chip:nth-child(6)');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '5', null, 'the scene button did not jump');
+    await page.click('[data-control="play"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '7', null, 'walking did not cross into the second chunk', 10000);
+    const state = await playerState(page);
+    check(state.frame === 1 && state.walk === 2, `Garden scene 8 is frame 1 of the second chunk, saw walk ${state.walk} frame ${state.frame}`);
+    await page.waitForTimeout(500);
+    await expectScene(page, variantOf(1, 7), 'second chunk');
+    const after = await playerState(page);
+    check(!after.walking, 'walking should stop at the end of the last path');
+    const marker = await page.$eval('.vct-marker', (m) => +m.dataset.time);
+    check(marker === 7, `the marker should be at the Garden's point 7, is at ${marker}`);
+    const chunkReads = tour.log.filter((e) => e.url === '/Garden/1.flv');
+    check(chunkReads.length > 0 && chunkReads.every((e) => e.status === 206), 'the second chunk was not read by range');
+});
+
+test('a tour set to start walking walks by itself', async ({ context, tours }) => {
+    const page = await openTour(context, tours.autoRun);
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.walking === 'true', null, 'walking did not start by itself');
+    await waitFor(page, () => +document.querySelector('.vct-player').dataset.scene >= 2, null, 'walking did not advance', 10000);
+});
+
+test('without WebCodecs the browser\'s video element decodes the scenes', async ({ context, tours }) => {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+        delete window.VideoDecoder;
+        delete window.EncodedVideoChunk;
+    });
+    await openTour(context, tours.local, { page });
+    const state = await playerState(page);
+    check(state.decoder === 'video-element', `the fallback decoder should be used, saw ${state.decoder}`);
+    await expectScene(page, variantOf(0, 0), 'fallback decoder');
+    await page.click('[data-control="next"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '1', null, 'next did not show scene 2');
+    await page.waitForTimeout(500);
+    await expectScene(page, variantOf(0, 1), 'fallback decoder, scene 2');
+});
+
+test('opened from disk the page says how to view the tour', async ({ context, tours }) => {
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(path.join(tours.local.folder, 'Tour.html')).href);
+    await waitFor(page, () => document.body.innerText.includes('web server'), null, 'no explanation on a page opened from disk');
+    const text = await page.$eval('#flashcontent', (e) => e.innerText);
+    check(text.includes('Open this tour through a web server') && text.includes('http://localhost:8000/Tour.html'), `unclear message: ${text}`);
+});
+
+test('the two skins look different', async ({ context, tours }) => {
+    const classic = await openTour(context, tours.local);
+    const gallery = await openTour(context, tours.web);
+    const frameColour = async (page) => (await screenshot(page)).pixel(4, 30);
+    const dark = await frameColour(classic);
+    const light = await frameColour(gallery);
+    check(dark.every((c) => c < 80), `the Classic frame should be dark, is ${dark}`);
+    check(light.every((c) => c > 200), `the Gallery frame should be light, is ${light}`);
+    const box = await viewerBox(gallery);
+    check(box.width === 1000 && box.height === 500, `Gallery viewer 1000x500 expected, saw ${box.width}x${box.height}`);
+    check(await gallery.$eval('.vct-strip', (s) => !s.hidden && s.children.length === 4), 'Gallery shows a strip of the path\'s 4 scene buttons');
+    check(await classic.$eval('.vct-progress', (p) => !p.hidden), 'Classic shows the progress bar');
+});
+
+// ---- run ----
+
+fs.mkdirSync(workDir, { recursive: true });
+const tours = {
+    local: await publishTour('local', 'Classic', { web: false, autoPlay: false, showMap: true, speed: 4 }),
+    web: await publishTour('web', 'Gallery', { web: true, autoPlay: false, showMap: false, speed: 4 }),
+    autoRun: await publishTour('autorun', 'Gallery', { web: false, autoPlay: true, showMap: false, speed: 6 }),
+};
+const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
+const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    viewport: { width: 1100, height: 720 },
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+let passed = 0;
+let failed = 0;
+for (const t of tests) {
+    if (only && !t.name.includes(only)) continue;
+    const started = Date.now();
+    try {
+        await t.body({ context, tours });
+        passed++;
+        console.log(`ok   ${t.name} (${Date.now() - started} ms)`);
+    } catch (error) {
+        failed++;
+        console.log(`FAIL ${t.name}: ${error instanceof Failure ? error.message : error.stack}`);
+    }
+    for (const page of context.pages()) await page.close();
+}
+await context.close();
+for (const tour of Object.values(tours)) await tour.server.close();
+fs.rmSync(profile, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
