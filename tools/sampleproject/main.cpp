@@ -1,0 +1,102 @@
+// vct_sampleproject OUTDIR: writes a ready-to-open sample tour project, Sample.vct, with its
+// project folder, made through the same model code as the new-project wizard.
+#include "app/AppPaths.h"
+#include "app/UserMessage.h"
+#include "doc/VistacraftDocManager.h"
+#include "model/Hotspot.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
+#include "model/ProjectFile.h"
+#include "model/Skin.h"
+#include "tools/sampledata/SampleImages.h"
+
+#include <wx/filename.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+int Fail(const wxString& message)
+{
+    std::fprintf(stderr, "vct_sampleproject: %s\n", static_cast<const char*>(message.utf8_str()));
+    return 1;
+}
+
+vctPath* MakePath(vctMap& map, const wxString& samples, std::initializer_list<int> variants, const wxString& prefix)
+{
+    wxArrayString sources, names;
+    for (int variant : variants)
+    {
+        sources.Add(AppPaths::Join(samples, wxString::Format("sphere_%d.jpg", variant)));
+        names.Add(wxString::Format("%s%d.jpg", prefix, variant));
+    }
+    return map.CreatePathFromImages(sources, names, nullptr);
+}
+
+void LinkToScene(vctHotspot& hotspot, const vctPath& path, const vctPoint& point, const wxString& caption)
+{
+    hotspot.SetTextValue(caption);
+    hotspot.SetHintValue(caption);
+    LinkDetail& link = hotspot.GetLinkDetail();
+    link.LinkToType = LINK_TO_SCENE;
+    link.DestPathIndex = path.GetIndex();
+    link.DestSceneID = point.PointID;
+}
+}
+
+int main(int argc, char** argv)
+{
+    wxInitializer initializer(argc, argv);
+    if (!initializer.IsOk())
+        return Fail("cannot start the toolkit");
+    if (argc != 2)
+        return Fail("usage: vct_sampleproject OUTDIR");
+    wxInitAllImageHandlers();
+    wxInitializeStockLists();
+    SetUserMessageHandler([](const wxString& text, const wxString&, long) {
+        std::fprintf(stderr, "vct_sampleproject: %s\n", static_cast<const char*>(text.utf8_str()));
+        return wxOK;
+    });
+
+    wxFileName out = wxFileName::DirName(wxString::FromUTF8(argv[1]));
+    out.MakeAbsolute();
+    const wxString folder = out.GetPath();
+    const wxString samples = AppPaths::Join(folder, "images");
+    wxString error;
+    if (!vctsample::WriteSampleSet(samples, &error))
+        return Fail(error);
+
+    const wxString projectFile = AppPaths::Join(folder, "Sample.vct");
+    const wxString projectFolder = ProjectFolderOf(projectFile);
+    if (!CreateProjectFolder(projectFolder))
+        return Fail("cannot create " + projectFolder);
+    const wxString mapImage = AppPaths::Join(AppPaths::Join(projectFolder, "Map"), "floorplan.png");
+    if (!wxCopyFile(AppPaths::Join(samples, "floorplan.png"), mapImage))
+        return Fail("cannot copy the floor plan");
+
+    vctMap map(mapImage, projectFile);
+    vctPath* hall = MakePath(map, samples, {1, 2, 3}, "hall");
+    vctPath* garden = MakePath(map, samples, {4, 5, 6}, "garden");
+    if (!hall || !garden)
+        return Fail("cannot make the sample paths");
+
+    vctPoint& hallEnd = *hall->GetPoints().back();
+    vctPoint& gardenStart = *garden->GetPoints().front();
+    LinkToScene(*hallEnd.AddHotspotAt(map.ProjectSceneWidth * 0.45, map.ProjectSceneHeight * 0.45), *garden,
+                gardenStart, "Into the garden");
+    LinkToScene(*gardenStart.AddHotspotAt(map.ProjectSceneWidth * 0.55, map.ProjectSceneHeight * 0.45), *hall,
+                hallEnd, "Back to the hall");
+    map.GetPublishSettings().PublishName = "SampleTour";
+
+    vctSkin skin(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin"));
+    skin.SelectSkin(0);
+    if (!WriteProjectFile(projectFile, skin, map, &error))
+        return Fail(error);
+    std::printf("wrote %s\n", static_cast<const char*>(projectFile.utf8_str()));
+    return 0;
+}
