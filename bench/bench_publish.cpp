@@ -1,0 +1,534 @@
+// Times publishing against the ffmpeg command-line tool encoding the same JPEGs with the
+// same settings: the walk videos alone (EncodeWalkVideo) and the whole local publish
+// (vctPublishJob::PublishLocal) of a project of three paths of ten 4000 x 2000 scenes.
+// Shows that the peak memory of both does not grow with the number of scenes.
+//
+// Every measured run is a child process of this small parent, so that each one's peak
+// resident memory (ru_maxrss) is its own. The scenes are generated once into a cache
+// folder of the build tree and reused; the projects are made again on every start.
+//
+// Usage: bench_publish [videos | publish]   (both when no argument is given)
+
+#include "app/AppPaths.h"
+#include "app/FolderUtils.h"
+#include "app/UserMessage.h"
+#include "model/Map.h"
+#include "model/ProjectFile.h"
+#include "model/Skin.h"
+#include "publish/PublishJob.h"
+#include "publish/WalkVideo.h"
+#include "tools/sampledata/SampleImages.h"
+#include "ui/controls/ProgressDialog.h"
+
+#include <wx/filename.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr int PATH_COUNT = 3;
+constexpr int SCENES_PER_PATH = 10;
+// Projects of fewer and of more scenes on each path, whose peak memory is compared with
+// the timed one's; the larger uses the cached scenes again.
+constexpr int FEWER_SCENES_PER_PATH = 4;
+constexpr int MORE_SCENES_PER_PATH = 30;
+constexpr int WIDTH = 4000;
+constexpr int HEIGHT = 2000;
+constexpr int ROUNDS = 5;
+const char* const PUBLISH_NAME = "Tour";
+
+std::string CacheFolder()
+{
+    return std::string(VCT_BENCH_CACHE_DIR) + "/walk-video";
+}
+
+std::string ScenePath(int path, int scene)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "/scenes/p%d_s%02d.jpg", path, scene);
+    return CacheFolder() + name;
+}
+
+std::string OutputPath(const char* who, int path)
+{
+    return CacheFolder() + "/" + who + "/path" + std::to_string(path) + ".flv";
+}
+
+// The project of `scenesPerPath` scenes on each path: its file, the scene folder of a
+// path and the folder it is published into.
+std::string ProjectRoot(int scenesPerPath)
+{
+    return CacheFolder() + "/project-" + std::to_string(PATH_COUNT) + "x" + std::to_string(scenesPerPath);
+}
+
+std::string ProjectFilePath(int scenesPerPath)
+{
+    return ProjectRoot(scenesPerPath) + "/" + PUBLISH_NAME + ".vct";
+}
+
+std::string ProjectSceneFolder(int scenesPerPath, int path)
+{
+    // New paths are named Path1, Path2, ... and keep their scenes in Scene/<name>.
+    return ProjectRoot(scenesPerPath) + "/" + PUBLISH_NAME + "/Scene/Path" + std::to_string(path + 1);
+}
+
+const char* const PROJECT_SCENE_NAME = "s%02d.jpg"; // of the scene number
+
+std::string PublishParentFolder(int scenesPerPath)
+{
+    return ProjectRoot(scenesPerPath) + "/published";
+}
+
+// A file of the program folder, which ChildToolkit sets.
+wxString ProgramFile(const char* name)
+{
+    return AppPaths::Join(AppPaths::GetProgramFolder(), name);
+}
+
+struct Run
+{
+    bool ok;
+    double seconds;
+    double cpuSeconds; // user and system, all threads: steadier than wall time on a busy machine
+    long peakKb;
+};
+
+double CpuSeconds(const rusage& usage)
+{
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs `work` in a child process: its wall time and peak resident memory.
+Run InChild(const std::function<int()>& work)
+{
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(work());
+    int status = 0;
+    rusage usage{};
+    const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Run{waited && WIFEXITED(status) && WEXITSTATUS(status) == 0, seconds, CpuSeconds(usage),
+               usage.ru_maxrss};
+}
+
+// The toolkit of a child process, without a display; messages for the user go to stderr.
+class ChildToolkit
+{
+public:
+    ChildToolkit()
+    {
+        wxInitAllImageHandlers();
+        // Colour names are looked up in the toolkit's colour database, which a program
+        // without a display has to make itself.
+        wxInitializeStockLists();
+        wxLog::SetLogLevel(wxLOG_Warning);
+        AppPaths::SetProgramFolder(wxString::FromUTF8(VCT_PROGRAM_DIR));
+        SetUserMessageHandler([](const wxString& text, const wxString&, long) {
+            std::fprintf(stderr, "message: %s\n", static_cast<const char*>(text.utf8_str()));
+            return wxOK;
+        });
+    }
+    ~ChildToolkit() { wxDeleteStockLists(); }
+
+    ChildToolkit(const ChildToolkit&) = delete;
+    ChildToolkit& operator=(const ChildToolkit&) = delete;
+
+private:
+    wxInitializer m_toolkit;
+};
+
+void PrintError(const wxString& text)
+{
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
+}
+
+int GenerateScenes()
+{
+    const ChildToolkit toolkit;
+    wxFileName::Mkdir(wxString::FromUTF8(CacheFolder() + "/scenes"), 0777, wxPATH_MKDIR_FULL);
+    for (int path = 0; path < PATH_COUNT; ++path)
+        for (int scene = 0; scene < SCENES_PER_PATH; ++scene)
+        {
+            const wxString file = wxString::FromUTF8(ScenePath(path, scene));
+            if (wxFileName::FileExists(file))
+                continue;
+            std::printf("generating %s\n", ScenePath(path, scene).c_str());
+            std::fflush(stdout);
+            wxString error;
+            const int variant = path * SCENES_PER_PATH + scene;
+            if (!vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT, variant), file, &error))
+            {
+                PrintError(error);
+                return 1;
+            }
+        }
+    return 0;
+}
+
+// One video per entry of `videos`, each a list of (path, scene) pairs.
+int EncodeOurs(const std::vector<std::vector<std::pair<int, int>>>& videos)
+{
+    const ChildToolkit toolkit;
+    for (size_t v = 0; v < videos.size(); ++v)
+    {
+        wxArrayString scenes;
+        for (const auto& [path, scene] : videos[v])
+            scenes.Add(wxString::FromUTF8(ScenePath(path, scene)));
+        wxString timeStamps;
+        if (!EncodeWalkVideo(nullptr, scenes, wxString::FromUTF8(OutputPath("ours", static_cast<int>(v))), WIDTH,
+                             HEIGHT, timeStamps))
+            return 1;
+    }
+    return 0;
+}
+
+std::vector<std::vector<std::pair<int, int>>> ThePaths()
+{
+    std::vector<std::vector<std::pair<int, int>>> videos(PATH_COUNT);
+    for (int path = 0; path < PATH_COUNT; ++path)
+        for (int scene = 0; scene < SCENES_PER_PATH; ++scene)
+            videos[path].emplace_back(path, scene);
+    return videos;
+}
+
+// The first `count` scenes of all paths as one video.
+std::vector<std::vector<std::pair<int, int>>> OneVideoOf(int count)
+{
+    std::vector<std::vector<std::pair<int, int>>> videos(1);
+    for (int i = 0; i < count; ++i)
+        videos[0].emplace_back(i / SCENES_PER_PATH, i % SCENES_PER_PATH);
+    return videos;
+}
+
+// The project of PATH_COUNT paths of `scenesPerPath` scenes each (the path's cached scenes
+// in turn, from the first again when there are more), made as an author makes it: every
+// path from its panoramas, then saved.
+int MakeProject(int scenesPerPath)
+{
+    const ChildToolkit toolkit;
+    const wxString root = wxString::FromUTF8(ProjectRoot(scenesPerPath));
+    if (wxFileName::DirExists(root) && !FolderRemove(root))
+    {
+        PrintError("cannot remove " + root);
+        return 1;
+    }
+    const wxString projectFile = wxString::FromUTF8(ProjectFilePath(scenesPerPath));
+    const wxString plan = ProjectFolderOf(projectFile) + "/Map/floorplan.png";
+    wxFileName::Mkdir(wxFileName(plan).GetPath(), 0777, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(wxString::FromUTF8(PublishParentFolder(scenesPerPath)), 0777, wxPATH_MKDIR_FULL);
+    wxString error;
+    if (!vctsample::SaveSampleImage(vctsample::MakeFloorPlan(800, 600), plan, &error))
+    {
+        PrintError(error);
+        return 1;
+    }
+
+    vctMap map(plan, projectFile);
+    for (int path = 0; path < PATH_COUNT; ++path)
+    {
+        wxArrayString sources;
+        wxArrayString names;
+        for (int scene = 0; scene < scenesPerPath; ++scene)
+        {
+            sources.Add(wxString::FromUTF8(ScenePath(path, scene % SCENES_PER_PATH)));
+            names.Add(wxString::Format(PROJECT_SCENE_NAME, scene));
+        }
+        const vctPath* made = map.CreatePathFromImages(sources, names, nullptr);
+        if (!made || made->GetSceneFolder() != wxString::FromUTF8(ProjectSceneFolder(scenesPerPath, path)))
+        {
+            PrintError(wxString::Format("path %d of the project was not made where expected", path));
+            return 1;
+        }
+    }
+    const vctSkin skin(ProgramFile("Skin"));
+    if (!WriteProjectFile(projectFile, skin, map, &error))
+    {
+        PrintError(error);
+        return 1;
+    }
+    return 0;
+}
+
+class NoProgress : public vctProgressSink
+{
+public:
+    bool Update(int, const wxString&) override { return true; }
+};
+
+// Opens the project and publishes it for local viewing, as the command line does.
+int PublishProject(int scenesPerPath)
+{
+    const ChildToolkit toolkit;
+    vctSkin skin(ProgramFile("Skin"));
+    vctMap map;
+    wxString error;
+    if (!ReadProjectFile(wxString::FromUTF8(ProjectFilePath(scenesPerPath)), skin, map, nullptr, &error))
+    {
+        PrintError(error);
+        return 1;
+    }
+    vctPublishJob job(&map, PUBLISH_NAME, wxString::FromUTF8(PublishParentFolder(scenesPerPath)), 1);
+    NoProgress progress;
+    job.SetProgressSink(&progress);
+    return job.PublishLocal(MakePublishOptions(map, skin, false)) ? 0 : 1;
+}
+
+// The ffmpeg command that encodes the JPEGs `inputPattern` (numbered from 0) into `output`
+// with the settings of our walk videos.
+std::vector<std::string> FFmpegCommand(const std::string& inputPattern, const std::string& output)
+{
+    const FFmpegVideoParam param = WalkVideoParam(WIDTH, HEIGHT);
+    std::vector<std::string> command = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+                                        "-framerate", std::to_string(param.frameRate), "-start_number", "0",
+                                        "-i", inputPattern, "-c:v", "libx264"};
+    for (const auto& [name, value] : param.codecOptions)
+        command.insert(command.end(), {"-" + name, value});
+    command.insert(command.end(), {"-g", "1", "-maxrate", std::to_string(param.bitRate) + "k", "-bufsize",
+                                   std::to_string(param.bitRate) + "k", "-pix_fmt", "yuv420p", "-f", "flv", output});
+    return command;
+}
+
+// One command per path, as we make one video per path: the cached scenes...
+std::vector<std::vector<std::string>> FFmpegOfCachedScenes()
+{
+    std::vector<std::vector<std::string>> commands;
+    for (int path = 0; path < PATH_COUNT; ++path)
+        commands.push_back(FFmpegCommand(CacheFolder() + "/scenes/p" + std::to_string(path) + "_s%02d.jpg",
+                                         OutputPath("ffmpeg", path)));
+    return commands;
+}
+
+// ...or the scenes of the project, which publishing reads.
+std::vector<std::vector<std::string>> FFmpegOfProjectScenes(int scenesPerPath)
+{
+    std::vector<std::vector<std::string>> commands;
+    for (int path = 0; path < PATH_COUNT; ++path)
+        commands.push_back(FFmpegCommand(ProjectSceneFolder(scenesPerPath, path) + "/" + PROJECT_SCENE_NAME,
+                                         OutputPath("ffmpeg", path)));
+    return commands;
+}
+
+std::string Joined(const std::vector<std::string>& command)
+{
+    std::string text;
+    for (const std::string& word : command)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+// The commands one after the other, one process each: their summed times, the largest peak.
+Run RunFFmpeg(const std::vector<std::vector<std::string>>& commands)
+{
+    Run total{true, 0.0, 0.0, 0};
+    for (const std::vector<std::string>& command : commands)
+    {
+        const Run run = InChild([&command] {
+            std::vector<char*> argv;
+            for (const std::string& word : command)
+                argv.push_back(const_cast<char*>(word.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            std::perror("ffmpeg");
+            return 127;
+        });
+        total.ok = total.ok && run.ok;
+        total.seconds += run.seconds;
+        total.cpuSeconds += run.cpuSeconds;
+        total.peakKb = std::max(total.peakKb, run.peakKb);
+    }
+    return total;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+long Largest(const std::vector<long>& values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+long Smallest(const std::vector<long>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+long OwnPeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct Comparison
+{
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    std::vector<double> oursCpu;
+    std::vector<double> theirsCpu;
+    std::vector<long> oursPeakKb;
+    long theirPeakKb = 0;
+};
+
+// ROUNDS of `ours` and `theirs`, alternating so that a drifting machine shows on both
+// sides; false (reported) when a run failed.
+bool Compare(const char* ourName, const std::function<Run()>& ours, const std::function<Run()>& theirs,
+             Comparison& result)
+{
+    for (int round = 0; round < ROUNDS; ++round)
+    {
+        const Run mine = ours();
+        const Run tool = theirs();
+        if (!mine.ok || !tool.ok)
+        {
+            std::fprintf(stderr, "round %d failed (%s %s, ffmpeg %s)\n", round + 1, ourName,
+                         mine.ok ? "ok" : "failed", tool.ok ? "ok" : "failed");
+            return false;
+        }
+        std::printf("round %d: %s %.2f s (CPU %.2f s), ffmpeg %.2f s (CPU %.2f s)\n", round + 1, ourName,
+                    mine.seconds, mine.cpuSeconds, tool.seconds, tool.cpuSeconds);
+        result.ours.push_back(mine.seconds);
+        result.theirs.push_back(tool.seconds);
+        result.oursCpu.push_back(mine.cpuSeconds);
+        result.theirsCpu.push_back(tool.cpuSeconds);
+        result.oursPeakKb.push_back(mine.peakKb);
+        result.theirPeakKb = std::max(result.theirPeakKb, tool.peakKb);
+    }
+    const int frames = PATH_COUNT * SCENES_PER_PATH;
+    std::printf("median wall time: %s %.2f s (%.3f s per scene), ffmpeg %.2f s (%.3f s per scene)\n", ourName,
+                Median(result.ours), Median(result.ours) / frames, Median(result.theirs),
+                Median(result.theirs) / frames);
+    std::printf("median CPU time: %s %.2f s, ffmpeg %.2f s\n", ourName, Median(result.oursCpu),
+                Median(result.theirsCpu));
+    std::printf("ratio %s / ffmpeg: wall %.2f, CPU %.2f (goal at most 1.20)\n", ourName,
+                Median(result.ours) / Median(result.theirs), Median(result.oursCpu) / Median(result.theirsCpu));
+    return true;
+}
+
+bool BenchWalkVideos()
+{
+    std::printf("\n== walk videos: EncodeWalkVideo of the cached JPEGs, one video per path ==\n");
+    std::printf("ffmpeg command (per path): %s\n", Joined(FFmpegOfCachedScenes()[0]).c_str());
+    Comparison result;
+    if (!Compare("EncodeWalkVideo", [] { return InChild([] { return EncodeOurs(ThePaths()); }); },
+                 [] { return RunFFmpeg(FFmpegOfCachedScenes()); }, result))
+        return false;
+    std::printf("peak resident memory: EncodeWalkVideo %ld MB, ffmpeg %ld MB (one decoded scene is %d MB)\n",
+                Largest(result.oursPeakKb) / 1024, result.theirPeakKb / 1024, WIDTH * HEIGHT * 3 / (1024 * 1024));
+
+    // The allocator keeps blocks it got for the first frames, so the figure climbs over
+    // the first few scenes and then stays flat however many follow.
+    for (int count : {3, 10, PATH_COUNT * SCENES_PER_PATH})
+    {
+        const Run run = InChild([count] { return EncodeOurs(OneVideoOf(count)); });
+        if (!run.ok)
+        {
+            std::fprintf(stderr, "the video of %d scenes failed\n", count);
+            return false;
+        }
+        std::printf("peak resident memory of one video of %d scenes: %ld MB\n", count, run.peakKb / 1024);
+    }
+    return true;
+}
+
+// The peak memory of ROUNDS publishes of the project of `scenesPerPath` scenes on each
+// path; empty (reported) when one failed.
+std::vector<long> PublishPeaksKb(int scenesPerPath)
+{
+    std::vector<long> peaks;
+    for (int round = 0; round < ROUNDS; ++round)
+    {
+        const Run run = InChild([scenesPerPath] { return PublishProject(scenesPerPath); });
+        if (!run.ok)
+        {
+            std::fprintf(stderr, "publishing %s failed\n", ProjectFilePath(scenesPerPath).c_str());
+            return {};
+        }
+        peaks.push_back(run.peakKb);
+    }
+    return peaks;
+}
+
+void PrintPeakRange(int scenesPerPath, const std::vector<long>& peaksKb, const char* note)
+{
+    std::printf("  %d x %d scenes: %ld to %ld MB%s\n", PATH_COUNT, scenesPerPath, Smallest(peaksKb) / 1024,
+                Largest(peaksKb) / 1024, note);
+}
+
+bool BenchWholePublish()
+{
+    std::printf("\n== whole local publish: a child process opens the project and runs PublishLocal ==\n");
+    for (int scenes : {SCENES_PER_PATH, FEWER_SCENES_PER_PATH, MORE_SCENES_PER_PATH})
+    {
+        if (!InChild([scenes] { return MakeProject(scenes); }).ok)
+        {
+            std::fprintf(stderr, "could not make the project %s\n", ProjectFilePath(scenes).c_str());
+            return false;
+        }
+    }
+    std::printf("project: %s (%d paths x %d scenes)\n", ProjectFilePath(SCENES_PER_PATH).c_str(), PATH_COUNT,
+                SCENES_PER_PATH);
+    std::printf("ffmpeg command (per path): %s\n", Joined(FFmpegOfProjectScenes(SCENES_PER_PATH)[0]).c_str());
+    Comparison result;
+    if (!Compare("PublishLocal", [] { return InChild([] { return PublishProject(SCENES_PER_PATH); }); },
+                 [] { return RunFFmpeg(FFmpegOfProjectScenes(SCENES_PER_PATH)); }, result))
+        return false;
+
+    // The peak moves by some tens of MB from run to run (the allocator and the encoder's
+    // threads) and climbs over the first scenes, so each project is published as often
+    // and the ranges are compared.
+    const std::vector<long> fewer = PublishPeaksKb(FEWER_SCENES_PER_PATH);
+    const std::vector<long> more = PublishPeaksKb(MORE_SCENES_PER_PATH);
+    if (fewer.empty() || more.empty())
+        return false;
+    std::printf("peak resident memory of PublishLocal, smallest to largest of %d runs:\n", ROUNDS);
+    PrintPeakRange(FEWER_SCENES_PER_PATH, fewer, "");
+    PrintPeakRange(SCENES_PER_PATH, result.oursPeakKb, " (the timed rounds)");
+    PrintPeakRange(MORE_SCENES_PER_PATH, more, "");
+    std::printf("  ffmpeg, %d x %d scenes: %ld MB at most\n", PATH_COUNT, SCENES_PER_PATH, result.theirPeakKb / 1024);
+    return true;
+}
+}
+
+int main(int argc, char** argv)
+{
+    const bool videos = argc < 2 || std::strcmp(argv[1], "videos") == 0;
+    const bool publish = argc < 2 || std::strcmp(argv[1], "publish") == 0;
+    if (argc > 2 || (!videos && !publish))
+    {
+        std::fprintf(stderr, "usage: %s [videos | publish]\n", argv[0]);
+        return 2;
+    }
+    if (!InChild(GenerateScenes).ok)
+    {
+        std::fprintf(stderr, "could not make the scenes in %s\n", CacheFolder().c_str());
+        return 1;
+    }
+    for (const char* who : {"ours", "ffmpeg"})
+        wxFileName::Mkdir(wxString::FromUTF8(CacheFolder() + "/" + who), 0777, wxPATH_MKDIR_FULL);
+
+    std::printf("scenes: %d paths x %d JPEGs of %d x %d, %d rounds\n", PATH_COUNT, SCENES_PER_PATH, WIDTH, HEIGHT,
+                ROUNDS);
+    if ((videos && !BenchWalkVideos()) || (publish && !BenchWholePublish()))
+        return 1;
+    std::printf("\npeak resident memory of this parent: %ld MB\n", OwnPeakKb() / 1024);
+    return 0;
+}
