@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "app/UserMessage.h"
 #include "doc/VistacraftDocManager.h"
+#include "doc/WizardDialog.h"
 #include "model/Map.h"
 #include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
@@ -97,6 +98,7 @@ bool Vistacraft::OnInit()
     SetProjectMap(nullptr);
     m_docManager = std::make_unique<VistacraftDocManager>();
     m_docManager->RegisterProjectTemplate();
+    m_docManager->SetNewProjectSource(std::make_unique<vctWizardProjectSource>());
     VctLogMessage("docmanager over.");
 
     auto* frame = new VistacraftFrm(m_docManager.get(), nullptr, wxID_ANY, _("Vistacraft"));

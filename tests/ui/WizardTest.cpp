@@ -82,14 +82,14 @@ TEST_F(WizardTest, OpensOnTheSkinPageWithTheFirstSkinAndTheFirstFreeProjectName)
     EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
     EXPECT_EQ(wizard->GetSkinIndex(), 0u);
     EXPECT_TRUE(page->GetPreview()->GetBitmap().IsOk());
-    EXPECT_FALSE(page->GetDescription()->GetLabel().empty());
+    EXPECT_FALSE(page->GetDescription()->IsEmpty());
 }
 
 TEST_F(WizardTest, SelectingASkinShowsItsDescriptionAndPreviewAndMakesItTheChoice)
 {
     auto wizard = MakeWizard();
     vctWizardPanelSkin* page = wizard->GetSkinPage();
-    const wxString firstDescription = page->GetDescription()->GetLabel();
+    const wxString firstDescription = page->GetDescription()->GetValue();
     vctSkin skins(ShippedSkins());
     skins.SelectSkin(1);
 
@@ -97,8 +97,8 @@ TEST_F(WizardTest, SelectingASkinShowsItsDescriptionAndPreviewAndMakesItTheChoic
     ASSERT_TRUE(vcttest::WaitFor([&] { return wizard->GetSkinIndex() == 1u; }, 3000))
         << "the list's selection did not reach the page";
     EXPECT_EQ(page->GetSkinName(), "Gallery");
-    EXPECT_EQ(page->GetDescription()->GetLabel(), skins.GetDescription());
-    EXPECT_NE(page->GetDescription()->GetLabel(), firstDescription);
+    EXPECT_EQ(page->GetDescription()->GetValue(), skins.GetDescription());
+    EXPECT_NE(page->GetDescription()->GetValue(), firstDescription);
     wxImage expected;
     ASSERT_TRUE(skins.LoadPreview(1, expected));
     const wxBitmap& shown = page->GetPreview()->GetBitmap();

@@ -42,7 +42,7 @@ protected:
         if (m_seen)
         {
             m_seen->shown = true;
-            m_seen->title = dialog->GetTitle();
+            m_seen->title = dialog->GetMessage(); // the dialog's title
             m_seen->directory = dialog->GetDirectory();
             m_seen->wildcard = dialog->GetWildcard();
             m_seen->style = dialog->GetWindowStyle();

@@ -1,14 +1,56 @@
-// The program's main window.
+// The program's main window: menus, toolbar, status bar and the layout whose slots hold
+// the side panels, the stage and the current property panel.
 #pragma once
+
+#include "model/notify/Observer.h"
+#include "ui/panels/PropertyPnlBase.h"
 
 #include <wx/docview.h>
 
-class VistacraftFrm : public wxDocParentFrame
+class vctFoldPanelBar;
+class vctFoldPanelEvent;
+class wxAuiNotebook;
+class wxSashSplitterWindow;
+
+// The program's own command and window ids of the main frame.
+namespace FrameId
+{
+enum : int
+{
+    Preview = 6001,
+    Publish = 6002,
+    ToolBar = 6003,
+    ManageIconLibrary = 6004,
+    ZoomIn = 6005,
+    ZoomOut = 6006,
+    BestFit = 6007,
+    HelpTopics = 6008,
+    About = 6015,
+    PropertiesFoldBar = 6018
+};
+}
+
+// Order of the fold panels of the side bar.
+enum vctSideFoldPanel : int
+{
+    SIDE_PANEL_SKIN = 0,
+    SIDE_PANEL_MAP = 1,
+    SIDE_PANEL_PATH = 2
+};
+
+class VistacraftFrm : public wxDocParentFrame, public Observer
 {
 public:
+    static constexpr int SIDE_BAR_WIDTH = 200;
+    static constexpr int SIDE_BAR_MIN_WIDTH = 180;
+    static constexpr int PROPERTIES_HEIGHT = 150;
+    static constexpr int PROPERTIES_COLLAPSED_HEIGHT = 28;
+
+    // Attaches to the change-notification subject; the project commands start disabled.
     VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                   long style = wxDEFAULT_FRAME_STYLE);
+    ~VistacraftFrm() override;
 
     // "Vistacraft - <projectName>"; just "Vistacraft" while no project is open (empty name).
     void SetProjectTitle(const wxString& projectName);
@@ -16,6 +58,49 @@ public:
     void ShowProjectFoldPanels();
     // The project is closing: the "Skin", "Map" and "Path" fold panels collapsed.
     void CollapseSideFoldPanels();
+
+    // Replaces the property panel in "Properties" by a new one of `kind` and returns it.
+    vctPropertyPnlBase* ShowPropertyPanel(vctPropertyKind kind);
+    // The property panel shown (there is always one) and its kind.
+    vctPropertyPnlBase* GetPropertyPanel() const { return m_propertyPanel; }
+    vctPropertyKind GetPropertyPanelKind() const { return m_propertyKind; }
+
+    // Preview, Publish and the zoom commands, in the menu and on the toolbar.
+    void EnableProjectCommands(bool enable);
+    // Sets the modified flag of the current document, when there is one.
+    void MarkModified();
+
+    void Update(vctMsgProject message) override;
+    std::optional<std::int32_t> ObserverWindowId() const override { return GetId(); }
+
+    // The windows of the layout, children of this frame.
+    wxSashSplitterWindow* GetOuterSplitter() const { return m_outerSplitter; }
+    wxSashSplitterWindow* GetInnerSplitter() const { return m_innerSplitter; }
+    vctFoldPanelBar* GetSideFoldBar() const { return m_sideFoldBar; }
+    vctFoldPanelBar* GetPropertiesFoldBar() const { return m_propertiesFoldBar; }
+    wxAuiNotebook* GetStageNotebook() const { return m_stageNotebook; }
+    // The page "Stage", where the stage panel goes.
+    wxWindow* GetStagePage() const { return m_stagePage; }
+
+    // "help/Vistacraft_help.htm" in the program folder.
+    static wxString HelpPagePath();
+
+private:
+    void CreateMenus();
+    void CreateTools();
+    void CreateLayout();
+    void OnPropertiesFolded(vctFoldPanelEvent& event);
+    void OnHelpTopics(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    wxSashSplitterWindow* m_outerSplitter = nullptr;
+    wxSashSplitterWindow* m_innerSplitter = nullptr;
+    vctFoldPanelBar* m_sideFoldBar = nullptr;
+    vctFoldPanelBar* m_propertiesFoldBar = nullptr;
+    wxAuiNotebook* m_stageNotebook = nullptr;
+    wxWindow* m_stagePage = nullptr;
+    vctPropertyPnlBase* m_propertyPanel = nullptr;
+    vctPropertyKind m_propertyKind = PROPERTY_KIND_SKIN;
 };
 
 // The main frame, or nothing (with the log line "Can not get the mainframe.") while it

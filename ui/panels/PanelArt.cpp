@@ -1,0 +1,137 @@
+#include "ui/panels/PanelArt.h"
+
+#include <wx/brush.h>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace PanelArt
+{
+namespace
+{
+const wxColour OUTLINE(38, 78, 112);
+const wxColour SKY(110, 163, 191);
+const wxColour SKY_LIGHT(155, 208, 220);
+const wxColour GROUND(86, 140, 96);
+const wxColour PAPER(250, 247, 236);
+const wxColour ROUTE(214, 84, 48);
+
+void PaintSkin(wxGraphicsContext& gc)
+{
+    // A player window: title bar, a panorama inside, a control strip below.
+    gc.SetPen(wxPen(OUTLINE, 2));
+    gc.SetBrush(wxBrush(wxColour(236, 242, 247)));
+    gc.DrawRoundedRectangle(2, 4, 28, 24, 3);
+    gc.SetBrush(gc.CreateLinearGradientBrush(4, 8, 4, 22, SKY_LIGHT, SKY));
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.DrawRectangle(5, 8, 22, 14);
+    gc.SetBrush(wxBrush(GROUND));
+    wxGraphicsPath hills = gc.CreatePath();
+    hills.MoveToPoint(5, 22);
+    hills.AddLineToPoint(11, 15);
+    hills.AddLineToPoint(16, 19);
+    hills.AddLineToPoint(21, 13);
+    hills.AddLineToPoint(27, 22);
+    hills.CloseSubpath();
+    gc.FillPath(hills);
+    gc.SetBrush(wxBrush(OUTLINE));
+    for (int i = 0; i < 3; ++i)
+        gc.DrawEllipse(10 + 5 * i, 23.5, 3, 3);
+}
+
+void PaintMap(wxGraphicsContext& gc)
+{
+    // A folded sheet with a walk drawn on it.
+    wxGraphicsPath sheet = gc.CreatePath();
+    sheet.MoveToPoint(3, 7);
+    sheet.AddLineToPoint(11, 4);
+    sheet.AddLineToPoint(21, 7);
+    sheet.AddLineToPoint(29, 4);
+    sheet.AddLineToPoint(29, 25);
+    sheet.AddLineToPoint(21, 28);
+    sheet.AddLineToPoint(11, 25);
+    sheet.AddLineToPoint(3, 28);
+    sheet.CloseSubpath();
+    gc.SetPen(wxPen(OUTLINE, 2));
+    gc.SetBrush(wxBrush(PAPER));
+    gc.DrawPath(sheet);
+    gc.SetPen(wxPen(OUTLINE.ChangeLightness(150), 1));
+    gc.StrokeLine(11, 4, 11, 25);
+    gc.StrokeLine(21, 7, 21, 28);
+    wxGraphicsPath walk = gc.CreatePath();
+    walk.MoveToPoint(6, 22);
+    walk.AddCurveToPoint(10, 12, 18, 24, 25, 11);
+    gc.SetPen(wxPen(ROUTE, 2, wxPENSTYLE_SHORT_DASH));
+    gc.StrokePath(walk);
+}
+
+void PaintPath(wxGraphicsContext& gc)
+{
+    // Points joined by a line, the way the stage draws a path.
+    const wxPoint2DDouble points[] = {{5, 25}, {12, 12}, {20, 20}, {27, 7}};
+    gc.SetPen(wxPen(ROUTE, 3));
+    gc.StrokeLines(4, points);
+    gc.SetPen(wxPen(OUTLINE, 1.5));
+    gc.SetBrush(*wxWHITE_BRUSH);
+    for (const wxPoint2DDouble& point : points)
+        gc.DrawEllipse(point.m_x - 3.5, point.m_y - 3.5, 7, 7);
+}
+
+void PaintPoint(wxGraphicsContext& gc)
+{
+    // A location pin over a small panorama ring.
+    gc.SetPen(wxPen(OUTLINE, 1.5));
+    gc.SetBrush(wxBrush(SKY_LIGHT));
+    gc.DrawEllipse(4, 22, 24, 8);
+    wxGraphicsPath pin = gc.CreatePath();
+    pin.MoveToPoint(16, 27);
+    pin.AddCurveToPoint(11, 19, 7, 15, 7, 11);
+    pin.AddArc(16, 11, 9, M_PI, 0, true);
+    pin.AddCurveToPoint(25, 15, 21, 19, 16, 27);
+    pin.CloseSubpath();
+    gc.SetPen(wxPen(OUTLINE, 2));
+    gc.SetBrush(wxBrush(ROUTE));
+    gc.DrawPath(pin);
+    gc.SetBrush(*wxWHITE_BRUSH);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.DrawEllipse(12.5, 7.5, 7, 7);
+}
+}
+
+wxBitmap Paint(int width, int height, const std::function<void(wxGraphicsContext&)>& paint)
+{
+    wxImage image(width, height);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), width * height, static_cast<unsigned char>(0));
+    {
+        // The context writes into the image when it goes.
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+        if (gc)
+        {
+            gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            paint(*gc);
+        }
+    }
+    return wxBitmap(image);
+}
+
+wxBitmap HeaderPicture(vctPropertyKind kind)
+{
+    switch (kind)
+    {
+    case PROPERTY_KIND_SKIN:
+        return Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintSkin);
+    case PROPERTY_KIND_MAP:
+        return Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintMap);
+    case PROPERTY_KIND_PATH:
+        return Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintPath);
+    case PROPERTY_KIND_POINT:
+        return Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintPoint);
+    }
+    return wxBitmap();
+}
+}

@@ -1,0 +1,88 @@
+#include "ui/panels/PropertyPnlBase.h"
+
+#include "model/DataObject.h"
+#include "ui/controls/SimpleControls.h"
+#include "ui/panels/PanelArt.h"
+
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+wxColour SeparatorLineColour()
+{
+    return wxColour(192, 192, 192);
+}
+
+vctPropertyPnlBase::vctPropertyPnlBase()
+{
+    Init();
+}
+
+bool vctPropertyPnlBase::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+{
+    if (!wxPanel::Create(parent, id, pos, size, style, "panel"))
+        return false;
+    CreateControls();
+    return true;
+}
+
+bool vctPropertyPnlBase::ShowToolTips()
+{
+    return true;
+}
+
+void vctPropertyPnlBase::OnChar(wxKeyEvent& event)
+{
+    event.Skip();
+}
+
+void vctPropertyPnlBase::OnKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
+
+void vctPropertyPnlBase::Init()
+{
+}
+
+void vctPropertyPnlBase::CreateControls()
+{
+}
+
+wxTextValidator vctPropertyPnlBase::NameValidator()
+{
+    wxTextValidator validator(wxFILTER_EXCLUDE_CHAR_LIST);
+    validator.SetCharExcludes(FORBIDDEN_NAME_CHARACTERS);
+    return validator;
+}
+
+void vctPropertyPnlBase::ConnectField(wxWindow* field)
+{
+    // Bound to the virtual members, so the concrete panel's overrides receive them.
+    field->Bind(wxEVT_CHAR, &vctPropertyPnlBase::OnChar, this);
+    field->Bind(wxEVT_KILL_FOCUS, &vctPropertyPnlBase::OnKillFocus, this);
+}
+
+vctPropertyPnlBase::HeaderRow vctPropertyPnlBase::CreateHeaderRow(vctPropertyKind kind, const wxString& caption,
+                                                                  wxWindowID nameId, long nameStyle)
+{
+    HeaderRow row;
+    row.picture = new wxStaticBitmap(this, wxID_ANY, PanelArt::HeaderPicture(kind));
+    row.caption = new wxStaticText(this, wxID_ANY, caption);
+    row.nameField = new wxTextCtrl(this, nameId, wxString(), wxDefaultPosition, wxDefaultSize, nameStyle, NameValidator());
+
+    auto* stacked = new wxBoxSizer(wxVERTICAL);
+    stacked->Add(row.caption, 0, wxBOTTOM, 2);
+    stacked->Add(row.nameField, 0, wxEXPAND);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(row.picture, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    sizer->Add(stacked, 1, wxALIGN_CENTER_VERTICAL);
+    row.sizer = sizer;
+    return row;
+}
+
+wxCustomColorLine* vctPropertyPnlBase::CreateSeparatorLine()
+{
+    return new wxCustomColorLine(this, wxID_ANY, SeparatorLineColour());
+}

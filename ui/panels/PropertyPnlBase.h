@@ -1,0 +1,71 @@
+// Base of every property panel: the creation sequence, the two hooks its text fields are
+// connected to, and the controls all panels share (header row, separator lines, the
+// name-field validator).
+#pragma once
+
+#include "model/notify/Observer.h"
+
+#include <wx/bitmap.h>
+#include <wx/panel.h>
+#include <wx/valtext.h>
+
+class wxCustomColorLine;
+class wxSizer;
+class wxStaticBitmap;
+class wxStaticText;
+class wxTextCtrl;
+
+// The property panels the main frame shows, by number.
+enum vctPropertyKind : int
+{
+    PROPERTY_KIND_SKIN = 0,
+    PROPERTY_KIND_MAP = 1,
+    PROPERTY_KIND_PATH = 2,
+    PROPERTY_KIND_POINT = 3
+};
+constexpr int PROPERTY_KIND_COUNT = 4;
+
+// Light grey of the separator lines.
+wxColour SeparatorLineColour();
+
+class vctPropertyPnlBase : public wxPanel, public Observer
+{
+public:
+    // Only initialises; a concrete panel's constructor calls Init and then Create.
+    vctPropertyPnlBase();
+
+    // Creates the window (name "panel") and builds the controls.
+    virtual bool Create(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                        const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+    virtual bool ShowToolTips();
+    // Targets of ConnectField: one override per panel serves all its connected fields and
+    // tells them apart by the event's id. Both let default processing go on.
+    virtual void OnChar(wxKeyEvent& event);
+    virtual void OnKillFocus(wxFocusEvent& event);
+    virtual void Init();
+    virtual void CreateControls();
+
+    // Messages this panel sends carry its window id.
+    std::optional<std::int32_t> ObserverWindowId() const override { return GetId(); }
+
+    // A text validator that refuses the forbidden name characters (FORBIDDEN_NAME_CHARACTERS)
+    // as they are typed.
+    static wxTextValidator NameValidator();
+
+    struct HeaderRow
+    {
+        wxSizer* sizer;            // to be added to the panel's sizer
+        wxStaticBitmap* picture;   // children of the panel
+        wxStaticText* caption;
+        wxTextCtrl* nameField;     // carries NameValidator
+    };
+
+protected:
+    // Sends the key-character and focus-lost events of `field` to OnChar and OnKillFocus.
+    void ConnectField(wxWindow* field);
+    // The small picture of the object kind, then the caption above the name field.
+    HeaderRow CreateHeaderRow(vctPropertyKind kind, const wxString& caption, wxWindowID nameId = wxID_ANY,
+                              long nameStyle = 0);
+    // A light grey line between two sections.
+    wxCustomColorLine* CreateSeparatorLine();
+};
