@@ -57,7 +57,7 @@ wxDocument* VistacraftDocManager::CreateDocument(const wxString& requestedPath, 
     {
         if (!open->OnSaveModified())
             return nullptr;
-        const auto* project = wxDynamicCast(open, VistacraftDoc);
+        const auto* project = dynamic_cast<VistacraftDoc*>(open);
         restoreModified = project && project->ChangesDeclined();
     }
 
@@ -104,7 +104,7 @@ wxDocument* VistacraftDocManager::CreateDocument(const wxString& requestedPath, 
         return nullptr;
     document->SetDocumentName(chosen->GetDocumentName());
     document->SetDocumentTemplate(chosen);
-    if (auto* project = wxDynamicCast(document, VistacraftDoc))
+    if (auto* project = dynamic_cast<VistacraftDoc*>(document))
         project->SetMadeProjectFolder(made.MadeFolder);
     try
     {

@@ -380,7 +380,7 @@ TEST_F(WalkVideoTest, CancelDuringSecondFrameLeavesAFinishedFileOfTheFramesWritt
     // reach the dialog; the second frame's 25 % is the first report that can carry the
     // Cancel pressed here.
     ProgbarSetter(&dialog, wxString(), 0, 0).SetPos(0);
-    auto* cancel = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton);
+    auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
     ASSERT_NE(cancel, nullptr);
     wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
     click.SetEventObject(cancel);

@@ -363,7 +363,7 @@ TEST_F(MainFrameTest, ShowingAPropertyPanelReplacesTheOneShown)
         EXPECT_EQ(shown->GetSize().x, pane->GetClientSize().x - 10);
         bool captionFound = false;
         for (wxWindow* child : shown->GetChildren())
-            if (auto* text = wxDynamicCast(child, wxStaticText))
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
                 captionFound = captionFound || text->GetLabel() == k.caption;
         EXPECT_TRUE(captionFound) << k.caption;
         EXPECT_TRUE(vcttest::WaitFor([&] { return !previous; }, 3000)) << "the replaced panel is deleted";

@@ -122,7 +122,7 @@ TEST(ProgressDialogTest, LargeMaximumIsScaledForGauge)
     vctProgressDialog dialog(TITLE, MESSAGE, 200000, nullptr, wxPD_AUTO_HIDE);
     wxGauge* found = nullptr;
     for (wxWindow* child : dialog.GetChildren())
-        if (auto* candidate = wxDynamicCast(child, wxGauge))
+        if (auto* candidate = dynamic_cast<wxGauge*>(child))
             found = candidate;
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetRange(), 200000 / 4) << "factor 200000 / 65536 + 1 = 4";
@@ -138,7 +138,7 @@ TEST(ProgressDialogTest, ClickingCancelMakesUpdatesFailFromThenOn)
                              wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
     ForgetEarlierTests(dialog);
     ProgbarSetter setter(&dialog, "Publishing...", 0, 100);
-    auto* cancel = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton);
+    auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
     ASSERT_NE(cancel, nullptr);
     ASSERT_TRUE(vcttest::WaitFor([&] { return cancel->IsShownOnScreen(); }));
     EXPECT_TRUE(setter.SetPos(10));

@@ -85,10 +85,10 @@ inline void PressButton(wxWindow* window, int id = wxID_ANY)
 {
     wxButton* button = nullptr;
     if (id != wxID_ANY)
-        button = wxDynamicCast(window->FindWindow(id), wxButton);
+        button = dynamic_cast<wxButton*>(window->FindWindow(id));
     else
         for (wxWindow* child : window->GetChildren())
-            if (auto* candidate = wxDynamicCast(child, wxButton))
+            if (auto* candidate = dynamic_cast<wxButton*>(child))
                 button = candidate;
     ASSERT_NE(button, nullptr) << "no button " << id;
     ASSERT_TRUE(button->IsEnabled()) << "button " << id << " is disabled";

@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
 
     std::vector<wxString> args;
-    for (int i = 1; i < wxTheApp->argc; ++i)
-        args.push_back(wxTheApp->argv[i]);
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    for (int i = 1; i < app->argc; ++i)
+        args.push_back(app->argv[i]);
     return Run(args);
 }
