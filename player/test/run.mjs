@@ -27,6 +27,12 @@ if (!programDir || !workDir) {
     console.error('usage: node run.mjs --program PROGRAM_FOLDER --work SCRATCH_FOLDER [--only NAME]');
     process.exit(2);
 }
+// Building a program target alone copies the resources' placeholder player back over it.
+const playerScript = path.join(programDir, 'Resource', 'vctPlayer.swf');
+if (!fs.existsSync(playerScript) || fs.readFileSync(playerScript, 'utf8').startsWith('// Placeholder')) {
+    console.error(`${playerScript} is not the built tour player: build the vct_player target`);
+    process.exit(1);
+}
 if (!fs.existsSync(CHROMIUM)) {
     console.error(`${CHROMIUM} is missing: run scripts/install-deps (Debian package chromium)`);
     process.exit(1);
@@ -40,12 +46,49 @@ function check(condition, message) {
     if (!condition) throw new Failure(message);
 }
 
+// Deadlines are generous: they only bound a wait for a condition.
 async function waitFor(page, predicate, arg, message, timeout = 15000) {
     try {
         await page.waitForFunction(predicate, arg, { timeout, polling: 50 });
     } catch {
-        throw new Failure(`${message} (waited ${timeout} ms)`);
+        const player = await page.$eval('.vct-player', (root) => JSON.stringify(root.dataset)).catch(() => 'none');
+        throw new Failure(`${message} (waited ${timeout} ms; player ${player})`);
     }
+}
+
+// The scene on show is drawn fully faded in, with the view the player reports.
+async function sceneShown(page, what) {
+    await waitFor(page, () => {
+        const d = document.querySelector('.vct-player').dataset;
+        return d.shown !== undefined && d.shown === `${d.walk}:${d.frame}`;
+    }, null, `${what}: the scene was not drawn`);
+}
+
+// The player draws in animation frames: after two more, everything asked for so far is drawn.
+async function drawn(page) {
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// Records every change of the player's scene and view as it happens (read with recordedStates),
+// so short-lived states are not missed between two looks from here.
+async function recordStates(page) {
+    await page.evaluate(() => {
+        const root = document.querySelector('.vct-player');
+        const marker = document.querySelector('.vct-marker');
+        const snapshot = () => ({
+            route: +root.dataset.route,
+            scene: +root.dataset.scene,
+            pan: +root.dataset.pan,
+            marker: marker && { left: parseFloat(marker.style.left), time: +marker.dataset.time, line: +marker.dataset.line },
+        });
+        window.vctRecordedStates = [snapshot()];
+        new MutationObserver(() => window.vctRecordedStates.push(snapshot()))
+            .observe(root, { attributes: true, attributeFilter: ['data-route', 'data-scene', 'data-pan'] });
+    });
+}
+
+async function recordedStates(page) {
+    return page.evaluate(() => window.vctRecordedStates);
 }
 
 async function openTour(context, tour, { page: existing } = {}) {
@@ -60,7 +103,7 @@ async function openTour(context, tour, { page: existing } = {}) {
     const state = await page.$eval('.vct-player', (root) => root.dataset.state);
     const message = await page.$eval('.vct-player', (root) => root.textContent.slice(0, 300));
     check(state === 'ready', `the player is not ready: ${state} ${message}`);
-    await page.waitForTimeout(150);
+    await sceneShown(page, 'the first scene');
     return page;
 }
 
@@ -181,7 +224,7 @@ test('dragging and the keyboard turn the view; zoom stays in range', async ({ co
     await page.mouse.down();
     for (let i = 1; i <= 10; i++) await page.mouse.move(start.x - 20 * i, start.y - 4 * i);
     await page.mouse.up();
-    await page.waitForTimeout(100);
+    await drawn(page);
     const after = await playerState(page);
     const expectedPan = before.pan + (200 * before.fov) / box.height;
     const expectedTilt = before.tilt - (40 * before.fov) / box.height;
@@ -192,12 +235,12 @@ test('dragging and the keyboard turn the view; zoom stays in range', async ({ co
     await page.focus('.vct-player');
     await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('+');
-    await page.waitForTimeout(100);
+    await drawn(page);
     const keyed = await playerState(page);
     check(keyed.pan < after.pan - 1, `ArrowLeft should turn left: ${after.pan} -> ${keyed.pan}`);
     check(keyed.fov < after.fov, `+ should zoom in: ${after.fov} -> ${keyed.fov}`);
     for (let i = 0; i < 30; i++) await page.click('[data-control="zoom-in"]');
-    await page.waitForTimeout(100);
+    await drawn(page);
     const zoomed = await playerState(page);
     check(zoomed.fov >= 10 && zoomed.fov < 11, `zooming in stops at 10 degrees, saw ${zoomed.fov}`);
 });
@@ -236,7 +279,7 @@ test('hotspots are drawn at their bounds, with caption and hint on hover', async
     check(near(inside, HINT_BACKGROUND, 20), `the hint picture should show its background colour, saw ${inside}`);
     const box = await viewerBox(page);
     await page.mouse.move(box.x + 5, box.y + box.height - 5);
-    check(!(await page.evaluate(hintVisible)), 'the hint stays after the pointer left');
+    await waitFor(page, () => getComputedStyle(document.querySelector('.vct-hint')).display === 'none', null, 'the hint stays after the pointer left');
 });
 
 test('the pop-up action shows the picture centred at its size', async ({ context, tours }) => {
@@ -279,15 +322,16 @@ test('the address action opens the address in its target', async ({ context, tou
 test('a scene link turns, then shows the destination scene at its view', async ({ context, tours }) => {
     const page = await openTour(context, tours.local);
     const centre = await hotspotCentre(page, HOTSPOTS.link);
+    await recordStates(page);
     await page.mouse.click(centre.x, centre.y);
-    const { source, dest } = HOTSPOTS.link;
-    // First the view turns toward the link's source view, still in the first scene.
-    await waitFor(page, (from) => {
-        const d = document.querySelector('.vct-player').dataset;
-        return d.route === '0' && +d.pan > from + 1;
-    }, PATHS[0].pan, 'the view did not turn before leaving the scene', 5000);
+    const { dest } = HOTSPOTS.link;
     await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1', null, 'the destination path was not shown');
-    await page.waitForTimeout(600);
+    // First the view turned toward the link's source view, still in the first scene.
+    const states = await recordedStates(page);
+    const leaving = states.findIndex((s) => s.route !== 0);
+    const turned = states.slice(0, leaving).some((s) => s.pan > PATHS[0].pan + 1);
+    check(turned, `the view did not turn before leaving the scene: pans ${states.slice(0, leaving).map((s) => s.pan)}`);
+    await sceneShown(page, 'destination scene');
     const state = await playerState(page);
     check(state.scene === dest.scene, `destination scene ${dest.scene} expected, saw ${state.scene}`);
     check(Math.abs(state.pan - dest.pan) < 0.01 && Math.abs(state.tilt - dest.tilt) < 0.01 && Math.abs(state.fov - dest.fov) < 0.01,
@@ -306,19 +350,19 @@ test('walking advances scene by scene, the map marker follows, then the next pat
     const first = await markerAt();
     check(first.line === 0 && first.time === 0, `the marker should start at line 0 point 0, is at ${first.line}/${first.time}`);
     check(Math.abs(first.left - PATHS[0].start.x * scale) < 1 && Math.abs(first.top - PATHS[0].start.y * scale) < 1, 'the marker is not on the first key point');
+    await recordStates(page);
     await page.click('[data-control="play"]');
+    await waitFor(page, () => {
+        const d = document.querySelector('.vct-player').dataset;
+        return d.route === '1' && +d.scene >= 1;
+    }, null, 'the walk did not reach the second scene of the next path', 20000);
     const seen = [];
     const positions = [];
-    const deadline = Date.now() + 20000;
-    while (Date.now() < deadline) {
-        const state = await playerState(page);
+    for (const state of await recordedStates(page)) {
         const key = `${state.route}:${state.scene}`;
-        if (seen[seen.length - 1] !== key) {
-            seen.push(key);
-            if (state.route === 0) positions.push({ scene: state.scene, marker: await markerAt() });
-        }
-        if (state.route === 1 && state.scene >= 1) break;
-        await page.waitForTimeout(20);
+        if (seen[seen.length - 1] === key) continue;
+        seen.push(key);
+        if (state.route === 0) positions.push({ scene: state.scene, marker: state.marker });
     }
     check(seen.slice(0, 6).join(' ') === '0:0 0:1 0:2 0:3 1:0 1:1', `walk order 0:0 0:1 0:2 0:3 1:0 1:1 expected, saw ${seen.join(' ')}`);
     for (const { scene, marker } of positions) {
@@ -330,9 +374,12 @@ test('walking advances scene by scene, the map marker follows, then the next pat
     check(onGarden.line === 1, 'the marker should be on the second line after the first path');
     await page.click('[data-control="play"]');
     const paused = await playerState(page);
+    // Nothing may happen here: long enough for a few walk steps at this speed.
     await page.waitForTimeout(700);
     const still = await playerState(page);
-    check(!still.walking && still.scene === paused.scene && still.route === paused.route, 'pause did not stop the walk');
+    check(!still.walking && still.scene === paused.scene && still.route === paused.route,
+        `pause did not stop the walk: ${paused.route}:${paused.scene} then ${still.route}:${still.scene}${still.walking ? ', walking' : ''}`);
+    await sceneShown(page, 'where the walk was paused');
     await expectScene(page, variantOf(still.route, still.scene), 'where the walk was paused');
 });
 
@@ -345,7 +392,7 @@ test('a click on the map jumps to that point', async ({ context, tours }) => {
     const y = garden.start.y + ((garden.end.y - garden.start.y) * 4) / (garden.variants.length - 1);
     await page.mouse.click(canvas.left + garden.start.x * scale, canvas.top + Math.trunc(y) * scale);
     await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1', null, 'clicking the Garden line did not jump');
-    await page.waitForTimeout(500);
+    await sceneShown(page, 'after the map jump');
     const state = await playerState(page);
     check(state.scene === 4, `the click should show Garden scene 4, shows ${state.scene}`);
     check(Math.abs(state.pan - garden.pan) < 0.01, `a jump to another path opens at its initial pan ${garden.pan}, saw ${state.pan}`);
@@ -374,10 +421,12 @@ test('web tour: scenes read alone by byte range, walking crosses chunks', async 
     await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '7', null, 'walking did not cross into the second chunk', 10000);
     const state = await playerState(page);
     check(state.frame === 1 && state.walk === 2, `Garden scene 8 is frame 1 of the second chunk, saw walk ${state.walk} frame ${state.frame}`);
-    await page.waitForTimeout(500);
+    await sceneShown(page, 'second chunk');
     await expectScene(page, variantOf(1, 7), 'second chunk');
+    // The walk stops by itself one step after the last scene is shown.
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.walking === 'false', null, 'walking should stop at the end of the last path');
     const after = await playerState(page);
-    check(!after.walking, 'walking should stop at the end of the last path');
+    check(after.route === 1 && after.scene === 7, `the walk should stop on the Garden's last scene, stopped on ${after.route}:${after.scene}`);
     const marker = await page.$eval('.vct-marker', (m) => +m.dataset.time);
     check(marker === 7, `the marker should be at the Garden's point 7, is at ${marker}`);
     const chunkReads = tour.log.filter((e) => e.url === '/Garden/1.flv');
@@ -402,7 +451,7 @@ test('without WebCodecs the browser\'s video element decodes the scenes', async 
     await expectScene(page, variantOf(0, 0), 'fallback decoder');
     await page.click('[data-control="next"]');
     await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '1', null, 'next did not show scene 2');
-    await page.waitForTimeout(500);
+    await sceneShown(page, 'fallback decoder, scene 2');
     await expectScene(page, variantOf(0, 1), 'fallback decoder, scene 2');
 });
 

@@ -82,6 +82,8 @@ export class HotspotLayer {
             img.alt = '';
             img.draggable = false;
             img.src = normal;
+            // Decoded before the hotspot is put on, so it never appears without its picture.
+            await img.decode().catch(() => {});
             element.appendChild(img);
         } else {
             element.insertAdjacentHTML('beforeend', ICONS.hotspot.replace('<svg', '<svg class="vct-mark"'));

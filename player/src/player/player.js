@@ -464,10 +464,20 @@ export class Player {
             console.warn(`pop-up picture missing: ${name}`);
             return;
         }
+        // Loaded and sized before it is put on; it keeps its own size unless the player is smaller.
+        const img = element('img', '');
+        img.alt = '';
+        await new Promise((resolve) => {
+            img.onload = img.onerror = resolve;
+            img.src = url;
+        });
+        const room = { width: this.root.clientWidth - 48, height: this.root.clientHeight - 48 };
+        const scale = Math.min(1, room.width / img.naturalWidth, room.height / img.naturalHeight);
+        img.style.width = `${Math.floor(img.naturalWidth * scale)}px`;
+        img.style.height = `${Math.floor(img.naturalHeight * scale)}px`;
         const overlay = element('div', 'vct-overlay-screen vct-popup', this.root);
         const frame = element('div', 'vct-popup-frame', overlay);
-        const img = element('img', '', frame);
-        img.alt = '';
+        frame.appendChild(img);
         const close = element('button', 'vct-popup-close', frame);
         close.type = 'button';
         close.title = 'Close';
@@ -481,15 +491,6 @@ export class Player {
         overlay.addEventListener('click', (event) => event.target === overlay && dismiss());
         overlay.addEventListener('pointerdown', (event) => event.stopPropagation());
         overlay.addEventListener('keydown', (event) => event.key === 'Escape' && dismiss());
-        await new Promise((resolve) => {
-            img.onload = img.onerror = resolve;
-            img.src = url;
-        });
-        // The picture keeps its own size unless the player is smaller.
-        const room = { width: this.root.clientWidth - 48, height: this.root.clientHeight - 48 };
-        const scale = Math.min(1, room.width / img.naturalWidth, room.height / img.naturalHeight);
-        img.style.width = `${Math.floor(img.naturalWidth * scale)}px`;
-        img.style.height = `${Math.floor(img.naturalHeight * scale)}px`;
         close.focus();
     }
 
@@ -516,10 +517,13 @@ export class Player {
             const route = this.routes[this.routeOf.get(this.position.walk).route];
             if (route.mapLine !== null) this.map.setHeading(route.mapLine, this.pathTime(this.position), this.view.pan);
         }
+        // `shown` names the scene once it is drawn fully faded in, so a watcher can wait for
+        // that rather than for the length of a fade.
         Object.assign(this.root.dataset, {
             pan: this.view.pan.toFixed(2),
             tilt: this.view.tilt.toFixed(2),
             fov: this.view.fov.toFixed(2),
+            shown: this.renderer.blend === 1 ? `${this.position.walk}:${this.position.frame}` : '',
         });
     }
 
