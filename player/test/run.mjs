@@ -104,6 +104,11 @@ async function openTour(context, tour, { page: existing } = {}) {
     const message = await page.$eval('.vct-player', (root) => root.textContent.slice(0, 300));
     check(state === 'ready', `the player is not ready: ${state} ${message}`);
     await sceneShown(page, 'the first scene');
+    // The loading window fades out over the scene; pixels are only true once it is gone.
+    await waitFor(page, () => {
+        const loading = document.querySelector('.vct-loading');
+        return !loading || getComputedStyle(loading).opacity === '0' || getComputedStyle(loading).display === 'none';
+    }, null, 'the loading window did not go away');
     return page;
 }
 
@@ -151,7 +156,17 @@ async function screenshot(page) {
 }
 
 // Screen centre (page coordinates) of a hotspot's bounds in the current view.
+// Hotspots are put on after their pictures decode, a little after the scene shows.
+async function hotspotsOn(page) {
+    await waitFor(page, () => {
+        const hotspots = [...document.querySelectorAll('.vct-hotspot')];
+        return hotspots.length > 0 && hotspots.every((h) => [...h.querySelectorAll('img')].every((img) => img.complete && img.naturalWidth > 0));
+    }, null, 'the scene\'s hotspots were not put on');
+    await drawn(page);
+}
+
 async function hotspotCentre(page, bounds) {
+    await hotspotsOn(page);
     const state = await playerState(page);
     const box = await viewerBox(page);
     const lon = (bounds.x + bounds.width / 2 - SCENE_WIDTH / 2) * 360 / SCENE_WIDTH;
