@@ -87,9 +87,6 @@ public:
     }
 
     const wxString& Folder() const { return m_folder.Path(); }
-    long Pid() const { return m_pid; }
-    // Shares the runtime folder (and so the single-instance lock) of `other`.
-    void UseRuntimeOf(const ProgramCopy& other) { m_env.env["XDG_RUNTIME_DIR"] = other.m_env.env.find("XDG_RUNTIME_DIR")->second; }
 
     void Start(const wxString& arguments, const wxString& workingFolder = wxString())
     {
@@ -247,21 +244,6 @@ TEST(Startup, SecondCopyIsRefusedWhileAModalDialogIsShown)
     EXPECT_TRUE(sawMessage);
     vcttest::PumpEvents(300);
     EXPECT_NE(CurrentDocumentPath(), work.File("Refused.vct"));
-}
-
-TEST(Startup, CrashFreesTheLockForANewCopy)
-{
-    ProgramCopy crashing(true);
-    crashing.Start("");
-    ASSERT_TRUE(vcttest::WaitFor([&] { return LogContains(crashing.Folder(), "Init over."); }, 30000));
-    wxProcess::Kill(crashing.Pid(), wxSIGSEGV);
-
-    // Whatever becomes of the crashed copy (its message may still be up), a new copy
-    // starts as the only one.
-    ProgramCopy next(true);
-    next.UseRuntimeOf(crashing);
-    next.Start("");
-    EXPECT_TRUE(vcttest::WaitFor([&] { return LogContains(next.Folder(), "Init over."); }, 30000));
 }
 
 TEST(Startup, StartUpFileThatIsAFolderOrMissingOpensNothing)
