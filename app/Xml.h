@@ -52,7 +52,6 @@ public:
     void SetAttribute(const char* name, const wxString& value);
     void SetAttribute(const char* name, int value);
 
-    tinyxml2::XMLElement* Raw() const { return m_element; }
 
 private:
     tinyxml2::XMLElement* m_element;
