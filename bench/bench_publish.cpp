@@ -11,6 +11,7 @@
 
 #include "app/AppPaths.h"
 #include "app/FolderUtils.h"
+#include "app/Progress.h"
 #include "app/UserMessage.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
@@ -18,7 +19,6 @@
 #include "publish/PublishJob.h"
 #include "publish/WalkVideo.h"
 #include "tools/sampledata/SampleImages.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filename.h>
 #include <wx/gdicmn.h>

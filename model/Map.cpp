@@ -1,12 +1,12 @@
 #include "model/Map.h"
 
 #include "app/FolderUtils.h"
+#include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
 #include "app/Xml.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>

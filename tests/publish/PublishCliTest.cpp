@@ -116,10 +116,12 @@ TEST_F(PublishCliTest, PublishesAProjectWithoutADisplay)
     bool hintPacked = false;
     for (const pubtest::ArchiveEntry& entry : pubtest::ReadArchive(out + "/images.bin"))
     {
+        fprintf(stderr, "ENTRY %s %zu\n", (const char*)entry.name.utf8_str(), entry.data.size());
         if (entry.name != "images/Path1_scene01_Hotspot1.png")
             continue;
         wxMemoryInputStream data(entry.data.data(), entry.data.size());
         const wxImage hint(data, wxBITMAP_TYPE_PNG);
+        fprintf(stderr, "HINT %d %d %d\n", hint.IsOk(), hint.GetWidth(), hint.GetHeight());
         hintPacked = hint.IsOk() && hint.GetWidth() == 150 && hint.GetHeight() > 10;
     }
     EXPECT_TRUE(hintPacked);

@@ -385,7 +385,7 @@ TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedAndAutorunI
     EXPECT_EQ(pubtest::ReadBytes(folder + "autorun.inf"), "[autorun]\nshellexecute=F\xc3\xbchrung.html") << "UTF-8";
 }
 
-TEST_F(PublishJobTest, PreviewRunsWithItsOwnProgressWindow)
+TEST_F(PublishJobTest, PreviewRunsWithoutAProgressSink)
 {
     SampleProject project({2});
     vctPublishJob job(&project.Map(), "Preview", output.Path(), 0);
@@ -400,6 +400,5 @@ TEST_F(PublishJobTest, PreviewRunsWithItsOwnProgressWindow)
     for (const pubtest::ArchiveEntry& entry : pubtest::ReadArchive(job.GetOutputFolder() + "images.bin"))
         names.push_back(entry.name);
     EXPECT_EQ(std::count(names.begin(), names.end(), "images/vctWaitingSwf.swf"), 0);
-    EXPECT_TRUE(wxTopLevelWindows.empty()) << "the progress window is gone";
 }
 }

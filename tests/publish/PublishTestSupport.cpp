@@ -253,35 +253,4 @@ wxString TextAt(const XmlElement& from, const char* path)
         element = element.Child(parts.GetNextToken().utf8_str());
     return element.Text();
 }
-
-CapturedMessages::CapturedMessages()
-{
-    m_previous = SetUserMessageHandler([this](const wxString& text, const wxString&, long) {
-        m_texts.push_back(text);
-        return wxOK;
-    });
-}
-
-CapturedMessages::~CapturedMessages()
-{
-    SetUserMessageHandler(m_previous);
-}
-
-bool CapturedMessages::Contains(const wxString& text) const
-{
-    for (const wxString& seen : m_texts)
-    {
-        if (seen.Contains(text))
-            return true;
-    }
-    return false;
-}
-
-bool RecordingSink::Update(int value, const wxString& message)
-{
-    values.push_back(value);
-    if (!message.empty())
-        messages.push_back(message);
-    return cancelAt < 0 || value < cancelAt;
-}
 }

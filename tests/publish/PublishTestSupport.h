@@ -2,10 +2,8 @@
 // publishing run writes (walk videos, config.bin, images.bin, the folder tree).
 #pragma once
 
-#include "app/UserMessage.h"
 #include "app/Xml.h"
 #include "tests/support/TestSupport.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -83,28 +81,6 @@ std::map<wxString, std::string> Snapshot(const wxString& folder);
 // Text of the first element on the "/"-separated path below `from`.
 wxString TextAt(const XmlElement& from, const char* path);
 
-// Records every user message and answers OK while alive.
-class CapturedMessages
-{
-public:
-    CapturedMessages();
-    ~CapturedMessages();
-    const std::vector<wxString>& Texts() const { return m_texts; }
-    bool Contains(const wxString& text) const;
-
-private:
-    std::vector<wxString> m_texts;
-    UserMessageHandler m_previous;
-};
-
-// Records the values it gets; from `cancelAt` on (when not -1) it reports a Cancel.
-class RecordingSink : public vctProgressSink
-{
-public:
-    bool Update(int value, const wxString& message) override;
-
-    std::vector<int> values;
-    std::vector<wxString> messages;
-    int cancelAt = -1;
-};
+using vcttest::CapturedMessages;
+using vcttest::RecordingSink;
 }

@@ -1,14 +1,13 @@
 #include "publish/WalkVideo.h"
 
+#include "app/Progress.h"
 #include "app/UserMessage.h"
 #include "model/Map.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sampledata/SampleImages.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -288,10 +287,13 @@ protected:
 
 TEST_F(WalkVideoTest, EveryScenePlaysAsOneKeyFrameInWalkingOrder)
 {
-    Component::vctProgressDialog dialog("Sightway Vistacraft", "Publishing...", 100, nullptr, wxPD_AUTO_HIDE);
-    ProgbarSetter progress(&dialog, wxString(), 0, 100);
+    vcttest::RecordingSink sink;
+    ProgbarSetter(&sink, wxString(), 0, 0).SetPos(0); // a fresh start for the shared last value
+    sink.values.clear();
+    ProgbarSetter progress(&sink, wxString(), 0, 100);
     ASSERT_TRUE(Encode(m_scenes, &progress));
-    EXPECT_EQ(dialog.GetValue(), 100);
+    ASSERT_FALSE(sink.values.empty());
+    EXPECT_EQ(sink.values.back(), 100);
     EXPECT_TRUE(m_timeStamps.StartsWith("earlier,")) << "the list is appended to";
 
     const DecodedVideo video = DecodeFile(m_video);
@@ -374,22 +376,17 @@ TEST_F(WalkVideoTest, EncoderCountsTheBytesInTheFileAfterEveryFrame)
 
 TEST_F(WalkVideoTest, CancelDuringSecondFrameLeavesAFinishedFileOfTheFramesWritten)
 {
-    Component::vctProgressDialog dialog("Sightway Vistacraft", "Publishing...", 100, nullptr,
-                                        wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-    // The first frame reports 0 %, the value the dialog holds already, so it does not
-    // reach the dialog; the second frame's 25 % is the first report that can carry the
-    // Cancel pressed here.
-    ProgbarSetter(&dialog, wxString(), 0, 0).SetPos(0);
-    auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
-    ASSERT_NE(cancel, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-    click.SetEventObject(cancel);
-    cancel->ProcessWindowEvent(click);
+    // The first frame reports 0 %, the value sent last already, so it does not reach the
+    // sink; the second frame's 25 % is the first report, and the sink cancels there.
+    vcttest::RecordingSink sink;
+    sink.cancelAt = 25;
+    ProgbarSetter(&sink, wxString(), 0, 0).SetPos(0);
+    sink.values.clear();
 
-    ProgbarSetter progress(&dialog, wxString(), 0, 100);
+    ProgbarSetter progress(&sink, wxString(), 0, 100);
     m_timeStamps.clear();
     EXPECT_FALSE(Encode(m_scenes, &progress));
-    EXPECT_EQ(dialog.GetValue(), 25);
+    EXPECT_EQ(sink.values, std::vector<int>{25});
     EXPECT_EQ(ParseTimeStamps(m_timeStamps).size(), 1u) << "only the first frame was finished: " << m_timeStamps;
 
     // Closed properly: the demuxer reads the stated length and both frames written.

@@ -246,10 +246,16 @@ void VistacraftFrm::Update(vctMsgProject message)
     case MsgKind::NewProject:
     case MsgKind::ProjectOpened:
         EnableProjectCommands(true);
+        ShowProjectFoldPanels();
         break;
     case MsgKind::ProjectClosing:
         EnableProjectCommands(false);
         ShowPropertyPanel(PROPERTY_KIND_SKIN);
+        CollapseSideFoldPanels();
+        SetProjectTitle(wxString());
+        break;
+    case MsgKind::ProjectTitleChanged:
+        SetProjectTitle(message.Title);
         break;
     default:
         break;

@@ -1,8 +1,9 @@
-#include "doc/WizardDialog.h"
+#include "ui/dialogs/WizardDialog.h"
 
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
 #include "model/Skin.h"
+#include "ui/controls/ProgressDialog.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/PanelArt.h"
 
@@ -501,4 +502,10 @@ bool vctWizardProjectSource::Ask(vctNewProjectRequest& request)
     request.PanoramaFiles = wizard.GetPanoramaFiles();
     request.PanoramaNames = wizard.GetPanoramaNames();
     return true;
+}
+
+std::unique_ptr<vctProgressSink> vctWizardProjectSource::ShowProgress(const wxString& message)
+{
+    return std::make_unique<Component::vctProgressDialog>(UserMessageTitle(), message, 100, nullptr,
+                                                          wxPD_APP_MODAL | wxPD_AUTO_HIDE);
 }
