@@ -16,6 +16,8 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <memory>
+
 wxIMPLEMENT_DYNAMIC_CLASS(VistacraftDoc, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(VistacraftView, wxView);
 
@@ -23,6 +25,14 @@ namespace
 {
 // Shorter paths could be a file-system root or a top folder; never removed.
 constexpr size_t MIN_REMOVABLE_FOLDER_LENGTH = 7;
+
+// The busy cursor, when the program runs with windows (not in a console run).
+std::unique_ptr<wxBusyCursor> BusyCursorWhereShown()
+{
+    if (wxTheApp && wxTheApp->IsGUI())
+        return std::make_unique<wxBusyCursor>();
+    return nullptr;
+}
 }
 
 VistacraftDoc::~VistacraftDoc()
@@ -103,7 +113,7 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
         const wxString oldFolder = map->GetProjectDir();
         if (newFolder != oldFolder)
         {
-            wxBusyCursor busy;
+            const std::unique_ptr<wxBusyCursor> busy = BusyCursorWhereShown();
             if (!FolderCopy(oldFolder, newFolder))
                 VctLogMessage("Copy project files fail!");
         }

@@ -54,12 +54,7 @@ wxString vctMap::MakeChildName() const
 {
     if (m_readingPaths)
         return wxString();
-    for (int n = 1;; ++n)
-    {
-        const wxString candidate = wxString::Format("Path%d", n);
-        if (!FindPathByName(candidate, false))
-            return candidate;
-    }
+    return FirstFreeName("Path", [this](const wxString& name) { return FindPathByName(name, false) != nullptr; });
 }
 
 int vctMap::NextChildIndex()

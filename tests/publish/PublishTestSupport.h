@@ -4,6 +4,7 @@
 
 #include "app/Xml.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VideoDecoding.h"
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -48,15 +49,6 @@ private:
 // Variant (1..12) of the panorama at walking position `position`.
 int VariantOfPosition(int position);
 
-// Frames of an FLV file decoded with FFmpeg, as pictures.
-struct DecodedVideo
-{
-    bool opened = false;
-    int width = 0;
-    int height = 0;
-    std::vector<wxImage> frames;
-};
-DecodedVideo DecodeVideo(const wxString& path);
 // Variant (1..12) whose panorama the picture shows (checked at one known pan), or -1.
 int VariantShown(const wxImage& picture);
 
