@@ -93,6 +93,16 @@ protected:
 
     wxDocument* Current() const { return m_manager->GetCurrentDocument(); }
 
+    // `name`.vct in the work folder with its project folder: the blank sheet, no paths.
+    // Empty when it could not be written.
+    wxString WriteProject(const wxString& name)
+    {
+        const wxString file = m_work.File(name + ".vct");
+        vctSkin skin(ShippedSkins());
+        vctMap map(wxString(), file);
+        return CreateProjectFolder(ProjectFolderOf(file)) && WriteProjectFile(file, skin, map) ? file : wxString();
+    }
+
     // The wizard answered through the File menu: skin "Gallery", the floor plan and three
     // panoramas.
     void CreateProjectThroughTheMenu()
@@ -313,13 +323,8 @@ TEST_F(MainFrameTest, CloseAsksToSaveTheModifiedProjectAndCancelKeepsIt)
 
 TEST_F(MainFrameTest, MarkModifiedSetsTheFlagOfTheOpenProject)
 {
-    const wxString file = m_work.File("Saved.vct");
-    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
-    {
-        vctSkin skin(ShippedSkins());
-        vctMap map(wxString(), file);
-        ASSERT_TRUE(WriteProjectFile(file, skin, map));
-    }
+    const wxString file = WriteProject("Saved");
+    ASSERT_FALSE(file.empty());
     m_frame->MarkModified(); // no project: nothing to mark, nothing happens
     ASSERT_NE(m_manager->CreateDocument(file, wxDOC_SILENT), nullptr);
     ExpectProjectCommands(true, "after opening");
@@ -331,13 +336,8 @@ TEST_F(MainFrameTest, MarkModifiedSetsTheFlagOfTheOpenProject)
 
 TEST_F(MainFrameTest, DeclinedChangesStayMarkedWhenTheOpenDialogIsCancelled)
 {
-    const wxString file = m_work.File("A.vct");
-    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
-    {
-        vctSkin skin(ShippedSkins());
-        vctMap map(wxString(), file);
-        ASSERT_TRUE(WriteProjectFile(file, skin, map));
-    }
+    const wxString file = WriteProject("A");
+    ASSERT_FALSE(file.empty());
     wxDocument* document = m_manager->CreateDocument(file, 0);
     ASSERT_NE(document, nullptr);
     document->Modify(true);
