@@ -94,6 +94,7 @@ bool ImageCanvasCtrl::SetImage(const wxImage* image)
 void ImageCanvasCtrl::ClearImage()
 {
     m_loaded = false;
+    m_sourceImage = nullptr;
     m_pyramid.Clear();
     m_blockColumns = m_blockRows = 0;
     Refresh();
