@@ -169,6 +169,14 @@ void PathEditCanvasCtrl::DrawImageOverlay(wxGraphicsContext& gc)
     const auto pen = [&](const wxColour& colour, double width) {
         return gc.CreatePen(wxGraphicsPenInfo(colour).Width(std::max(width, hairline)));
     };
+    // Points outside the window are not drawn at all.
+    const wxPoint2DDouble topLeft = WindowToImage(-POINT_DIAMETER * GetZoom(), -POINT_DIAMETER * GetZoom());
+    const wxPoint2DDouble bottomRight = WindowToImage(GetCanvasClientSize().x + POINT_DIAMETER * GetZoom(),
+                                                      GetCanvasClientSize().y + POINT_DIAMETER * GetZoom());
+    const auto inView = [&](const vctPoint& point) {
+        return point.X >= topLeft.m_x && point.X <= bottomRight.m_x && point.Y >= topLeft.m_y &&
+               point.Y <= bottomRight.m_y;
+    };
     for (const auto& path : m_map->GetPaths())
     {
         const auto& points = path->GetPoints();
@@ -186,7 +194,7 @@ void PathEditCanvasCtrl::DrawImageOverlay(wxGraphicsContext& gc)
         const wxGraphicsPen discPen = pen(path->PointColor, 1);
         for (const auto& point : points)
         {
-            if (!point->IsAnchor)
+            if (!point->IsAnchor || !inView(*point))
                 continue;
             gc.SetPen(outline);
             gc.SetBrush(*wxWHITE_BRUSH);
