@@ -2,8 +2,8 @@
 // path edit canvas driven with the UI action simulator, and the frame's reactions read back
 // from the model, the change messages, the modified flag and the painted pixels.
 #include "app/Config.h"
-#include "doc/VistacraftDoc.h"
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDoc.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
