@@ -9,6 +9,9 @@
 
 class vctFoldPanelBar;
 class vctFoldPanelEvent;
+class vctMapPanel;
+class vctPathListPanel;
+class vctSkinPanel;
 class wxAuiNotebook;
 class wxSashSplitterWindow;
 
@@ -70,7 +73,12 @@ public:
     // Sets the modified flag of the current document, when there is one.
     void MarkModified();
 
+    // Reactions to the change messages (FrameReactions.cpp), one per message class.
     void Update(vctMsgProject message) override;
+    void Update(vctMsgSkinChange message) override;
+    void Update(vctMsgPathNameChange message) override;
+    void Update(vctMsgMapChange message) override;
+    void Update(vctMsgEditPath message) override;
     std::optional<std::int32_t> ObserverWindowId() const override { return GetId(); }
 
     // The windows of the layout, children of this frame.
@@ -81,6 +89,13 @@ public:
     wxAuiNotebook* GetStageNotebook() const { return m_stageNotebook; }
     // The page "Stage", where the stage panel goes.
     wxWindow* GetStagePage() const { return m_stagePage; }
+    // The side panels in their fold panels.
+    vctSkinPanel* GetSkinPanel() const { return m_skinPanel; }
+    vctMapPanel* GetMapPanel() const { return m_mapPanel; }
+    vctPathListPanel* GetPathListPanel() const { return m_pathListPanel; }
+
+    // Shows the map property panel (when another is shown) bound to the current map.
+    void BindMapPropertyPanel();
 
     // "help/Vistacraft_help.htm" in the program folder.
     static wxString HelpPagePath();
@@ -89,6 +104,10 @@ private:
     void CreateMenus();
     void CreateTools();
     void CreateLayout();
+    // The side panels in their slots (FrameReactions.cpp).
+    void CreatePanels();
+    // The property panel of `kind` shown now, or a new one.
+    vctPropertyPnlBase* ShowPropertyPanelOnce(vctPropertyKind kind);
     void OnPropertiesFolded(vctFoldPanelEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -99,6 +118,9 @@ private:
     vctFoldPanelBar* m_propertiesFoldBar = nullptr;
     wxAuiNotebook* m_stageNotebook = nullptr;
     wxWindow* m_stagePage = nullptr;
+    vctSkinPanel* m_skinPanel = nullptr;
+    vctMapPanel* m_mapPanel = nullptr;
+    vctPathListPanel* m_pathListPanel = nullptr;
     vctPropertyPnlBase* m_propertyPanel = nullptr;
     vctPropertyKind m_propertyKind = PROPERTY_KIND_SKIN;
 };
