@@ -180,6 +180,9 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanel(vctPropertyKind kind)
     {
         // A panel may ask for its own replacement from inside one of its handlers, so it
         // leaves the pane now and is deleted once the event has been handled.
+        // It hears no more messages: its object may be gone before it is.
+        if (vctSubject* subject = FindSubject())
+            subject->Detach(m_propertyPanel);
         m_propertyPanel->Hide();
         m_propertyPanel->Reparent(m_propertiesFoldBar);
         wxTheApp->ScheduleForDestruction(m_propertyPanel);

@@ -73,10 +73,11 @@ vctMapPanel::vctMapPanel(wxWindow* parent, wxWindowID id)
 
     Bind(vctEVT_BMPBUTTON_CLICKED, &vctMapPanel::OnButton, this);
     Bind(wxEVT_MENU, &vctMapPanel::OnMenu, this, MapPanelId::MenuDelete, MapPanelId::MenuReplace);
-    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &vctMapPanel::OnRightClick, this);
-    m_list->Bind(wxEVT_LIST_END_LABEL_EDIT, &vctMapPanel::OnEndLabelEdit, this);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &vctMapPanel::OnSelected, this);
-    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, &vctMapPanel::OnDeselected, this);
+    // Bound on the panel, after the list's own handlers: the list holds back what it must.
+    Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &vctMapPanel::OnRightClick, this, MapPanelId::List);
+    Bind(wxEVT_LIST_END_LABEL_EDIT, &vctMapPanel::OnEndLabelEdit, this, MapPanelId::List);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &vctMapPanel::OnSelected, this, MapPanelId::List);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &vctMapPanel::OnDeselected, this, MapPanelId::List);
     GetSubject().Attach(this);
 }
 
@@ -139,9 +140,10 @@ void vctMapPanel::RefreshFromMap()
         m_list->InsertItem(0, map->GetName(), MAP_IMAGE);
         m_list->SetItem(0, 1, map->GetSyncName());
         m_list->SetItem(0, 2, map->GetFilePath());
-        m_list->SetSuppressSelection(true);
+        // Selected from here, not by the author: nothing to announce.
+        m_refreshing = true;
         m_list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        m_list->SetSuppressSelection(false);
+        m_refreshing = false;
         m_list->SetWindowStyleFlag(m_list->GetWindowStyleFlag() | wxLC_EDIT_LABELS);
     }
     else
@@ -329,6 +331,8 @@ void vctMapPanel::OnEndLabelEdit(wxListEvent& event)
 
 void vctMapPanel::OnSelected(wxListEvent&)
 {
+    if (m_refreshing)
+        return;
     const bool hasImage = m_list->GetItemCount() > 0 && !m_list->GetItemText(0, 2).empty();
     EnableButtons(hasImage);
     SendEditPath(GetId(), MsgKind::MapRowSelected);

@@ -76,4 +76,5 @@ private:
     wxCustomBmpButton* m_add = nullptr;
     wxCustomBmpButton* m_delete = nullptr;
     wxCustomBmpButton* m_replace = nullptr;
+    bool m_refreshing = false;
 };

@@ -73,9 +73,10 @@ void vctMapPropertyPnl::CreateControls()
     sizer->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
     SetSizerAndFit(sizer);
 
-    m_paths->Bind(vctEVT_LIST_ICON_ON, &vctMapPropertyPnl::OnIconOn, this);
-    m_paths->Bind(vctEVT_LIST_ICON_OFF, &vctMapPropertyPnl::OnIconOff, this);
-    m_paths->Bind(wxEVT_LIST_ITEM_ACTIVATED, &vctMapPropertyPnl::OnActivated, this);
+    // Bound on the panel, after the list's own handlers: the list holds back what it must.
+    Bind(vctEVT_LIST_ICON_ON, &vctMapPropertyPnl::OnIconOn, this, MapPropertyId::PathList);
+    Bind(vctEVT_LIST_ICON_OFF, &vctMapPropertyPnl::OnIconOff, this, MapPropertyId::PathList);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &vctMapPropertyPnl::OnActivated, this, MapPropertyId::PathList);
     Bind(wxEVT_BUTTON, &vctMapPropertyPnl::OnButton, this);
 }
 

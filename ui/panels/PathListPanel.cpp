@@ -105,13 +105,14 @@ vctPathListPage::vctPathListPage(wxWindow* parent, wxWindow* panel, const vctPat
     sizer->Add(buttonRow, 0);
     SetSizer(sizer);
 
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &vctPathListPage::OnSelected, this);
-    m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, &vctPathListPage::OnDeselected, this);
-    m_list->Bind(wxEVT_LIST_END_LABEL_EDIT, &vctPathListPage::OnEndLabelEdit, this);
-    m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &vctPathListPage::OnRightClick, this);
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &vctPathListPage::OnActivated, this);
-    m_list->Bind(vctEVT_LIST_ICON_ON, &vctPathListPage::OnIcon, this);
-    m_list->Bind(vctEVT_LIST_ICON_OFF, &vctPathListPage::OnIcon, this);
+    // Bound on the page, after the list's own handlers: the list holds back what it must.
+    Bind(wxEVT_LIST_ITEM_SELECTED, &vctPathListPage::OnSelected, this, PathListId::List);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &vctPathListPage::OnDeselected, this, PathListId::List);
+    Bind(wxEVT_LIST_END_LABEL_EDIT, &vctPathListPage::OnEndLabelEdit, this, PathListId::List);
+    Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &vctPathListPage::OnRightClick, this, PathListId::List);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &vctPathListPage::OnActivated, this, PathListId::List);
+    Bind(vctEVT_LIST_ICON_ON, &vctPathListPage::OnIcon, this, PathListId::List);
+    Bind(vctEVT_LIST_ICON_OFF, &vctPathListPage::OnIcon, this, PathListId::List);
     Bind(vctEVT_BMPBUTTON_CLICKED, &vctPathListPage::OnButton, this);
     Bind(wxEVT_MENU, &vctPathListPage::OnMenu, this, PathListId::MenuDelete, PathListId::MenuRename);
 }

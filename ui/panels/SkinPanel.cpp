@@ -30,8 +30,8 @@ vctSkinPanel::vctSkinPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     SetSizer(sizer);
     InitColumns();
 
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &vctSkinPanel::OnSelected, this);
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &vctSkinPanel::OnActivated, this);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &vctSkinPanel::OnSelected, this, SkinPanelId::List);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &vctSkinPanel::OnActivated, this, SkinPanelId::List);
     GetSubject().Attach(this);
 }
 
