@@ -407,7 +407,9 @@ TEST_F(PanelsTest, RefusedEditsChangeNothingInTheModelOrOnDisk)
          [&] {
              vctPathListPage* page = PathList()->GetPage(0);
              ClickRow(page->GetList(), 0);
+             page->GetList()->SetSuppressSelection(true);
              page->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+             page->GetList()->SetSuppressSelection(false);
              wxTEST_DIALOG(Press(page->GetButton(PathListId::DeletePoint)),
                            ExpectMessage("Are you sure to delete selected item?", wxYES),
                            ExpectMessage("The path will be deleted, Continue or not?", wxNO));

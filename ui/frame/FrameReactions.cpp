@@ -165,6 +165,8 @@ void VistacraftFrm::Update(vctMsgEditPath message)
         break;
     }
     case MsgKind::PathDeleted:
+    // A point panel must not stay bound to a point that is gone.
+    case MsgKind::PointsDeleted:
     {
         wxWindowUpdateLocker frozen(this);
         BindMapPropertyPanel();
@@ -212,7 +214,6 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     case MsgKind::PathAdded:
     case MsgKind::PathLocked:
     case MsgKind::PathUnlocked:
-    case MsgKind::PointsDeleted:
     case MsgKind::PathPointsChanged:
     case MsgKind::PointAnchorChanged:
     case MsgKind::PointRenamed:

@@ -35,7 +35,7 @@ void vctPathPropertyPnl::CreateControls()
     m_name = header.nameField;
     ConnectField(m_name);
 
-    m_width = new wxSpinCtrl(this, PathPropertyId::Width, "1", wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, 1,
+    m_width = new wxSpinCtrl(this, PathPropertyId::Width, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
                              10, 1);
     auto* widthRow = new wxBoxSizer(wxHORIZONTAL);
     widthRow->Add(new wxStaticText(this, wxID_ANY, _("W:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
