@@ -21,6 +21,9 @@
 #include "ui/panels/SkinPropertyPnl.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -482,4 +485,87 @@ TEST_F(PanelsTest, MakingAPathKeepsTheReadablePanoramasAndCancelLeavesTheProject
     ASSERT_EQ(map->GetPathCount(), pathsBefore + 1);
     EXPECT_EQ(map->GetPaths().back()->GetPointCount(), 3);
     EXPECT_EQ(PathList()->GetPageCount(), static_cast<size_t>(pathsBefore + 1));
+}
+
+TEST_F(PanelsTest, PropertyPanelsFollowTheSelectionAndWriteTheModel)
+{
+    CreateProjectThroughTheMenu();
+    vctMap* map = GetProjectMap();
+    vctPath* path = map->GetPaths().front().get();
+    vctPathListPage* page = PathList()->GetPage(0);
+
+    // A middle point: position fields only for an anchor, digits read up to the first
+    // other character.
+    ClickRow(page->GetList(), 1);
+    auto* point = Shown<vctPointPropertyPnl>(PROPERTY_KIND_POINT);
+    ASSERT_NE(point, nullptr);
+    EXPECT_TRUE(point->GetTypeChoice()->IsEnabled());
+    EXPECT_FALSE(point->GetSyncField()->IsEnabled());
+    EXPECT_FALSE(point->GetHotspotButton()->IsEnabled()) << "no hotspot dialog installed";
+    point->SetAnchor(true);
+    EXPECT_TRUE(path->GetPoint(1)->IsAnchor);
+    EXPECT_TRUE(point->GetXField()->IsEnabled());
+    EXPECT_EQ(ListRow(page->GetList(), 1).substr(0, 3), "[1]") << "the list follows the anchor";
+    const struct
+    {
+        const char* typed;
+        double stored;
+    } positions[] = {{"12abc", 12}, {"abc", 0}, {"250", 250}};
+    for (const auto& p : positions)
+    {
+        TypeAndLeave(point->GetXField(), p.typed);
+        EXPECT_EQ(path->GetPoint(1)->X, p.stored) << p.typed;
+    }
+    point->SetAnchor(false);
+    EXPECT_FALSE(point->GetXField()->IsEnabled());
+    EXPECT_DOUBLE_EQ(path->GetPoint(1)->Y, (path->GetPoint(0)->Y + path->GetPoint(2)->Y) / 2) << "spaced evenly";
+
+    // A rename in the point panel shows in the list; a rename of another point in the
+    // list leaves this panel alone.
+    TypeAndLeave(point->GetNameField(), "Hall");
+    EXPECT_EQ(page->GetList()->GetItemText(1), "Hall");
+    EXPECT_TRUE(page->RenamePoint(2, "Garden"));
+    EXPECT_EQ(point->GetNameField()->GetValue(), "Hall");
+
+    // The ends stay anchors.
+    ClickRow(page->GetList(), 0);
+    point = Shown<vctPointPropertyPnl>(PROPERTY_KIND_POINT);
+    EXPECT_FALSE(point->GetTypeChoice()->IsEnabled());
+    ListReports(page->GetList(), vctEVT_LIST_ICON_OFF, 0);
+    vcttest::PumpEvents(50);
+    EXPECT_TRUE(path->GetPoint(0)->IsAnchor);
+
+    // Locking the path in the map properties: the page and the point panel are read-only,
+    // "Edit Path" refuses.
+    vctMapPropertyPnl* mapPanel = ShowMapProperties();
+    ListReports(mapPanel->GetPathList(), vctEVT_LIST_ICON_ON, 0);
+    EXPECT_TRUE(path->IsLocked);
+    EXPECT_FALSE(page->IsEnabled());
+    ClickRow(mapPanel->GetPathList(), 0);
+    wxTEST_DIALOG(PressButton(mapPanel, MapPropertyId::EditPath), ExpectMessage("The path is locked!", wxOK));
+    ListReports(mapPanel->GetPathList(), vctEVT_LIST_ICON_OFF, 0);
+    EXPECT_FALSE(path->IsLocked);
+    EXPECT_TRUE(page->IsEnabled());
+
+    // A map image twice as large moves every point with it.
+    const double x = path->GetPoint(2)->X;
+    const double y = path->GetPoint(2)->Y;
+    const wxString big = Join(m_sources.Path(), "big.png");
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakeFloorPlan(600, 400), big, nullptr));
+    wxTEST_DIALOG(Press(MapPanel()->GetButton(MapPanelId::ReplaceMap)),
+                  ExpectMessage("Are you sure to replace selected item?", wxYES), ExpectFileChoice(big));
+    EXPECT_EQ(map->GetSize(), wxSize(600, 400));
+    EXPECT_EQ(MapPanel()->GetList()->GetItemText(0), "plan") << "replacing keeps the name";
+    EXPECT_DOUBLE_EQ(path->GetPoint(2)->X, 2 * x);
+    EXPECT_DOUBLE_EQ(path->GetPoint(2)->Y, 2 * y);
+    auto* shownMap = Shown<vctMapPropertyPnl>(PROPERTY_KIND_MAP);
+    ASSERT_NE(shownMap, nullptr);
+    EXPECT_EQ(shownMap->GetWidthField()->GetValue(), "600");
+
+    // A path panel cannot be bound to a path without points.
+    vctPathPropertyPnl* pathPanel = ShowPathProperties(0);
+    vctPath empty(map);
+    EXPECT_FALSE(pathPanel->SetDataObject(&empty));
+    EXPECT_EQ(pathPanel->GetPath(), path);
+    EXPECT_FALSE(pathPanel->GetDirectionButton()->IsEnabled()) << "no direction dialog installed";
 }
