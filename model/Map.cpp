@@ -2,12 +2,12 @@
 
 #include "app/AppPaths.h"
 #include "app/FolderUtils.h"
+#include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
 #include "app/Xml.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -56,12 +56,7 @@ wxString vctMap::MakeChildName() const
 {
     if (m_readingPaths)
         return wxString();
-    for (int n = 1;; ++n)
-    {
-        const wxString candidate = wxString::Format("Path%d", n);
-        if (!FindPathByName(candidate, false))
-            return candidate;
-    }
+    return FirstFreeName("Path", [this](const wxString& name) { return FindPathByName(name, false) != nullptr; });
 }
 
 int vctMap::NextChildIndex()

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "app/Config.h"
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDocManager.h"
+#include "model/Map.h"
+#include "model/ProjectFile.h"
+#include "model/Skin.h"
 #include "tests/ui/WizardTestSupport.h"
 #include "ui/frame/VistacraftFrm.h"
 
@@ -53,6 +56,16 @@ protected:
     }
 
     wxDocument* Current() const { return m_manager->GetCurrentDocument(); }
+
+    // `name`.vct in the work folder with its project folder: the blank sheet, no paths.
+    // Empty when it could not be written.
+    wxString WriteProject(const wxString& name)
+    {
+        const wxString file = m_work.File(name + ".vct");
+        vctSkin skin(ShippedSkins());
+        vctMap map(wxString(), file);
+        return CreateProjectFolder(ProjectFolderOf(file)) && WriteProjectFile(file, skin, map) ? file : wxString();
+    }
 
     // The wizard answered through the File menu: skin "Gallery", the floor plan (or the
     // blank sheet) and three panoramas.

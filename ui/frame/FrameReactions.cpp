@@ -79,6 +79,7 @@ void VistacraftFrm::Update(vctMsgProject message)
     case MsgKind::NewProject:
     case MsgKind::ProjectOpened:
         EnableProjectCommands(true);
+        ShowProjectFoldPanels();
         BindMapPropertyPanel();
         break;
     case MsgKind::ProjectClosing:
@@ -86,8 +87,13 @@ void VistacraftFrm::Update(vctMsgProject message)
         EnableProjectCommands(false);
         auto* panel = static_cast<vctSkinPropertyPnl*>(ShowPropertyPanel(PROPERTY_KIND_SKIN));
         panel->SetDataObject(wxString(), wxSize(0, 0), wxSize(0, 0), wxString());
+        CollapseSideFoldPanels();
+        SetProjectTitle(wxString());
         break;
     }
+    case MsgKind::ProjectTitleChanged:
+        SetProjectTitle(message.Title);
+        break;
     default:
         break;
     }

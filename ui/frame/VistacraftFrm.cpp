@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/RuntimeLog.h"
 #include "ui/controls/FoldPanelBar.h"
+#include "ui/controls/Palette.h"
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
@@ -27,8 +28,8 @@ namespace
 {
 VistacraftFrm* g_mainFrame = nullptr;
 
-const wxColour CAPTION_FIRST_COLOUR(155, 208, 220);
-const wxColour CAPTION_SECOND_COLOUR(110, 163, 191);
+const wxColour& CAPTION_FIRST_COLOUR = Palette::SKY_LIGHT;
+const wxColour& CAPTION_SECOND_COLOUR = Palette::SKY;
 constexpr int PROPERTY_PANEL_SPACING = 5;
 constexpr int STATUS_FIELD_COUNT = 5;
 
