@@ -58,20 +58,22 @@ void vctMapPropertyPnl::CreateControls()
     m_paths = new vctMapListCtrl(this, MapPropertyId::PathList, wxDefaultPosition, wxSize(250, 100),
                                  wxLC_SMALL_ICON | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     m_paths->SetImageList(m_images.get(), wxIMAGE_LIST_SMALL);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, MapPropertyId::AddPath, _("Add Path")), 0, wxRIGHT, 5);
-    buttons->Add(new wxButton(this, MapPropertyId::DeletePath, _("Delete Path")), 0, wxRIGHT, 5);
-    buttons->Add(new wxButton(this, MapPropertyId::EditPath, _("Edit Path")), 0);
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    buttons->Add(new wxButton(this, MapPropertyId::AddPath, _("Add Path")), 0, wxEXPAND | wxBOTTOM, 2);
+    buttons->Add(new wxButton(this, MapPropertyId::DeletePath, _("Delete Path")), 0, wxEXPAND | wxBOTTOM, 2);
+    buttons->Add(new wxButton(this, MapPropertyId::EditPath, _("Edit Path")), 0, wxEXPAND);
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(header.sizer, 0, wxEXPAND | wxALL, 5);
-    sizer->Add(CreateSeparatorLine(), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(size, 0, wxALL, 5);
-    sizer->Add(CreateSeparatorLine(), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(new wxStaticText(this, wxID_ANY, _("Path List:")), 0, wxLEFT | wxTOP, 5);
-    sizer->Add(m_paths, 0, wxALL, 5);
-    sizer->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
-    SetSizerAndFit(sizer);
+    auto* mapSection = new wxBoxSizer(wxVERTICAL);
+    mapSection->Add(header.sizer, 0, wxEXPAND | wxBOTTOM, 5);
+    mapSection->Add(CreateSeparatorLine(), 0, wxEXPAND | wxBOTTOM, 5);
+    mapSection->Add(size);
+    auto* listRow = new wxBoxSizer(wxHORIZONTAL);
+    listRow->Add(m_paths, 0, wxRIGHT, 5);
+    listRow->Add(buttons);
+    auto* pathSection = new wxBoxSizer(wxVERTICAL);
+    pathSection->Add(new wxStaticText(this, wxID_ANY, _("Path List:")), 0, wxBOTTOM, 2);
+    pathSection->Add(listRow);
+    SetSizerAndFit(Columns({mapSection, pathSection}));
 
     // Bound on the panel, after the list's own handlers: the list holds back what it must.
     Bind(vctEVT_LIST_ICON_ON, &vctMapPropertyPnl::OnIconOn, this, MapPropertyId::PathList);

@@ -47,7 +47,7 @@ void vctPathPropertyPnl::CreateControls()
                                      PanelArt::HeaderPicture(PROPERTY_KIND_PATH));
     // The dialog is part of the program only when it has been installed.
     m_direction->Enable(static_cast<bool>(GetDirectionEditor()));
-    auto* grid = new wxFlexGridSizer(3, 2, 15, 5);
+    auto* grid = new wxFlexGridSizer(3, 2, 8, 5);
     grid->Add(new wxStaticText(this, wxID_ANY, _("Path Color:")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_pathColour);
     grid->Add(new wxStaticText(this, wxID_ANY, _("Point Color:")), 0, wxALIGN_CENTER_VERTICAL);
@@ -66,14 +66,13 @@ void vctPathPropertyPnl::CreateControls()
     soundRow->Add(m_browse, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     soundRow->Add(m_loop, 0, wxALIGN_CENTER_VERTICAL);
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(header.sizer, 0, wxEXPAND | wxALL, 5);
-    sizer->Add(CreateSeparatorLine(), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(widthRow, 0, wxALL, 5);
-    sizer->Add(CreateSeparatorLine(), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(grid, 0, wxALL, 5);
-    sizer->Add(soundRow, 0, wxALL, 5);
-    SetSizerAndFit(sizer);
+    auto* nameSection = new wxBoxSizer(wxVERTICAL);
+    nameSection->Add(header.sizer, 0, wxEXPAND | wxBOTTOM, 5);
+    nameSection->Add(CreateSeparatorLine(), 0, wxEXPAND | wxBOTTOM, 5);
+    nameSection->Add(widthRow);
+    auto* soundSection = new wxBoxSizer(wxVERTICAL);
+    soundSection->Add(soundRow);
+    SetSizerAndFit(Columns({nameSection, grid, soundSection}));
 
     m_width->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& event) { SetLineWidth(event.GetPosition()); });
     m_pathColour->Bind(wxEVT_COLOURPICKER_CHANGED,

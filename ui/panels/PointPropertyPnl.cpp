@@ -74,13 +74,9 @@ void vctPointPropertyPnl::CreateControls()
     details->Add(new wxStaticText(this, wxID_ANY, _("Type:")), 0, wxALIGN_CENTER_VERTICAL);
     details->Add(m_type);
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(header.sizer, 0, wxEXPAND | wxALL, 5);
-    sizer->Add(CreateSeparatorLine(), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(position, 0, wxALL, 5);
-    sizer->Add(CreateSeparatorLine(), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(details, 0, wxALL, 5);
-    SetSizerAndFit(sizer);
+    auto* nameSection = new wxBoxSizer(wxVERTICAL);
+    nameSection->Add(header.sizer, 0, wxEXPAND);
+    SetSizerAndFit(Columns({nameSection, position, details}));
 
     m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { SetAnchor(event.GetSelection() == ANCHOR_POINT); });
     m_hotspots->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditHotspots(); });

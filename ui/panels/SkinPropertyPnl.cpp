@@ -32,14 +32,12 @@ void vctSkinPropertyPnl::CreateControls()
     m_description = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(250, 100),
                                    wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxVSCROLL);
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(header.sizer, 0, wxEXPAND | wxALL, 5);
-    sizer->Add(CreateSeparatorLine(), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(size, 0, wxALL, 5);
-    sizer->Add(CreateSeparatorLine(), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(new wxStaticText(this, wxID_ANY, _("Description:")), 0, wxLEFT | wxTOP, 5);
-    sizer->Add(m_description, 0, wxALL, 5);
-    SetSizerAndFit(sizer);
+    auto* nameSection = new wxBoxSizer(wxVERTICAL);
+    nameSection->Add(header.sizer, 0, wxEXPAND);
+    auto* descriptionSection = new wxBoxSizer(wxVERTICAL);
+    descriptionSection->Add(new wxStaticText(this, wxID_ANY, _("Description:")), 0, wxBOTTOM, 2);
+    descriptionSection->Add(m_description);
+    SetSizerAndFit(Columns({nameSection, size, descriptionSection}));
 }
 
 bool vctSkinPropertyPnl::SetDataObject(const wxString& name, const wxSize& mainWindowSize, const wxSize&,
