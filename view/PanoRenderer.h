@@ -1,0 +1,56 @@
+// Draws a panorama with fixed-function OpenGL into whatever context is current: builds
+// the tile textures straight from the image's pixels (no copy of the image is kept) and
+// draws the tiles a camera can see. Knows nothing about windows; every call needs the
+// caller's GL context to be current.
+#pragma once
+
+#include "view/PanoMath.h"
+
+#include <wx/image.h>
+
+#include <functional>
+#include <vector>
+
+namespace PanoGLView
+{
+class PanoRenderer
+{
+public:
+    PanoRenderer() = default;
+    PanoRenderer(const PanoRenderer&) = delete;
+    PanoRenderer& operator=(const PanoRenderer&) = delete;
+
+    // One-time GL state and the tile size; safe to call again.
+    void InitGL();
+    bool IsInitialized() const { return m_initialized; }
+    int TileSize() const { return m_tileSize; }
+
+    // Replaces the textures with tiles of `image` (valid, non-empty) covering `extent`;
+    // `progress` (may be empty) hears each tile index before it is made.
+    void BuildTextures(const wxImage& image, const AngleRange& extent,
+                       const std::function<void(int tile, int count)>& progress);
+    // Deletes the textures; frames are black afterwards.
+    void Clear();
+    bool IsLoaded() const { return !m_textures.empty(); }
+
+    // One frame into the current draw buffer (no swap).
+    void Draw(const PanoCamera& camera);
+
+    const TileGrid& Grid() const { return m_grid; }
+    // Tiles of the last frame, row-major, 1 where drawn.
+    const std::vector<unsigned char>& VisibleTileSet() const { return m_visible; }
+    // Textures drawn in the last frame.
+    int DrawnTileCount() const { return m_drawnTiles; }
+
+private:
+    bool m_initialized = false;
+    bool m_exactTextures = false;
+    int m_tileSize = 256;
+    AngleRange m_extent = AngleRange::Sphere();
+    TileGrid m_grid;
+    std::vector<unsigned int> m_textures;
+    std::vector<TileMesh> m_meshes;
+    std::vector<unsigned char> m_visible;
+    int m_drawnTiles = 0;
+};
+}
