@@ -12,6 +12,7 @@
 #include "view/PanoInteractiveCanvas.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
     }
     wxLog::EnableLogging(false);
     wxInitAllImageHandlers();
+    wxEventLoop loop;
+    wxEventLoopActivator activate(&loop);
 
     const wxString cache = wxString(VCT_BENCH_CACHE_DIR) + "/pano-view";
     const wxString file = cache + "/sphere_8000.jpg";
@@ -131,6 +134,8 @@ int main(int argc, char** argv)
     }
     start = Clock::now();
     canvas->LoadPanorama(image);
+    glFinish();
+    const double upload = Seconds(start);
     canvas->Render();
     glFinish();
     const double firstFrame = Seconds(start);
@@ -146,6 +151,7 @@ int main(int argc, char** argv)
     std::printf("JPEG decoding                     %8.1f ms\n", decode * 1000);
     std::printf("decoded image to first frame      %8.1f ms   ratio %.2f (goal <= 0.5)\n", firstFrame * 1000,
                 firstFrame / decode);
+    std::printf("  of which texture upload         %8.1f ms\n", upload * 1000);
     std::printf("glClear + swap                    %8.2f ms\n", clearSwap * 1000);
     std::printf("panning frame                     %8.2f ms   ratio %.2f, %.1f frames/s (goal >= 30)\n",
                 panning * 1000, panning / clearSwap, 1.0 / panning);

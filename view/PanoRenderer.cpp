@@ -56,36 +56,42 @@ void PanoRenderer::BuildTextures(const wxImage& image, const AngleRange& extent,
     m_meshes.reserve(static_cast<size_t>(count));
     m_visible.assign(static_cast<size_t>(count), 0);
 
-    // Rectangles go from the image's own pixels to the texture: the unpack parameters
-    // pick them out of the image rows, so no tile-sized copy is made.
+    // Each tile is assembled in one reused RGBA buffer (a tile, not a copy of the image)
+    // and handed over in one call: four bytes a texel is the driver's own layout, so the
+    // upload needs no conversion on its side.
     const unsigned char* pixels = image.GetData();
+    const size_t imageStride = static_cast<size_t>(m_grid.imageWidth) * 3;
+    std::vector<unsigned char> tileBuffer(static_cast<size_t>(m_grid.textureWidth) * m_grid.textureHeight * 4, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, m_grid.imageWidth);
     for (int row = 0; row < m_grid.rows; ++row)
         for (int column = 0; column < m_grid.columns; ++column)
         {
             const int tile = row * m_grid.columns + column;
             if (progress)
                 progress(tile, count);
+            for (const TexelCopy& copy : TileCopies(m_grid, row, column))
+                for (int y = 0; y < copy.height; ++y)
+                {
+                    const unsigned char* source = pixels + (copy.srcY + y) * imageStride + copy.srcX * 3;
+                    unsigned char* target =
+                        tileBuffer.data() + (static_cast<size_t>(copy.destY + y) * m_grid.textureWidth + copy.destX) * 4;
+                    for (int x = 0; x < copy.width; ++x, source += 3, target += 4)
+                    {
+                        target[0] = source[0];
+                        target[1] = source[1];
+                        target[2] = source[2];
+                        target[3] = 255;
+                    }
+                }
             glBindTexture(GL_TEXTURE_2D, m_textures[static_cast<size_t>(tile)]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, m_grid.textureWidth, m_grid.textureHeight, 0, GL_RGB,
-                         GL_UNSIGNED_BYTE, nullptr);
-            for (const TexelCopy& copy : TileCopies(m_grid, row, column))
-            {
-                glPixelStorei(GL_UNPACK_SKIP_PIXELS, copy.srcX);
-                glPixelStorei(GL_UNPACK_SKIP_ROWS, copy.srcY);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, copy.destX, copy.destY, copy.width, copy.height, GL_RGB,
-                                GL_UNSIGNED_BYTE, pixels);
-            }
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_grid.textureWidth, m_grid.textureHeight, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, tileBuffer.data());
             m_meshes.push_back(MakeTileMesh(m_grid, row, column));
         }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
 }
 
 void PanoRenderer::Clear()

@@ -1,6 +1,6 @@
 // Draws a panorama with fixed-function OpenGL into whatever context is current: builds
-// the tile textures straight from the image's pixels (no copy of the image is kept) and
-// draws the tiles a camera can see. Knows nothing about windows; every call needs the
+// the tile textures from the image's pixels through one tile-sized buffer (no copy of the
+// image is kept) and draws the tiles a camera can see. Knows nothing about windows; every call needs the
 // caller's GL context to be current.
 #pragma once
 
