@@ -76,7 +76,7 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
     auto* left = new wxBoxSizer(wxVERTICAL);
     m_pathChoice = new wxChoice(this, ID_PATH_CHOICE);
     left->Add(m_pathChoice, 0, wxEXPAND | wxBOTTOM, 4);
-    m_sceneList = new wxListBox(this, ID_SCENE_LIST, wxDefaultPosition, wxSize(160, 260), 0, nullptr,
+    m_sceneList = new wxListBox(this, ID_SCENE_LIST, wxDefaultPosition, wxSize(140, 260), 0, nullptr,
                                 wxLB_SINGLE | wxLB_ALWAYS_SB);
     left->Add(m_sceneList, 1, wxEXPAND | wxBOTTOM, 8);
     left->Add(new wxStaticText(this, wxID_ANY, _("Transition Effect:")), 0, wxBOTTOM, 2);
@@ -106,9 +106,9 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
         if (i > 0)
             right->Add(new wxStaticText(this, wxID_ANY, ">>"), 0, wxALIGN_CENTRE_VERTICAL | wxLEFT | wxRIGHT, 4);
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(this, wxID_ANY, sections[i].caption, wxDefaultPosition,
-                                     wxSize(previewSize.GetWidth(), -1)),
-                    0, wxBOTTOM, 4);
+        auto* caption = new wxStaticText(this, wxID_ANY, sections[i].caption);
+        caption->Wrap(previewSize.GetWidth());
+        column->Add(caption, 0, wxBOTTOM, 4);
         m_previews[i] = new panoInteractiveCanvas(this, wxID_ANY, wxDefaultPosition, previewSize);
         m_previews[i]->SetMinSize(previewSize);
         m_previews[i]->SetInputEnabled(false);
@@ -138,8 +138,8 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
     rightColumn->Add(m_status, 0, wxTOP, 8);
 
     auto* body = new wxBoxSizer(wxHORIZONTAL);
-    body->Add(left, 0, wxEXPAND | wxALL, 8);
-    body->Add(rightColumn, 1, wxEXPAND | wxALL, 8);
+    body->Add(left, 0, wxEXPAND | wxALL, 6);
+    body->Add(rightColumn, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 6);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(body, 1, wxEXPAND);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);

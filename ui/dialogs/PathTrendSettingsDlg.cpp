@@ -82,10 +82,11 @@ vctPathTrendSettingsDlg::vctPathTrendSettingsDlg(wxWindow* parent, wxWindowID id
 
     auto* tiltPage = new wxPanel(m_notebook);
     auto* tiltSizer = new wxBoxSizer(wxVERTICAL);
-    tiltSizer->Add(new wxStaticText(tiltPage, wxID_ANY,
-                                    _("Hold the left mouse button to drag the red line to set Tilt Max value, and the "
-                                      "green line for Tilt Min.")),
-                   0, wxALL, 5);
+    auto* tiltHelp = new wxStaticText(tiltPage, wxID_ANY,
+                                      _("Hold the left mouse button to drag the red line to set Tilt Max value, and "
+                                        "the green line for Tilt Min."));
+    tiltHelp->Wrap(size.GetWidth() - 40);
+    tiltSizer->Add(tiltHelp, 0, wxALL, 5);
     m_tiltCanvas = new Component::PanoTiltEditCanvasCtrl(tiltPage);
     tiltSizer->Add(m_tiltCanvas, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     tiltPage->SetSizer(tiltSizer);
@@ -93,13 +94,14 @@ vctPathTrendSettingsDlg::vctPathTrendSettingsDlg(wxWindow* parent, wxWindowID id
     auto* viewPage = new wxPanel(m_notebook);
     viewPage->SetBackgroundColour(wxColour(236, 233, 216));
     auto* viewSizer = new wxBoxSizer(wxVERTICAL);
-    viewSizer->Add(new wxStaticText(viewPage, wxID_ANY,
-                                    _("Hold the left mouse button to drag the panorama, to set the initial value of Pan, "
-                                      "Tilt; Scroll the mouse")
-                                        + "\n"
-                                        + _("scroll wheel to set the initial value of Fov, zoom in by scrolling forth, "
-                                            "and zoom out by scrolling back.")),
-                   0, wxALL, 5);
+    auto* viewHelp = new wxStaticText(viewPage, wxID_ANY,
+                                      _("Hold the left mouse button to drag the panorama, to set the initial value of "
+                                        "Pan, Tilt; Scroll the mouse")
+                                          + "\n"
+                                          + _("scroll wheel to set the initial value of Fov, zoom in by scrolling "
+                                              "forth, and zoom out by scrolling back."));
+    viewHelp->Wrap(size.GetWidth() - 40);
+    viewSizer->Add(viewHelp, 0, wxALL, 5);
     auto* valueRow = new wxBoxSizer(wxHORIZONTAL);
     const wxString captions[3] = {_("Pan:"), _("Tilt:"), _("Fov:")};
     for (int i = 0; i < 3; ++i)
