@@ -1,6 +1,5 @@
 // The scene link dialog: its rules, and the dialog driven like an author would, with the
 // link read back from the saved project and the player configuration.
-#include "app/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -61,12 +60,7 @@ protected:
         Garden().TiltInit = 10;
         Garden().FovInit = 80;
         hotspot = project.PathAt(0).GetPoint(0)->AddHotspotAt(364, 100); // 40 wide: centre at pan 90
-        m_previousAnswer = SetUserMessageHandler([this](const wxString& text, const wxString&, long) {
-            messages.push_back(text);
-            return wxOK;
-        });
     }
-    void TearDown() override { SetUserMessageHandler(m_previousAnswer); }
 
     vctPath& Hall() { return project.PathAt(0); }
     vctPath& Garden() { return project.PathAt(1); }
@@ -100,10 +94,7 @@ protected:
 
     pubtest::SampleProject project{{2, 3}, 512, 256};
     vctHotspot* hotspot = nullptr;
-    std::vector<wxString> messages;
-
-private:
-    UserMessageHandler m_previousAnswer;
+    pubtest::CapturedMessages messages;
 };
 }
 
@@ -141,7 +132,7 @@ TEST_F(LinkToPanoTest, ANewLinkIsSetAndReachesTheProjectFileAndThePlayer)
                       return wxID_OK;
                   }));
     ASSERT_TRUE(accepted);
-    EXPECT_EQ(messages, (std::vector<wxString>{"Out of range!", "Invalid value!"}));
+    EXPECT_EQ(messages.Texts(), (std::vector<wxString>{"Out of range!", "Invalid value!"}));
     EXPECT_TRUE(log.Contains("Path Index -1 may be not exist."));
     EXPECT_EQ(link.DestPathIndex, Garden().GetIndex());
     EXPECT_EQ(link.DestSceneID, Garden().GetPoint(2)->PointID);

@@ -231,32 +231,19 @@ void vctPathTrendSettingsDlg::OnStrip(vctPlayCtrlCustomButtonEvent& event)
     m_preview->SetFocus();
 }
 
-bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path)
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama)
 {
-    const vctPoint* first = path.GetPoint(0);
-    if (!first)
-        return false;
-    wxImage image;
-    {
-        wxLogNull quiet;
-        image.LoadFile(first->GetFilePath());
-    }
-    if (!image.IsOk())
-    {
-        VctLogMessage("can not load the first image in this path");
-        return false;
-    }
     const vctSkin* skin = GetProjectSkin();
     const vctMap* map = path.GetMap();
     int tiltMin = static_cast<int>(path.TiltMin);
     int tiltMax = static_cast<int>(path.TiltMax);
     const int mode = WalkthroughDirectionMode(map ? map->PanoType : PANO_TYPE_CYLINDRICAL, tiltMin, tiltMax,
-                                              image.GetHeight());
-    NormaliseTiltRows(tiltMin, tiltMax, image.GetHeight());
+                                              firstPanorama.GetHeight());
+    NormaliseTiltRows(tiltMin, tiltMax, firstPanorama.GetHeight());
 
     vctPathTrendSettingsDlg dialog(parent, wxID_ANY, _("Walkthrough Direction Settings"),
                                    DirectionPreviewSize(skin ? skin->GetSceneViewerSize() : wxSize()));
-    dialog.Init(image, tiltMin, tiltMax, mode, path.PanInit, path.TiltInit, path.FovInit);
+    dialog.Init(firstPanorama, tiltMin, tiltMax, mode, path.PanInit, path.TiltInit, path.FovInit);
     dialog.CentreOnScreen();
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -266,4 +253,21 @@ bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path)
     path.TiltInit = view.tilt;
     path.FovInit = view.fov;
     return true;
+}
+
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path)
+{
+    const vctPoint* first = path.GetPoint(0);
+    wxImage image;
+    if (first)
+    {
+        wxLogNull quiet;
+        image.LoadFile(first->GetFilePath());
+    }
+    if (!image.IsOk())
+    {
+        VctLogMessage("can not load the first image in this path");
+        return false;
+    }
+    return RunWalkthroughDirectionDialog(parent, path, image);
 }

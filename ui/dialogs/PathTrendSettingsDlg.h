@@ -86,7 +86,9 @@ private:
     ViewAngles m_view;
 };
 
-// Runs the dialog for `path` on its first scene and, on OK, stores the tilt limits and
-// the initial view in the path. False when the dialog was not shown (no first scene, or
-// its panorama cannot be read: logged) or was cancelled.
+// Runs the dialog for `path` on `firstPanorama`, the picture of its first scene, and, on
+// OK, stores the tilt limits and the initial view in the path. False on Cancel.
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama);
+// The same, reading the first scene's panorama itself. False without showing the dialog
+// when the path has no scene or the panorama cannot be read (logged).
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path);
