@@ -108,7 +108,6 @@ int main(int argc, char** argv)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench_pano_view");
     auto* canvas = new PanoGLView::panoInteractiveCanvas(frame, wxID_ANY, wxDefaultPosition,
                                                         wxSize(VIEW_WIDTH, VIEW_HEIGHT));
-    canvas->showProgress = false;
     frame->SetClientSize(VIEW_WIDTH, VIEW_HEIGHT);
     frame->Show();
     const Clock::time_point waitStart = Clock::now();
@@ -134,14 +133,18 @@ int main(int argc, char** argv)
     }
     start = Clock::now();
     canvas->LoadPanorama(image);
-    glFinish();
-    const double upload = Seconds(start);
     canvas->Render();
     glFinish();
     const double firstFrame = Seconds(start);
+    const int firstFrameTiles = canvas->Renderer().Grid().TileCount() - canvas->Renderer().PendingTiles();
+    // The tiles the first frame did not show are filled while the program is idle.
+    image = wxImage();
+    while (canvas->Renderer().PendingTiles() > 0)
+        Pump();
+    glFinish();
+    const double allTiles = Seconds(start);
     const long peakKb = StatusKb("VmHWM");
     const double decodedKb = static_cast<double>(WIDTH) * HEIGHT * 3 / 1024;
-    image = wxImage(); // the view keeps no copy: only the textures stay
 
     const double panning = FrameTime(canvas, [canvas] { canvas->RotateLimited(1.5, 0, 0); });
     const PanoGLView::TileGrid& grid = canvas->Renderer().Grid();
@@ -151,11 +154,12 @@ int main(int argc, char** argv)
     std::printf("JPEG decoding                     %8.1f ms\n", decode * 1000);
     std::printf("decoded image to first frame      %8.1f ms   ratio %.2f (goal <= 0.5)\n", firstFrame * 1000,
                 firstFrame / decode);
-    std::printf("  of which texture upload         %8.1f ms\n", upload * 1000);
+    std::printf("  tiles filled for it             %8d of %d\n", firstFrameTiles, grid.TileCount());
+    std::printf("decoded image to all tiles filled %8.1f ms   ratio %.2f\n", allTiles * 1000, allTiles / decode);
     std::printf("glClear + swap                    %8.2f ms\n", clearSwap * 1000);
     std::printf("panning frame                     %8.2f ms   ratio %.2f, %.1f frames/s (goal >= 30)\n",
                 panning * 1000, panning / clearSwap, 1.0 / panning);
-    std::printf("peak memory decoding to 1st frame %8.1f MB   %.2f x one decoded copy (goal <= 1.5)\n",
+    std::printf("peak memory, decoding to all tiles %8.1f MB   %.2f x one decoded copy (goal <= 1.5)\n",
                 (peakKb - baselineKb) / 1024.0, (peakKb - baselineKb) / decodedKb);
 
     frame->Destroy();

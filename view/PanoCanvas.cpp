@@ -1,13 +1,11 @@
 #include "view/PanoCanvas.h"
 
 #include "app/RuntimeLog.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include <optional>
 
 namespace PanoGLView
 {
@@ -34,6 +32,7 @@ panoCanvas::panoCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     Bind(wxEVT_PAINT, &panoCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &panoCanvas::OnSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, &panoCanvas::OnEraseBackground, this);
+    Bind(wxEVT_IDLE, &panoCanvas::OnIdle, this);
 }
 
 panoCanvas::~panoCanvas()
@@ -65,17 +64,16 @@ void panoCanvas::UploadPending()
 {
     if (!m_pending.IsOk())
         return;
-    m_renderer.InitGL();
-    std::optional<Component::vctProgressDialog> progress;
-    auto report = [&](int tile, int count) {
-        if (!showProgress || count < 2)
-            return;
-        if (!progress)
-            progress.emplace(_("Working"), _("Generating Panorama Image"), count);
-        progress->Update(tile);
-    };
-    m_renderer.BuildTextures(m_pending, m_extent, report);
+    m_renderer.BuildTextures(m_pending, m_extent);
     m_pending = wxImage();
+}
+
+void panoCanvas::OnIdle(wxIdleEvent& event)
+{
+    // Tiles not seen yet are filled while nothing else happens.
+    if (m_renderer.PendingTiles() > 0 && MakeCurrent() && m_renderer.UploadNextTile())
+        event.RequestMore();
+    event.Skip();
 }
 
 void panoCanvas::ClearPanorama()

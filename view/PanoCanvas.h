@@ -27,8 +27,9 @@ public:
     bool HasDrawable() const { return m_exposed; }
 
     void InitGL();
-    // Replaces the textures. The image's pixels are shared, not copied; while the canvas
-    // is not on screen yet the upload waits for its first frame.
+    // Replaces the textures. The image's pixels are shared, not copied, until the tiles
+    // are filled: those a frame shows at once, the others when the program is idle.
+    // While the canvas is not on screen yet everything waits for its first frame.
     void BuildTextures(const wxImage& image);
     // Deletes the textures; frames are black.
     void ClearPanorama();
@@ -48,9 +49,6 @@ public:
     const PanoRenderer& Renderer() const { return m_renderer; }
     const AngleRange& Extent() const { return m_extent; }
 
-    // Show the progress dialog while textures are built.
-    bool showProgress = true;
-
 protected:
     bool MakeCurrent();
     void UploadPending();
@@ -64,6 +62,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void PaintUnavailable(wxDC& dc);
 
     std::unique_ptr<wxGLContext> m_context;

@@ -41,8 +41,7 @@ void PanoRenderer::InitGL()
     m_initialized = true;
 }
 
-void PanoRenderer::BuildTextures(const wxImage& image, const AngleRange& extent,
-                                 const std::function<void(int, int)>& progress)
+void PanoRenderer::BuildTextures(const wxImage& image, const AngleRange& extent)
 {
     InitGL();
     Clear();
@@ -54,44 +53,65 @@ void PanoRenderer::BuildTextures(const wxImage& image, const AngleRange& extent,
     m_textures.resize(static_cast<size_t>(count));
     glGenTextures(count, m_textures.data());
     m_meshes.reserve(static_cast<size_t>(count));
-    m_visible.assign(static_cast<size_t>(count), 0);
-
-    // Each tile is assembled in one reused RGBA buffer (a tile, not a copy of the image)
-    // and handed over in one call: four bytes a texel is the driver's own layout, so the
-    // upload needs no conversion on its side.
-    const unsigned char* pixels = image.GetData();
-    const size_t imageStride = static_cast<size_t>(m_grid.imageWidth) * 3;
-    std::vector<unsigned char> tileBuffer(static_cast<size_t>(m_grid.textureWidth) * m_grid.textureHeight * 4, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int row = 0; row < m_grid.rows; ++row)
         for (int column = 0; column < m_grid.columns; ++column)
-        {
-            const int tile = row * m_grid.columns + column;
-            if (progress)
-                progress(tile, count);
-            for (const TexelCopy& copy : TileCopies(m_grid, row, column))
-                for (int y = 0; y < copy.height; ++y)
-                {
-                    const unsigned char* source = pixels + (copy.srcY + y) * imageStride + copy.srcX * 3;
-                    unsigned char* target =
-                        tileBuffer.data() + (static_cast<size_t>(copy.destY + y) * m_grid.textureWidth + copy.destX) * 4;
-                    for (int x = 0; x < copy.width; ++x, source += 3, target += 4)
-                    {
-                        target[0] = source[0];
-                        target[1] = source[1];
-                        target[2] = source[2];
-                        target[3] = 255;
-                    }
-                }
-            glBindTexture(GL_TEXTURE_2D, m_textures[static_cast<size_t>(tile)]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_grid.textureWidth, m_grid.textureHeight, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, tileBuffer.data());
             m_meshes.push_back(MakeTileMesh(m_grid, row, column));
+    m_visible.assign(static_cast<size_t>(count), 0);
+    m_uploaded.assign(static_cast<size_t>(count), 0);
+    m_pendingTiles = count;
+    m_source = image;
+}
+
+void PanoRenderer::UploadTile(int tile)
+{
+    if (m_uploaded[static_cast<size_t>(tile)])
+        return;
+    // The tile is assembled in one reused RGBA buffer (a tile, not a copy of the image)
+    // and handed over in one call: four bytes a texel is the driver's own layout, so the
+    // upload needs no conversion on its side.
+    m_tileBuffer.resize(static_cast<size_t>(m_grid.textureWidth) * m_grid.textureHeight * 4);
+    const unsigned char* pixels = m_source.GetData();
+    const size_t imageStride = static_cast<size_t>(m_grid.imageWidth) * 3;
+    for (const TexelCopy& copy : TileCopies(m_grid, tile / m_grid.columns, tile % m_grid.columns))
+        for (int y = 0; y < copy.height; ++y)
+        {
+            const unsigned char* source = pixels + (copy.srcY + y) * imageStride + copy.srcX * 3;
+            unsigned char* target =
+                m_tileBuffer.data() + (static_cast<size_t>(copy.destY + y) * m_grid.textureWidth + copy.destX) * 4;
+            for (int x = 0; x < copy.width; ++x, source += 3, target += 4)
+            {
+                target[0] = source[0];
+                target[1] = source[1];
+                target[2] = source[2];
+                target[3] = 255;
+            }
         }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, m_textures[static_cast<size_t>(tile)]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_grid.textureWidth, m_grid.textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 m_tileBuffer.data());
+    m_uploaded[static_cast<size_t>(tile)] = 1;
+    if (--m_pendingTiles == 0)
+    {
+        // Everything is on the GL side: the image and the buffer are not needed any more.
+        m_source = wxImage();
+        m_tileBuffer = std::vector<unsigned char>();
+    }
+}
+
+bool PanoRenderer::UploadNextTile()
+{
+    for (size_t tile = 0; tile < m_uploaded.size() && m_pendingTiles > 0; ++tile)
+        if (!m_uploaded[tile])
+        {
+            UploadTile(static_cast<int>(tile));
+            break;
+        }
+    return m_pendingTiles > 0;
 }
 
 void PanoRenderer::Clear()
@@ -101,6 +121,10 @@ void PanoRenderer::Clear()
     m_textures.clear();
     m_meshes.clear();
     m_visible.clear();
+    m_uploaded.clear();
+    m_pendingTiles = 0;
+    m_source = wxImage();
+    m_tileBuffer = std::vector<unsigned char>();
     m_grid = TileGrid();
     m_drawnTiles = 0;
 }
@@ -132,6 +156,7 @@ void PanoRenderer::Draw(const PanoCamera& camera)
     {
         if (!m_visible[tile])
             continue;
+        UploadTile(static_cast<int>(tile));
         const TileMesh& mesh = m_meshes[tile];
         glBindTexture(GL_TEXTURE_2D, m_textures[tile]);
         glTexCoordPointer(2, GL_FLOAT, STRIDE, mesh.vertices.data());

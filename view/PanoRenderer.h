@@ -1,6 +1,8 @@
 // Draws a panorama with fixed-function OpenGL into whatever context is current: builds
 // the tile textures from the image's pixels through one tile-sized buffer (no copy of the
-// image is kept) and draws the tiles a camera can see. Knows nothing about windows; every call needs the
+// image is made) and draws the tiles a camera can see. A tile's texture is filled when a
+// frame first shows it, or earlier through UploadNextTile (the canvases call it when
+// idle), so the first frame waits only for the tiles it shows. Knows nothing about windows; every call needs the
 // caller's GL context to be current.
 #pragma once
 
@@ -8,7 +10,6 @@
 
 #include <wx/image.h>
 
-#include <functional>
 #include <vector>
 
 namespace PanoGLView
@@ -25,10 +26,12 @@ public:
     bool IsInitialized() const { return m_initialized; }
     int TileSize() const { return m_tileSize; }
 
-    // Replaces the textures with tiles of `image` (valid, non-empty) covering `extent`;
-    // `progress` (may be empty) hears each tile index before it is made.
-    void BuildTextures(const wxImage& image, const AngleRange& extent,
-                       const std::function<void(int tile, int count)>& progress);
+    // Replaces the textures with tiles of `image` (valid, non-empty) covering `extent`.
+    // The image's pixels are shared until every tile is filled.
+    void BuildTextures(const wxImage& image, const AngleRange& extent);
+    // Fills one tile not filled yet; false when none is left.
+    bool UploadNextTile();
+    int PendingTiles() const { return m_pendingTiles; }
     // Deletes the textures; frames are black afterwards.
     void Clear();
     bool IsLoaded() const { return !m_textures.empty(); }
@@ -52,5 +55,11 @@ private:
     std::vector<TileMesh> m_meshes;
     std::vector<unsigned char> m_visible;
     int m_drawnTiles = 0;
+    std::vector<unsigned char> m_uploaded; // per tile: texture filled
+    int m_pendingTiles = 0;
+    wxImage m_source; // shares the pixels of the tiles still to fill
+    std::vector<unsigned char> m_tileBuffer;
+
+    void UploadTile(int tile);
 };
 }

@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         canvas = new panoInteractiveCanvas(frame.Get(), wxID_ANY, wxDefaultPosition, wxSize(VIEW_WIDTH, VIEW_HEIGHT));
-        canvas->showProgress = false;
         frame->SetClientSize(VIEW_WIDTH, VIEW_HEIGHT);
         frame->Layout();
         ASSERT_TRUE(vcttest::WaitFor([&] { return canvas->HasDrawable(); }));
@@ -112,6 +111,9 @@ TEST_F(PanoViewTest, EmptyOrClearedCanvasDrawsBlackAndOnlyVisibleTilesAreDrawn)
     EXPECT_LE(grid.TileCount(), 40);
     EXPECT_GT(canvas->Renderer().DrawnTileCount(), 0);
     EXPECT_LT(canvas->Renderer().DrawnTileCount(), grid.TileCount());
+    // The first frame fills only the tiles it shows; the others follow while idle.
+    EXPECT_EQ(canvas->Renderer().PendingTiles(), grid.TileCount() - canvas->Renderer().DrawnTileCount());
+    EXPECT_TRUE(vcttest::WaitFor([&] { return canvas->Renderer().PendingTiles() == 0; }));
 
     canvas->ClearPanorama();
     ASSERT_TRUE(canvas->DrawFrame());

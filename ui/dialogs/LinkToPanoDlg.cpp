@@ -112,7 +112,6 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
         m_previews[i] = new panoInteractiveCanvas(this, wxID_ANY, wxDefaultPosition, previewSize);
         m_previews[i]->SetMinSize(previewSize);
         m_previews[i]->SetInputEnabled(false);
-        m_previews[i]->showProgress = false;
         column->Add(m_previews[i], 0, wxBOTTOM, 4);
         auto* fields = new wxFlexGridSizer(2, 4, 4);
         fields->Add(new wxStaticText(this, wxID_ANY, _("Pan:")), 0, wxALIGN_CENTRE_VERTICAL);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/PathTrendSettingsDlg.h"
 
 #include "app/RuntimeLog.h"
+#include "app/UserMessage.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
@@ -113,7 +114,6 @@ vctPathTrendSettingsDlg::vctPathTrendSettingsDlg(wxWindow* parent, wxWindowID id
     viewSizer->Add(valueRow, 0, wxBOTTOM, 5);
     m_preview = new panoInteractiveCanvas(viewPage, wxID_ANY, wxDefaultPosition, previewSize);
     m_preview->SetMinSize(previewSize);
-    m_preview->showProgress = false;
     viewSizer->Add(m_preview, 0, wxALIGN_CENTRE_HORIZONTAL);
     viewSizer->Add(new PlayCtrl(viewPage, ID_PLAYCTRL), 0, wxALIGN_CENTRE_HORIZONTAL | wxTOP, 4);
     viewPage->SetSizer(viewSizer);
@@ -267,6 +267,9 @@ bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path)
     if (!image.IsOk())
     {
         VctLogMessage("can not load the first image in this path");
+        ShowUserMessage(wxString::Format(_("The panorama of the first scene of this path cannot be read:\n%s"),
+                                         first ? first->GetFilePath() : wxString()),
+                        wxOK | wxICON_INFORMATION, UserMessageTitle(), parent);
         return false;
     }
     return RunWalkthroughDirectionDialog(parent, path, image);

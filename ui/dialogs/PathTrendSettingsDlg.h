@@ -90,5 +90,5 @@ private:
 // OK, stores the tilt limits and the initial view in the path. False on Cancel.
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama);
 // The same, reading the first scene's panorama itself. False without showing the dialog
-// when the path has no scene or the panorama cannot be read (logged).
+// when the path has no scene or the panorama cannot be read (logged and told the author).
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path);
