@@ -52,9 +52,10 @@ void panoCanvas::InitGL()
         m_renderer.InitGL();
 }
 
-void panoCanvas::BuildTextures(const wxImage& image)
+void panoCanvas::BuildTextures(const wxImage& image, const wxRect& area)
 {
     m_pending = image;
+    m_pendingArea = area;
     if (MakeCurrent())
         UploadPending();
     Refresh(false);
@@ -64,7 +65,7 @@ void panoCanvas::UploadPending()
 {
     if (!m_pending.IsOk())
         return;
-    m_renderer.BuildTextures(m_pending, m_extent);
+    m_renderer.BuildTextures(m_pending, m_pendingArea, m_extent);
     m_pending = wxImage();
 }
 

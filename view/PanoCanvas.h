@@ -30,7 +30,7 @@ public:
     // Replaces the textures. The image's pixels are shared, not copied, until the tiles
     // are filled: those a frame shows at once, the others when the program is idle.
     // While the canvas is not on screen yet everything waits for its first frame.
-    void BuildTextures(const wxImage& image);
+    void BuildTextures(const wxImage& image, const wxRect& area);
     // Deletes the textures; frames are black.
     void ClearPanorama();
     bool IsLoaded() const { return m_renderer.IsLoaded() || m_pending.IsOk(); }
@@ -70,5 +70,6 @@ private:
     bool m_exposed = false;
     PanoRenderer m_renderer;
     wxImage m_pending; // shares the owner's pixels until the first frame uploads them
+    wxRect m_pendingArea;
 };
 }

@@ -98,13 +98,19 @@ panoInteractiveCanvas::~panoInteractiveCanvas()
 
 bool panoInteractiveCanvas::LoadPanorama(const wxImage& image)
 {
-    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+    return image.IsOk() && LoadPanorama(image, 0, image.GetHeight());
+}
+
+bool panoInteractiveCanvas::LoadPanorama(const wxImage& image, int firstRow, int rowCount)
+{
+    const wxRect band(0, firstRow, image.IsOk() ? image.GetWidth() : 0, rowCount);
+    if (!image.IsOk() || band.IsEmpty() || !wxRect(image.GetSize()).Contains(band))
         return false;
-    m_extent = ExtentOfImage(image.GetWidth(), image.GetHeight());
+    m_extent = ExtentOfImage(band.GetWidth(), band.GetHeight());
     m_motion.limits = m_extent;
     m_motion.limits.fovMin = m_motion.limits.fovMax = ANGLE_UNSET;
     m_motion.limitsEnforced = false;
-    BuildTextures(image);
+    BuildTextures(image, band);
     return true;
 }
 

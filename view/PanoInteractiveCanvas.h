@@ -52,6 +52,9 @@ public:
     // Sets the extent and the limits from the image's proportions (not enforced) and
     // builds the textures. False for an invalid image.
     bool LoadPanorama(const wxImage& image);
+    // The same for a band of rows of the image (shared, not copied); false when the band
+    // is empty or leaves the image.
+    bool LoadPanorama(const wxImage& image, int firstRow, int rowCount);
     // Positions the view (tilt positive down) and tells the dialog.
     void ShowView(double pan, double tilt, double fov);
     void EnforceLimits(bool on);

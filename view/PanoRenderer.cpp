@@ -41,14 +41,14 @@ void PanoRenderer::InitGL()
     m_initialized = true;
 }
 
-void PanoRenderer::BuildTextures(const wxImage& image, const AngleRange& extent)
+void PanoRenderer::BuildTextures(const wxImage& image, const wxRect& area, const AngleRange& extent)
 {
     InitGL();
     Clear();
-    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+    if (!image.IsOk() || area.IsEmpty() || !wxRect(image.GetSize()).Contains(area))
         return;
     m_extent = extent;
-    m_grid = MakeTileGrid(image.GetWidth(), image.GetHeight(), m_tileSize, extent, m_exactTextures);
+    m_grid = MakeTileGrid(area.GetWidth(), area.GetHeight(), m_tileSize, extent, m_exactTextures);
     const int count = m_grid.TileCount();
     m_textures.resize(static_cast<size_t>(count));
     glGenTextures(count, m_textures.data());
@@ -60,6 +60,7 @@ void PanoRenderer::BuildTextures(const wxImage& image, const AngleRange& extent)
     m_uploaded.assign(static_cast<size_t>(count), 0);
     m_pendingTiles = count;
     m_source = image;
+    m_sourceOrigin = area.GetTopLeft();
 }
 
 void PanoRenderer::UploadTile(int tile)
@@ -70,8 +71,8 @@ void PanoRenderer::UploadTile(int tile)
     // and handed over in one call: four bytes a texel is the driver's own layout, so the
     // upload needs no conversion on its side.
     m_tileBuffer.resize(static_cast<size_t>(m_grid.textureWidth) * m_grid.textureHeight * 4);
-    const unsigned char* pixels = m_source.GetData();
-    const size_t imageStride = static_cast<size_t>(m_grid.imageWidth) * 3;
+    const size_t imageStride = static_cast<size_t>(m_source.GetWidth()) * 3;
+    const unsigned char* pixels = m_source.GetData() + m_sourceOrigin.y * imageStride + m_sourceOrigin.x * 3;
     for (const TexelCopy& copy : TileCopies(m_grid, tile / m_grid.columns, tile % m_grid.columns))
         for (int y = 0; y < copy.height; ++y)
         {

@@ -26,9 +26,9 @@ public:
     bool IsInitialized() const { return m_initialized; }
     int TileSize() const { return m_tileSize; }
 
-    // Replaces the textures with tiles of `image` (valid, non-empty) covering `extent`.
-    // The image's pixels are shared until every tile is filled.
-    void BuildTextures(const wxImage& image, const AngleRange& extent);
+    // Replaces the textures with tiles of `area` of `image` (valid, inside the image)
+    // covering `extent`. The image's pixels are shared until every tile is filled.
+    void BuildTextures(const wxImage& image, const wxRect& area, const AngleRange& extent);
     // Fills one tile not filled yet; false when none is left.
     bool UploadNextTile();
     int PendingTiles() const { return m_pendingTiles; }
@@ -58,6 +58,7 @@ private:
     std::vector<unsigned char> m_uploaded; // per tile: texture filled
     int m_pendingTiles = 0;
     wxImage m_source; // shares the pixels of the tiles still to fill
+    wxPoint m_sourceOrigin; // the area's top-left pixel
     std::vector<unsigned char> m_tileBuffer;
 
     void UploadTile(int tile);

@@ -228,4 +228,21 @@ TEST_F(PanoViewTest, LoadingABandSetsItsLimitsAndEnforcingThemKeepsTheViewInside
     for (int y : {0, VIEW_HEIGHT - 1})
         EXPECT_LE(std::abs(canvas->ScreenToSphere(0, y).latitude - 90), 45.0 + 1e-9);
     EXPECT_FALSE(canvas->LoadPanorama(wxImage()));
+
+    // A band of rows of a picture (shared, not cut out) is shown as a band around the
+    // horizon, 90 * 2 * rows / width degrees up and down.
+    const wxImage sphere = vctsample::MakePanorama(2048, 1024, 2);
+    EXPECT_FALSE(canvas->LoadPanorama(sphere, 900, 200)); // leaves the picture
+    ASSERT_TRUE(canvas->LoadPanorama(sphere, 100, 400));
+    const double half = 90.0 * 2 * 400 / 2048;
+    EXPECT_NEAR(canvas->Extent().tiltMax, half, 1e-4);
+    for (const double tilt : {20.0, -20.0})
+    {
+        canvas->ShowView(0, tilt, 40);
+        ASSERT_TRUE(canvas->DrawFrame());
+        const int pictureRow = 100 + static_cast<int>((tilt + half) / (2 * half) * 400);
+        const wxColour seen = PixelAt(VIEW_WIDTH / 2, VIEW_HEIGHT / 2);
+        EXPECT_EQ(vctsample::ClosestBand(seen), vctsample::BandOfRow(pictureRow, 1024)) << tilt;
+        EXPECT_EQ(vctsample::ClosestSector(seen, 2), vctsample::SectorOfPan(0)) << tilt;
+    }
 }

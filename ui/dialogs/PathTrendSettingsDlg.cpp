@@ -189,7 +189,7 @@ void vctPathTrendSettingsDlg::EnterInitialPage()
     const int bottomRow = static_cast<int>(bottom);
     const bool band = topRow != 0 || bottomRow != m_image.GetHeight();
     if (band && bottomRow > topRow)
-        m_preview->LoadPanorama(m_image.GetSubImage(wxRect(0, topRow, m_image.GetWidth(), bottomRow - topRow)));
+        m_preview->LoadPanorama(m_image, topRow, bottomRow - topRow);
     else
         m_preview->LoadPanorama(m_image);
     m_preview->EnforceLimits(band || m_mode == 3);
