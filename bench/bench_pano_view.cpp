@@ -8,6 +8,7 @@
 //     (goal 1.5 or less; under llvmpipe the textures live in the process's memory too).
 // The panorama is generated once into a cache folder of the build tree.
 
+#include "bench/BenchSupport.h"
 #include "tools/sampledata/SampleImages.h"
 #include "view/PanoInteractiveCanvas.h"
 
@@ -34,11 +35,6 @@ constexpr int VIEW_HEIGHT = 800;
 constexpr int FRAMES = 120;
 
 using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 // A field of /proc/self/status in kB.
 long StatusKb(const std::string& field)
@@ -75,7 +71,7 @@ double FrameTime(PanoGLView::panoInteractiveCanvas* canvas, Move move)
         canvas->Render();
         glFinish();
     }
-    return Seconds(start) / FRAMES;
+    return SecondsSince(start) / FRAMES;
 }
 }
 
@@ -111,7 +107,7 @@ int main(int argc, char** argv)
     frame->SetClientSize(VIEW_WIDTH, VIEW_HEIGHT);
     frame->Show();
     const Clock::time_point waitStart = Clock::now();
-    while (!canvas->HasDrawable() && Seconds(waitStart) < 10)
+    while (!canvas->HasDrawable() && SecondsSince(waitStart) < 10)
         Pump();
     if (!canvas->HasDrawable() || !canvas->IsGLReady())
     {
@@ -125,7 +121,7 @@ int main(int argc, char** argv)
     ResetPeakMemory();
     Clock::time_point start = Clock::now();
     wxImage image(file);
-    const double decode = Seconds(start);
+    const double decode = SecondsSince(start);
     if (!image.IsOk())
     {
         std::fprintf(stderr, "bench_pano_view: cannot decode %s\n", static_cast<const char*>(file.utf8_str()));
@@ -135,14 +131,14 @@ int main(int argc, char** argv)
     canvas->LoadPanorama(image);
     canvas->Render();
     glFinish();
-    const double firstFrame = Seconds(start);
+    const double firstFrame = SecondsSince(start);
     const int firstFrameTiles = canvas->Renderer().Grid().TileCount() - canvas->Renderer().PendingTiles();
     // The tiles the first frame did not show are filled while the program is idle.
     image = wxImage();
     while (canvas->Renderer().PendingTiles() > 0)
         Pump();
     glFinish();
-    const double allTiles = Seconds(start);
+    const double allTiles = SecondsSince(start);
     const long peakKb = StatusKb("VmHWM");
     const double decodedKb = static_cast<double>(WIDTH) * HEIGHT * 3 / 1024;
 

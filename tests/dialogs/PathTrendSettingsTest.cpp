@@ -152,6 +152,8 @@ TEST(WalkthroughDirectionDialogTest, CancelChangesNothingAndAnUnreadablePanorama
 
     vcttest::WriteTextFile(path.GetPoint(0)->GetFilePath(), "not a picture");
     vcttest::CapturedLog log;
+    pubtest::CapturedMessages messages;
     EXPECT_FALSE(RunWalkthroughDirectionDialog(nullptr, path)); // no dialog expected: none may open
     EXPECT_TRUE(log.Contains("can not load the first image in this path"));
+    EXPECT_TRUE(messages.Contains(path.GetPoint(0)->GetFilePath()));
 }
