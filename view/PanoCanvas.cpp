@@ -46,12 +46,6 @@ bool panoCanvas::MakeCurrent()
     return m_glReady && m_exposed && IsShownOnScreen() && SetCurrent(*m_context);
 }
 
-void panoCanvas::InitGL()
-{
-    if (MakeCurrent())
-        m_renderer.InitGL();
-}
-
 void panoCanvas::BuildTextures(const wxImage& image, const wxRect& area)
 {
     m_pending = image;
@@ -90,11 +84,6 @@ void panoCanvas::SetView(double pan, double tilt, double fov)
     m_camera.pan = pan;
     m_camera.tilt = tilt;
     m_camera.fov = fov;
-}
-
-void panoCanvas::Rotate(double dPan, double dTilt, double dFov)
-{
-    m_camera.Rotate(dPan, dTilt, dFov);
 }
 
 Direction panoCanvas::ScreenToSphere(int x, int y, double dPan, double dTilt, double dFov) const

@@ -26,7 +26,6 @@ public:
     // call can reach it and texture uploads wait.
     bool HasDrawable() const { return m_exposed; }
 
-    void InitGL();
     // Replaces the textures. The image's pixels are shared, not copied, until the tiles
     // are filled: those a frame shows at once, the others when the program is idle.
     // While the canvas is not on screen yet everything waits for its first frame.
@@ -36,9 +35,7 @@ public:
     bool IsLoaded() const { return m_renderer.IsLoaded() || m_pending.IsOk(); }
 
     void SetView(double pan, double tilt, double fov);
-    void Rotate(double dPan, double dTilt, double dFov);
     Direction ScreenToSphere(int x, int y, double dPan = 0, double dTilt = 0, double dFov = 0) const;
-    AngleRange ComputeVisibleRange() const { return m_camera.ComputeVisibleRange(); }
 
     // Draws one frame into the back buffer; false when the context cannot be made current.
     bool DrawFrame();

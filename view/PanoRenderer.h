@@ -23,8 +23,6 @@ public:
 
     // One-time GL state and the tile size; safe to call again.
     void InitGL();
-    bool IsInitialized() const { return m_initialized; }
-    int TileSize() const { return m_tileSize; }
 
     // Replaces the textures with tiles of `area` of `image` (valid, inside the image)
     // covering `extent`. The image's pixels are shared until every tile is filled.
