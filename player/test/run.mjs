@@ -410,7 +410,8 @@ test('a click on the map jumps to that point', async ({ context, tours }) => {
     await sceneShown(page, 'after the map jump');
     const state = await playerState(page);
     check(state.scene === 4, `the click should show Garden scene 4, shows ${state.scene}`);
-    check(Math.abs(state.pan - garden.pan) < 0.01, `a jump to another path opens at its initial pan ${garden.pan}, saw ${state.pan}`);
+    check(Math.abs(state.pan - garden.pan) < 0.01 && Math.abs(state.tilt - garden.tilt) < 0.01 && Math.abs(state.fov - garden.fov) < 0.01,
+        `a jump to another path opens at its initial view ${garden.pan}/${garden.tilt}/${garden.fov}, saw ${state.pan}/${state.tilt}/${state.fov}`);
     await expectScene(page, variantOf(1, 4), 'after the map jump');
 });
 
