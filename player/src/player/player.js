@@ -384,6 +384,8 @@ export class Player {
         const sceneChanged = !this.position || keyOf(this.position) !== keyOf(position);
         this.position = position;
         this.renderer.show(key, picture, !!fade);
+        // Whether the picture on show is the smaller early one or the full scene.
+        this.root.dataset.picture = key.endsWith('~') ? 'preview' : 'full';
         const decoder = this.video(position.walk).decoder;
         if (decoder) this.root.dataset.decoder = decoder.method;
         this.view = limitView(view || (routeChanged ? this.routes.initialView(position.walk) : this.view), this.limits());
