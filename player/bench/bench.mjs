@@ -2,10 +2,13 @@
 // 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene, browser memory
 // after four scenes, frames per second while panning (and the same at 2000 x 1000), and the
 // next step of a walk. Prints the medians and the ratios against the goals.
-// Usage: node bench/bench.mjs --program PROGRAM_FOLDER --work SCRATCH [--runs 5] [--width 8000]
+// Usage: node bench/bench.mjs [--program PROGRAM_FOLDER] [--work SCRATCH] [--runs 5] [--width 8000]
+// (npm run bench: the program of build/bin)
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import os from 'node:os';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { publish, writeProject } from '../test/fixture.mjs';
 import { serveFolder } from '../test/server.mjs';
@@ -15,13 +18,14 @@ const argument = (name, fallback) => {
     const i = process.argv.indexOf(name);
     return i > 0 ? process.argv[i + 1] : fallback;
 };
-const programDir = argument('--program');
-const workDir = argument('--work');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const programDir = path.resolve(argument('--program', path.join(here, '../../build/bin')));
+const workDir = path.resolve(argument('--work', path.join(os.tmpdir(), 'vct-player-bench')));
 const runs = Number(argument('--runs', 5));
 const WIDTH = Number(argument('--width', 8000));
 const SMALL_WIDTH = 2000;
-if (!programDir || !workDir) {
-    console.error('usage: node bench/bench.mjs --program PROGRAM_FOLDER --work SCRATCH [--runs 5] [--width 8000]');
+if (!fs.existsSync(path.join(programDir, 'vistacraft'))) {
+    console.error(`no program in ${programDir}: build it, or name it with --program PROGRAM_FOLDER`);
     process.exit(2);
 }
 const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';

@@ -115,7 +115,8 @@ export class FrameDecoder {
     async bitmaps(source, width, height, onPreview) {
         if (!width || !height) throw new DecodeError('the scene could not be decoded: the picture is empty');
         if (onPreview && Math.min(width, this.maxWidth) > PREVIEW_WIDTH) {
-            onPreview(await createImageBitmap(source, resizeTo(PREVIEW_WIDTH, width, height, 'low')));
+            // The viewer sees it before the full picture takes the machine for a while.
+            await onPreview(await createImageBitmap(source, resizeTo(PREVIEW_WIDTH, width, height, 'low')));
         }
         return createImageBitmap(source, width > this.maxWidth ? resizeTo(this.maxWidth, width, height, 'high') : undefined);
     }

@@ -354,12 +354,17 @@ export class Player {
         let previewed = false;
         if (!this.renderer.isPrepared(key)) {
             const busyTimer = setTimeout(() => this.busy.classList.add('vct-on'), BUSY_DELAY_MS);
-            const onPreview = early ? (preview) => {
-                if (token === this.navigation) {
+            const onPreview = early ? async (preview) => {
+                try {
+                    if (token !== this.navigation) return;
                     previewed = true;
-                    this.present(position, `${key}~`, preview, { view }).then(() => this.loaded(), () => {});
+                    await this.present(position, `${key}~`, preview, { view });
+                    this.draw();
+                    this.loaded();
+                    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+                } finally {
+                    preview.close();
                 }
-                preview.close();
             } : undefined;
             try {
                 picture = await this.scenePicture(position, onPreview);
@@ -375,6 +380,8 @@ export class Player {
         }
         if (token !== this.navigation || (walkStep && !this.walking)) return false;
         await this.present(position, key, picture, { view: previewed ? this.view : view, fade: fade && !previewed });
+        // The texture holds the scene now; its decoded picture is not kept twice.
+        this.cache.drop(key);
         if (token === this.navigation) this.prepareNext(position);
         return true;
     }
@@ -413,7 +420,10 @@ export class Player {
         } catch {
             return; // reported when the viewer steps there
         }
-        if (this.position === position && !this.pending && this.renderer.blend === 1) this.renderer.prepare(keyOf(next), picture);
+        if (this.position === position && !this.pending && this.renderer.blend === 1) {
+            this.renderer.prepare(keyOf(next), picture);
+            this.cache.drop(keyOf(next));
+        }
     }
 
     limits() {

@@ -10,14 +10,6 @@ void main() {
     gl_Position = vec4(position, 0.0, 1.0);
 }`;
 
-const VERTEX_SHADER_2 = `#version 300 es
-in vec2 position;
-out vec2 ndc;
-void main() {
-    ndc = position;
-    gl_Position = vec4(position, 0.0, 1.0);
-}`;
-
 const FRAGMENT_COMMON = `
 uniform sampler2D picture;
 uniform sampler2D previous;
@@ -57,30 +49,6 @@ void main() {
     vec4 colour = look(picture, uv);
     if (blend < 1.0) colour = mix(look(previous, uv), colour, blend);
     gl_FragColor = colour;
-}`;
-
-// With WebGL 2 the pictures carry mipmaps, so a big panorama is read from the level that
-// suits the zoom; the derivatives are unwrapped at the seam behind the viewer.
-const FRAGMENT_SHADER_2 = `#version 300 es
-precision highp float;
-in vec2 ndc;
-out vec4 colourOut;
-${FRAGMENT_COMMON}
-
-vec4 look(sampler2D image, vec2 uv, vec2 dx, vec2 dy) {
-    if (uv.y < 0.0 || uv.y > 1.0) return vec4(background, 1.0);
-    return textureGrad(image, vec2(fract(uv.x), uv.y), dx, dy);
-}
-
-void main() {
-    vec2 uv = lookUp();
-    vec2 dx = dFdx(uv);
-    vec2 dy = dFdy(uv);
-    dx.x -= floor(dx.x + 0.5);
-    dy.x -= floor(dy.x + 0.5);
-    vec4 colour = look(picture, uv, dx, dy);
-    if (blend < 1.0) colour = mix(look(previous, uv, dx, dy), colour, blend);
-    colourOut = colour;
 }`;
 
 export class RendererError extends Error {}
@@ -166,9 +134,8 @@ export class PanoramaRenderer {
         gl.bindTexture(gl.TEXTURE_2D, this.slots[slot].texture);
         gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        if (this.webgl2) gl.generateMipmap(gl.TEXTURE_2D);
         this.slots[slot].key = key;
-        this.slots[slot].bytes = bitmap.width * bitmap.height * 4 * (this.webgl2 ? 4 / 3 : 1);
+        this.slots[slot].bytes = bitmap.width * bitmap.height * 4;
     }
 
     // The fade is over: the picture beneath is no longer drawn.
@@ -242,7 +209,7 @@ export class PanoramaRenderer {
         gl.bindTexture(gl.TEXTURE_2D, texture);
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, this.webgl2 ? gl.LINEAR_MIPMAP_LINEAR : gl.LINEAR);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array([0, 0, 0, 255]));
         return texture;
@@ -260,8 +227,8 @@ export class PanoramaRenderer {
             return shader;
         };
         const program = gl.createProgram();
-        gl.attachShader(program, compile(gl.VERTEX_SHADER, this.webgl2 ? VERTEX_SHADER_2 : VERTEX_SHADER));
-        gl.attachShader(program, compile(gl.FRAGMENT_SHADER, this.webgl2 ? FRAGMENT_SHADER_2 : FRAGMENT_SHADER));
+        gl.attachShader(program, compile(gl.VERTEX_SHADER, VERTEX_SHADER));
+        gl.attachShader(program, compile(gl.FRAGMENT_SHADER, FRAGMENT_SHADER));
         gl.linkProgram(program);
         if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
             throw new RendererError(`The panorama shader did not link: ${gl.getProgramInfoLog(program)}`);

@@ -1,6 +1,7 @@
 // Decoded scene pictures kept for quick return, bounded by bytes: the pictures the player
-// names as needed (the scene on show, the next one of the walk) always stay; others stay, most
-// recently used last, while the total fits the budget. A dropped picture is released at once.
+// names as needed (the scene coming, the next one of the walk) always stay until the player
+// drops them; others stay, most recently used last, while the total fits the budget. A picture
+// that leaves is released at once.
 
 export class SceneCache {
     // `release(picture)` frees a picture that leaves the cache; `sizeOf(picture)` its bytes.
@@ -33,6 +34,14 @@ export class SceneCache {
         }
         this.entries.set(key, entry);
         return entry.promise;
+    }
+
+    // Releases the picture of `key` now (it was handed on and is not needed here).
+    drop(key) {
+        const entry = this.entries.get(key);
+        if (!entry || !entry.picture) return;
+        this.entries.delete(key);
+        this.release(entry.picture);
     }
 
     has(key) {

@@ -75,3 +75,13 @@ test('phones and small devices get a smaller budget', () => {
     assert.deepEqual(small, phone);
     assert.deepEqual(memoryBudget({}), desktop, 'nothing known: the desktop budget');
 });
+
+test('a dropped picture is released at once, needed or not', async () => {
+    const { c, released } = cache(500);
+    c.setNeeded(['shown']);
+    await c.get('shown', async () => picture('shown', 100));
+    c.drop('shown');
+    c.drop('never there');
+    assert.deepEqual(released, ['shown']);
+    assert.equal(c.has('shown'), false);
+});
