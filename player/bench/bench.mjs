@@ -58,6 +58,8 @@ async function makeTour(browser, width) {
         publish(programDir, project, path.join(folder, 'out'), 'Tour', false);
         for (let i = 0; i < SCENES; i++) fs.copyFileSync(path.join(scenes, `hall${i + 1}.jpg`), path.join(out, `pano${i + 1}.jpg`));
     }
+    // A tour made by an earlier run gets the player files the program has now, as publishing copies them.
+    for (const file of ['vctPlayer.swf', 'swfObject.js']) fs.copyFileSync(path.join(programDir, 'Resource', file), path.join(out, file));
     writePannellumPage(out);
     return { folder: out, server: await serveFolder(out) };
 }
