@@ -3,6 +3,9 @@
 #include "app/AppPaths.h"
 #include "app/RuntimeLog.h"
 #include "ui/controls/FoldPanelBar.h"
+#include "ui/controls/Palette.h"
+#include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/controls/PathEditPanel.h"
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
@@ -23,8 +26,8 @@ namespace
 {
 VistacraftFrm* g_mainFrame = nullptr;
 
-const wxColour CAPTION_FIRST_COLOUR(155, 208, 220);
-const wxColour CAPTION_SECOND_COLOUR(110, 163, 191);
+const wxColour& CAPTION_FIRST_COLOUR = Palette::SKY_LIGHT;
+const wxColour& CAPTION_SECOND_COLOUR = Palette::SKY;
 constexpr int PROPERTY_PANEL_SPACING = 5;
 constexpr int STATUS_FIELD_COUNT = 5;
 
@@ -85,6 +88,7 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
 
     CreateMenus();
     CreateTools();
+    BindCommands();
     CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     const int widths[STATUS_FIELD_COUNT] = {-4, -1, -1, -1, -1};
     SetStatusWidths(STATUS_FIELD_COUNT, widths);
@@ -175,7 +179,11 @@ void VistacraftFrm::CreateLayout()
                                         wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
     m_stagePage = new wxPanel(m_stageNotebook, wxID_ANY);
     m_stagePage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
-    m_stagePage->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_stagePanel = new vctPathEditPanel(m_stagePage);
+    auto* stageSizer = new wxBoxSizer(wxVERTICAL);
+    stageSizer->Add(m_stagePanel, 1, wxEXPAND);
+    m_stagePage->SetSizer(stageSizer);
+    m_stagePanel->Bind(vctEVT_POINT_EDIT, &VistacraftFrm::OnPointEdit, this);
     m_stageNotebook->AddPage(m_stagePage, _("Stage"), true);
 
     m_propertiesFoldBar = new vctFoldPanelBar(m_innerSplitter, FrameId::PropertiesFoldBar);
@@ -246,10 +254,16 @@ void VistacraftFrm::Update(vctMsgProject message)
     case MsgKind::NewProject:
     case MsgKind::ProjectOpened:
         EnableProjectCommands(true);
+        ShowProjectFoldPanels();
         break;
     case MsgKind::ProjectClosing:
         EnableProjectCommands(false);
         ShowPropertyPanel(PROPERTY_KIND_SKIN);
+        CollapseSideFoldPanels();
+        SetProjectTitle(wxString());
+        break;
+    case MsgKind::ProjectTitleChanged:
+        SetProjectTitle(message.Title);
         break;
     default:
         break;
