@@ -423,6 +423,7 @@ export class Player {
         if (this.position === position && !this.pending && this.renderer.blend === 1) {
             this.renderer.prepare(keyOf(next), picture);
             this.cache.drop(keyOf(next));
+            this.invalidate();
         }
     }
 

@@ -110,10 +110,18 @@ export class PanoramaRenderer {
         this.blend = this.previous === null ? 1 : 0;
     }
 
-    // Uploads the picture of `key` ahead of time; an upload already there is kept.
+    // Uploads the picture of `key` ahead of time; an upload already there is kept. Some
+    // drivers finish an upload only when a draw first reads it: one pixel is drawn from it now
+    // (the caller draws the view again).
     prepare(key, bitmap) {
         if (this.slotOf(key) >= 0) return;
-        this.upload(this.freeSlot(), key, bitmap);
+        const slot = this.freeSlot();
+        this.upload(slot, key, bitmap);
+        const gl = this.gl;
+        gl.enable(gl.SCISSOR_TEST);
+        gl.scissor(0, 0, 1, 1);
+        this.drawWith(slot, slot, { pan: 0, tilt: 0, fov: 90 });
+        gl.disable(gl.SCISSOR_TEST);
     }
 
     isPrepared(key) {
@@ -170,6 +178,10 @@ export class PanoramaRenderer {
     }
 
     draw(view) {
+        this.drawWith(this.current, this.previous ?? this.current, view);
+    }
+
+    drawWith(pictureSlot, previousSlot, view) {
         const gl = this.gl;
         const { width, height } = this.canvas;
         gl.viewport(0, 0, width, height);
@@ -185,10 +197,10 @@ export class PanoramaRenderer {
         this.uniform3('background', this.background);
         gl.uniform1f(this.location('blend'), this.blend);
         gl.activeTexture(gl.TEXTURE0);
-        gl.bindTexture(gl.TEXTURE_2D, this.slots[this.current].texture);
+        gl.bindTexture(gl.TEXTURE_2D, this.slots[pictureSlot].texture);
         gl.uniform1i(this.location('picture'), 0);
         gl.activeTexture(gl.TEXTURE1);
-        gl.bindTexture(gl.TEXTURE_2D, this.slots[this.previous ?? this.current].texture);
+        gl.bindTexture(gl.TEXTURE_2D, this.slots[previousSlot].texture);
         gl.uniform1i(this.location('previous'), 1);
         gl.drawArrays(gl.TRIANGLES, 0, 3);
     }
