@@ -102,6 +102,15 @@ vctHotspot::vctHotspot(const vctHotspot& other)
 
 vctHotspot::~vctHotspot() = default;
 
+std::unique_ptr<vctHotspot> vctHotspot::Clone() const
+{
+    auto copy = std::make_unique<vctHotspot>(*this);
+    copy->m_textValue = m_textValue;
+    copy->m_hintValue = m_hintValue;
+    copy->m_normalPicture = m_normalPicture;
+    return copy;
+}
+
 void vctHotspot::SetAppearanceStyle(int style)
 {
     if (style != APPEARANCE_NONE && style != APPEARANCE_IMAGES)

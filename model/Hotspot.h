@@ -10,6 +10,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <memory>
+
 class XmlElement;
 
 // A link angle of this value is not set.
@@ -87,6 +89,8 @@ public:
     vctHotspot(const vctHotspot& other);
     vctHotspot& operator=(const vctHotspot&) = delete;
     ~vctHotspot() override;
+    // A full copy, caption and hint texts and picture included.
+    std::unique_ptr<vctHotspot> Clone() const;
 
     int NextChildId() override { return 0; }
 
