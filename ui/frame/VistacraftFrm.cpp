@@ -6,6 +6,7 @@
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
+#include "ui/frame/FrameCommands.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -140,6 +141,7 @@ void VistacraftFrm::CreateMenus()
 
     Bind(wxEVT_MENU, &VistacraftFrm::OnHelpTopics, this, FrameId::HelpTopics);
     Bind(wxEVT_MENU, &VistacraftFrm::OnAbout, this, FrameId::About);
+    BindFrameCommands(this);
 }
 
 void VistacraftFrm::CreateTools()
