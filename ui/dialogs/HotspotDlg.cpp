@@ -14,7 +14,6 @@
 #include "ui/dialogs/IconLibraryDlg.h"
 #include "ui/dialogs/LinkDlgs.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
@@ -36,26 +35,14 @@ constexpr int MAX_ZOOM_PERCENT = 800;
 const char* const ZOOM_ENTRIES[] = {"Best Fit", "3%",   "6%",   "12%",  "25%",  "50%", "75%",
                                     "100%",     "150%", "200%", "300%", "400%", "800%"};
 
-// Copies the default icon's pictures into the scene's hotspot files, keeping copies made
-// before; the copies' paths in state order.
+// Copies the default icon's pictures into the scene's hotspot files (reusing copies made
+// before); the copies' paths in state order.
 wxArrayString DefaultPictures(const wxString& projectFolder)
 {
-    const wxString folder = HotspotFilesFolder(projectFolder);
-    {
-        wxLogNull quiet; // a failed copy is logged below
-        if (!wxFileName::DirExists(folder))
-            wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    }
     wxArrayString copies;
     const wxArrayString pictures = vctIconLibrary::Installed().Pictures(DEFAULT_ICON_NAME);
     for (size_t i = 0; i < pictures.size() && i < 3; ++i)
-    {
-        const wxString copy = AppPaths::Join(folder, wxFileName(pictures[i]).GetFullName());
-        wxLogNull quiet;
-        if (!wxFileName::FileExists(copy) && !wxCopyFile(pictures[i], copy, false))
-            VctLogMessage(pictures[i] + " copy fail.");
-        copies.Add(wxFileName::FileExists(copy) ? copy : wxString());
-    }
+        copies.Add(ImportHotspotFile(pictures[i], projectFolder, pictures[i] + " copy fail."));
     return copies;
 }
 }
@@ -150,16 +137,22 @@ bool vctHotspotDlg::SetPoint(vctPoint* point)
 void vctHotspotDlg::ShowPropertyPanel(int kind)
 {
     // A panel may ask for its replacement from inside its own handler: it leaves the pane
-    // now and is deleted once the event has been handled.
+    // now and is destroyed once the event has been handled (or with the dialog).
+    if (m_hotspotPanel)
+        m_hotspotPanel->CloseIconPicker();
     for (wxWindow* old : {static_cast<wxWindow*>(m_scenePanel), static_cast<wxWindow*>(m_hotspotPanel)})
         if (old)
         {
             old->Hide();
             old->Reparent(m_foldBar);
-            wxTheApp->ScheduleForDestruction(old);
+            m_retiredPanels.push_back(old);
         }
-    if (m_hotspotPanel)
-        m_hotspotPanel->CloseIconPicker();
+    if (!m_retiredPanels.empty())
+        CallAfter([this] {
+            for (wxWindow* retired : m_retiredPanels)
+                retired->Destroy();
+            m_retiredPanels.clear();
+        });
     m_scenePanel = nullptr;
     m_hotspotPanel = nullptr;
     wxWindow* panel;

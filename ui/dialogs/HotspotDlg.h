@@ -6,6 +6,8 @@
 #include <wx/dialog.h>
 #include <wx/geometry.h>
 
+#include <vector>
+
 class vctFoldPanel;
 class vctFoldPanelBar;
 class vctHotspotEvent;
@@ -75,6 +77,7 @@ private:
     vctHotspotPropertyPnl* m_hotspotPanel = nullptr;
     wxComboBox* m_zoom = nullptr;
     wxCustomBmpButton* m_add = nullptr;
+    std::vector<wxWindow*> m_retiredPanels; // replaced panels, children until destroyed
 };
 
 // Opens the hotspot dialog on `point`, modally; the point's hotspots and name keep the

@@ -37,23 +37,9 @@ namespace
 const char* const PLACEHOLDER = "Settings";
 const wxColour LINK_BLUE(0, 0, 255);
 
-// Copies `file` into the scene's hotspot files folder (made when missing), overwriting.
-// The copy's path; empty when it could not be made (logged).
 wxString CopyHotspotFile(const wxString& file, const wxString& projectFolder)
 {
-    const wxString folder = HotspotFilesFolder(projectFolder);
-    const wxString destination = AppPaths::Join(folder, wxFileName(file).GetFullName());
-    if (destination == file)
-        return file;
-    wxLogNull quiet; // reported below
-    if (projectFolder.empty()
-        || (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        || !wxCopyFile(file, destination, true))
-    {
-        VctLogMessage(file + " copy fail.");
-        return wxString();
-    }
-    return destination;
+    return ImportHotspotFile(file, projectFolder, file + " copy fail.");
 }
 
 void Inform(const wxString& text)

@@ -12,6 +12,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -21,6 +22,8 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+
+#include <cstring>
 
 namespace
 {
@@ -38,21 +41,23 @@ wxString StartFolder(const wxString& remembered)
                                                                      : wxStandardPaths::Get().GetDocumentsDir();
 }
 
-// Copies `file` into the hotspot files folder (created when missing); the copy's path, or
-// empty (logged with `failure`) when it could not be made.
-wxString CopyIntoProject(const wxString& file, const wxString& projectFolder, const wxString& failure)
+bool SameContent(const wxString& first, const wxString& second)
 {
-    const wxString folder = HotspotFilesFolder(projectFolder);
-    const wxString destination = AppPaths::Join(folder, wxFileName(file).GetFullName());
-    wxLogNull quiet; // reported below
-    if (projectFolder.empty()
-        || (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        || !wxCopyFile(file, destination, true))
+    wxFile a(first), b(second);
+    if (!a.IsOpened() || !b.IsOpened() || a.Length() != b.Length())
+        return false;
+    char bufferA[8192], bufferB[8192];
+    for (;;)
     {
-        VctLogMessage(failure);
-        return wxString();
+        const ssize_t readA = a.Read(bufferA, sizeof bufferA);
+        const ssize_t readB = b.Read(bufferB, sizeof bufferB);
+        if (readA != readB || readA < 0)
+            return false;
+        if (readA == 0)
+            return true;
+        if (std::memcmp(bufferA, bufferB, static_cast<size_t>(readA)) != 0)
+            return false;
     }
-    return destination;
 }
 
 wxSizer* ButtonRow(wxDialog* dialog)
@@ -68,6 +73,33 @@ wxSizer* ButtonRow(wxDialog* dialog)
 wxString HotspotFilesFolder(const wxString& projectFolder)
 {
     return AppPaths::Join(AppPaths::Join(projectFolder, "Scene"), "Hotspot");
+}
+
+wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, const wxString& failure)
+{
+    const wxString folder = HotspotFilesFolder(projectFolder);
+    const wxFileName source(file);
+    wxLogNull quiet; // reported below
+    if (projectFolder.empty() || !source.FileExists()
+        || (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)))
+    {
+        VctLogMessage(failure);
+        return wxString();
+    }
+    wxString destination = AppPaths::Join(folder, source.GetFullName());
+    for (int n = 2; wxFileName::FileExists(destination); ++n)
+    {
+        if (destination == file || SameContent(file, destination))
+            return destination;
+        const wxString extension = source.HasExt() ? "." + source.GetExt() : wxString();
+        destination = AppPaths::Join(folder, wxString::Format("%s-%d%s", source.GetName(), n, extension));
+    }
+    if (!wxCopyFile(file, destination, false))
+    {
+        VctLogMessage(failure);
+        return wxString();
+    }
+    return destination;
 }
 
 bool IsAllowedLinkAddress(const wxString& address, const wxString& projectFolder)
@@ -205,7 +237,7 @@ bool vctLinkToPopImgDlg::ImportImage(const wxString& file)
         ShowUserMessage(_("The picture cannot be read: ") + file, wxOK | wxICON_INFORMATION);
         return false;
     }
-    const wxString copy = CopyIntoProject(file, m_projectFolder, "Fail to copy pop up image");
+    const wxString copy = ImportHotspotFile(file, m_projectFolder, "Fail to copy pop up image");
     if (copy.empty())
     {
         ShowUserMessage(_("The picture cannot be copied into the project folder."), wxOK | wxICON_ERROR);
@@ -296,7 +328,7 @@ void vctLinkToUrlDlg::SelectTarget(int target)
 void vctLinkToUrlDlg::ImportPage(const wxString& file)
 {
     GetConfig().LinkToURLDir = wxFileName(file).GetPath();
-    const wxString copy = CopyIntoProject(file, m_projectFolder, "Fail to copy url");
+    const wxString copy = ImportHotspotFile(file, m_projectFolder, "Fail to copy url");
     m_address->ChangeValue(copy.empty() ? AppPaths::Join(HotspotFilesFolder(m_projectFolder),
                                                          wxFileName(file).GetFullName())
                                         : copy);

@@ -14,6 +14,13 @@ class wxTextCtrl;
 // Scene / Hotspot.
 wxString HotspotFilesFolder(const wxString& projectFolder);
 
+// Copies `file` into HotspotFilesFolder(projectFolder) (made when missing) and returns the
+// copy's path. A file of the same name already there is kept when its content is the
+// same; when it differs (another hotspot's picture) the copy takes the first free name
+// "<name>-2.<ext>", "<name>-3.<ext>" ..., so no hotspot loses its picture. Empty (logged
+// with `failure`) when nothing could be copied.
+wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, const wxString& failure);
+
 // Addresses a published page may open: http, https and mailto addresses, pages inside the
 // tour (relative, never leaving it), and files inside `projectFolder`. Anything else, for
 // example a script address, would run in the published page.
