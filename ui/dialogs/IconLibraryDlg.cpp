@@ -255,7 +255,9 @@ bool vctManageIconLibDlg::ReplacePicture(int slot, const wxString& file)
     if (folder.empty())
         return false;
     // A shipped icon is edited in a copy of the author's own.
-    if (!wxFileName::DirExists(folder) && !FolderCopy(m_library.IconFolder(m_selected), folder))
+    if (!wxFileName::DirExists(folder)
+        && (!wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)
+            || !FolderCopy(m_library.IconFolder(m_selected), folder)))
     {
         Inform(m_selected + _(" fail to create."), wxICON_ERROR);
         return false;
