@@ -25,7 +25,11 @@ void LoadPicture(const wxString& path, bool scale, const wxSize& size, wxImageRe
     if (loaded.IsOk())
     {
         if (scale)
+        {
+            if (loaded.HasMask())
+                loaded.InitAlpha(); // else the mask colour bleeds into the edges
             loaded.Rescale(size.x, size.y, quality);
+        }
         image = loaded;
         storedPath = path;
         return;

@@ -569,8 +569,12 @@ void HotspotCanvasCtrl::DrawHotspot(wxDC& dc, const vctHotspot& hotspot)
         bw = normal.GetWidth();
         bh = normal.GetHeight();
         wxImage scaled = normal;
-        if (bw * zoom > 1 && bh * zoom > 1)
+        if (bw * zoom > 1 && bh * zoom > 1 && zoom != 1.0)
+        {
+            if (scaled.HasMask())
+                scaled.InitAlpha(); // else the mask colour bleeds into the edges
             scaled.Rescale(static_cast<int>(bw * zoom), static_cast<int>(bh * zoom));
+        }
         picture = wxBitmap(scaled);
     }
     const int available = w - bw;

@@ -134,7 +134,11 @@ void vctManageIconLibDlg::ShowPreviews()
             image.LoadFile(pictures[slot], wxBITMAP_TYPE_ANY);
         }
         if (image.IsOk())
+        {
+            if (image.HasMask())
+                image.InitAlpha(); // else the mask colour bleeds into the edges
             image.Rescale(PREVIEW_SIZE, PREVIEW_SIZE, wxIMAGE_QUALITY_HIGH);
+        }
         m_previews[slot]->SetBitmap(image.IsOk() ? wxBitmap(image) : wxNullBitmap);
     }
 }
@@ -334,5 +338,6 @@ void ShowIconLibraryManager(wxWindow* parent)
 {
     vctManageIconLibDlg dialog(parent, wxID_ANY, _("Manage Icon Library"));
     dialog.SetLibrary(vctIconLibrary::Installed(), 0);
+    dialog.Centre();
     dialog.ShowModal();
 }
