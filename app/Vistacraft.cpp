@@ -5,11 +5,11 @@
 #include "app/RuntimeLog.h"
 #include "app/SingleInstance.h"
 #include "app/UserMessage.h"
-#include "doc/VistacraftDocManager.h"
-#include "doc/WizardDialog.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
+#include "ui/dialogs/WizardDialog.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/VistacraftFrm.h"
 

@@ -5,7 +5,7 @@
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "app/UserMessage.h"
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
