@@ -147,13 +147,10 @@ wxArrayString vctIconLibrary::Pictures(const wxString& name) const
 
 wxString vctIconLibrary::NextNewIconName() const
 {
-    for (int n = 1;; ++n)
-    {
-        const wxString name = wxString::Format("New Icon%d", n);
-        if (!HasIcon(name) && !wxFileName::Exists(UserIconFolder(name))
-            && !wxFileName::Exists(AppPaths::Join(m_shippedFolder, name)))
-            return name;
-    }
+    return FirstFreeName("New Icon", [this](const wxString& name) {
+        return HasIcon(name) || wxFileName::Exists(UserIconFolder(name))
+               || wxFileName::Exists(AppPaths::Join(m_shippedFolder, name));
+    });
 }
 
 std::vector<std::unique_ptr<vctIconLibData>> ListIconLibrary(const vctIconLibrary& library)

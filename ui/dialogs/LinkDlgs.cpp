@@ -60,16 +60,6 @@ bool SameContent(const wxString& first, const wxString& second)
     }
 }
 
-wxSizer* ButtonRow(wxDialog* dialog)
-{
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
-    row->Add(new wxButton(dialog, wxID_OK, _("&OK")), 0, wxRIGHT, 6);
-    row->Add(new wxButton(dialog, wxID_CANCEL, _("&Cancel")));
-    return row;
-}
-}
-
 wxString HotspotFilesFolder(const wxString& projectFolder)
 {
     return AppPaths::Join(AppPaths::Join(projectFolder, "Scene"), "Hotspot");
@@ -164,7 +154,7 @@ vctLinkToPopImgDlg::vctLinkToPopImgDlg(wxWindow* parent, const wxString& project
     grid->Add(new wxStaticText(group->GetStaticBox(), wxID_ANY, _("Center")));
     group->Add(grid, 0, wxALL, 6);
     top->Add(group, 0, wxEXPAND | wxALL, 8);
-    top->Add(ButtonRow(this), 0, wxEXPAND | wxALL, 8);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
 
     Bind(vctEVT_BMPBUTTON_CLICKED, &vctLinkToPopImgDlg::OnBrowse, this, ID_BROWSE);
@@ -292,7 +282,7 @@ vctLinkToUrlDlg::vctLinkToUrlDlg(wxWindow* parent, const wxString& projectFolder
     m_frame = new wxTextCtrl(this, wxID_ANY);
     grid->Add(m_frame, 0, wxEXPAND);
     top->Add(grid, 0, wxEXPAND | wxALL, 8);
-    top->Add(ButtonRow(this), 0, wxEXPAND | wxALL, 8);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
 
     Bind(vctEVT_BMPBUTTON_CLICKED, &vctLinkToUrlDlg::OnPickPage, this, ID_PICK_PAGE);

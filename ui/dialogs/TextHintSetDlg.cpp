@@ -16,15 +16,6 @@
 
 namespace
 {
-wxSizer* ButtonRow(wxDialog* dialog)
-{
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
-    row->Add(new wxButton(dialog, wxID_OK, _("&OK")), 0, wxRIGHT, 6);
-    row->Add(new wxButton(dialog, wxID_CANCEL, _("&Cancel")));
-    return row;
-}
-
 wxSizer* LabelledPicker(wxWindow* parent, const wxString& label, wxColourPickerCtrl*& picker)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -98,7 +89,7 @@ vctTextSetDlg::vctTextSetDlg(wxWindow* parent, wxWindowID id, const wxString& ti
     top->Add(alignRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
     m_wrap = new wxCheckBox(this, wxID_ANY, _("Word Wrap"));
     top->Add(m_wrap, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    top->Add(ButtonRow(this), 0, wxEXPAND | wxALL, 8);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
 }
 
@@ -123,7 +114,7 @@ vctHintSetDlg::vctHintSetDlg(wxWindow* parent, wxWindowID id, const wxString& ti
     top->Add(m_fontRow.Create(this), 0, wxALL, 8);
     top->Add(LabelledPicker(this, _("Border Color:"), m_border), 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
     top->Add(LabelledPicker(this, _("Background Color:"), m_background), 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    top->Add(ButtonRow(this), 0, wxEXPAND | wxALL, 8);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
 }
 
