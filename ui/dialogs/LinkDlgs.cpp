@@ -59,6 +59,7 @@ bool SameContent(const wxString& first, const wxString& second)
             return false;
     }
 }
+}
 
 wxString HotspotFilesFolder(const wxString& projectFolder)
 {
