@@ -413,6 +413,66 @@ TEST_F(HotspotEditorTest, DeleteRemovesTheSelectedHotspots)
     EXPECT_NE(dialog->GetScenePanel(), nullptr);
 }
 
+TEST_F(HotspotEditorTest, BoxSelectionAndGroupMovesReportWhatTheyDid)
+{
+    vctHotspot* left = ClickNewHotspot(100, 100);
+    vctHotspot* right = ClickNewHotspot(200, 100);
+    point->SetAllHotspotSelection(0);
+    canvas()->Selection().clear();
+    controltest::Recorder<vctHotspotEvent> events(canvas(), vctEVT_HOTSPOT);
+
+    // A box around nothing: "selected" with an empty list, and the scene panel.
+    vcttest::CapturedLog log;
+    Drag(WindowOf(400, 250), WindowOf(450, 300));
+    ASSERT_FALSE(events.events.empty());
+    EXPECT_EQ(events.events.back().GetKind(), HOTSPOT_SELECTED);
+    EXPECT_TRUE(events.events.back().GetHotspots().empty());
+    EXPECT_TRUE(log.Contains("No hotspot selected!"));
+    EXPECT_NE(dialog->GetScenePanel(), nullptr);
+
+    // A box around both selects both; dragging one moves both and reports no single change.
+    Drag(WindowOf(90, 90), WindowOf(250, 150));
+    EXPECT_EQ(events.events.back().GetHotspots().size(), 2u);
+    EXPECT_EQ(left->GetSelection() + right->GetSelection(), 2);
+    events.events.clear();
+    Drag(WindowOf(120, 120), WindowOf(130, 140));
+    ExpectRect(*left, 110, 120, 40, 40);
+    ExpectRect(*right, 210, 120, 40, 40);
+    for (const vctHotspotEvent& event : events.events)
+        EXPECT_NE(event.GetKind(), HOTSPOT_CHANGED);
+}
+
+TEST_F(HotspotEditorTest, WheelAndKeysZoomWithinTheLimits)
+{
+    controltest::Recorder<vctZoomEvent> zooms(canvas(), vctEVT_ZOOM);
+    auto wheel = [this](int rotation) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        canvas()->GetEventHandler()->ProcessEvent(event);
+        Settle();
+    };
+    ASSERT_TRUE(dialog->ApplyZoomText("800%"));
+    wheel(120);
+    EXPECT_DOUBLE_EQ(canvas()->GetZoom(), 8.0);
+    EXPECT_TRUE(zooms.events.empty());
+    wheel(-120);
+    EXPECT_LT(canvas()->GetZoom(), 8.0);
+    EXPECT_EQ(zooms.events.size(), 1u);
+    EXPECT_EQ(dialog->GetZoomBox()->GetValue(), wxString::Format("%d%%", static_cast<int>(std::lround(canvas()->GetZoom() * 100))));
+
+    zooms.events.clear();
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = '0';
+    key.SetControlDown(true);
+    canvas()->GetEventHandler()->ProcessEvent(key);
+    Settle();
+    ASSERT_EQ(zooms.events.size(), 2u);
+    EXPECT_EQ(zooms.events[0].GetPercent(), -1);
+    EXPECT_EQ(zooms.events[1].GetPercent(), -1);
+    EXPECT_EQ(dialog->GetZoomBox()->GetValue(), "Best Fit");
+}
+
 class HotspotCancelTest : public hotspottest::ProjectFixture
 {
 };

@@ -424,21 +424,16 @@ void HotspotCanvasCtrl::OnMouseWheel(wxMouseEvent& event)
 {
     if (!IsLoaded())
         return;
-    bool stepped = false;
+    const double before = GetZoom();
     if (event.GetWheelRotation() <= 0)
     {
         if (CanZoomOut())
-        {
             ZoomOut();
-            stepped = true;
-        }
     }
     else if (CanZoomIn())
-    {
         ZoomIn();
-        stepped = true;
-    }
-    if (stepped)
+    // CanZoomIn still holds at the largest zoom: only a zoom that changed is a step.
+    if (GetZoom() != before)
     {
         PostZoomEvent();
         Refresh();
