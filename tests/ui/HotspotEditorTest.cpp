@@ -227,9 +227,13 @@ TEST_F(HotspotEditorTest, TheGeometryFieldsMoveAndResizeWithinTheScene)
         EXPECT_EQ(panel->CommitGeometry(c.field), c.accepted);
         ExpectRect(*hotspot, c.x, c.y, c.width, c.height);
         if (c.message)
+        {
             EXPECT_TRUE(SawMessage(c.message));
+        }
         else
+        {
             EXPECT_TRUE(messages.empty());
+        }
         // The field shows what the hotspot has.
         const wxString shown = panel->GetField(c.field)->GetValue();
         const double expected = c.field == vctHotspotPropertyPnl::ID_X   ? c.x
@@ -390,7 +394,9 @@ TEST_F(HotspotEditorTest, TheZoomBoxTakesPercentagesWithinItsRange)
         EXPECT_EQ(dialog->ApplyZoomText(c.text), c.accepted);
         EXPECT_NEAR(canvas()->GetZoom(), c.zoom, 1e-9);
         if (c.shown)
+        {
             EXPECT_EQ(dialog->GetZoomBox()->GetValue(), c.shown);
+        }
     }
     // A zoom the list does not hold shows "Best Fit".
     vctZoomEvent zoomed(vctEVT_ZOOM, canvas()->GetId(), 37);
