@@ -66,6 +66,7 @@ bool ImageCanvasCtrl::AcceptImage(const wxImage* image)
     m_loaded = false;
     m_imageWidth = image->GetWidth();
     m_imageHeight = image->GetHeight();
+    m_tiles.Clear();
     if (m_pyramid.Build(*image, m_blockMode, wxSize(m_blockWidth, m_blockHeight)))
     {
         m_blockColumns = m_blockMode ? (m_imageWidth + m_blockWidth - 1) / m_blockWidth : 1;
@@ -94,7 +95,9 @@ bool ImageCanvasCtrl::SetImage(const wxImage* image)
 void ImageCanvasCtrl::ClearImage()
 {
     m_loaded = false;
+    m_sourceImage = nullptr;
     m_pyramid.Clear();
+    m_tiles.Clear();
     m_blockColumns = m_blockRows = 0;
     Refresh();
 }
@@ -307,15 +310,20 @@ void ImageCanvasCtrl::OnPaint(wxPaintEvent&)
 
 void ImageCanvasCtrl::Render(wxDC& dc)
 {
-    dc.SetBackground(wxBrush(BackgroundColour()));
-    dc.Clear();
+    const wxSize client(m_clientWidth, m_clientHeight);
+    // The background shows only where the image does not cover the window.
+    const wxRect imageArea(-static_cast<int>(std::lround(m_origin.m_x)), -static_cast<int>(std::lround(m_origin.m_y)),
+                           static_cast<int>(m_imageWidth * m_zoom), static_cast<int>(m_imageHeight * m_zoom));
+    if (!m_loaded || !imageArea.Contains(wxRect(client)))
+    {
+        dc.SetBackground(wxBrush(BackgroundColour()));
+        dc.Clear();
+    }
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (m_loaded && gc)
     {
-        const wxRect client(0, 0, m_clientWidth, m_clientHeight);
+        m_tiles.Draw(dc, m_pyramid, GetImageSize(), m_zoom, m_origin, client, BackgroundColour());
         gc->PushState();
-        gc->Clip(client.x, client.y, client.width, client.height);
-        m_pyramid.Draw(*gc, m_zoom, m_origin, client);
         gc->Translate(-m_origin.m_x, -m_origin.m_y);
         gc->Scale(m_zoom, m_zoom);
         DrawImageOverlay(*gc);

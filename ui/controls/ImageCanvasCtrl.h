@@ -142,6 +142,7 @@ private:
 
     const wxImage* m_sourceImage = nullptr;
     ImagePyramid m_pyramid;
+    ZoomedTiles m_tiles;
     bool m_loaded = false;
     bool m_fitMode = true;
     int m_imageWidth = 0;

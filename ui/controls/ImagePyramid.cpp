@@ -1,5 +1,7 @@
 #include "ui/controls/ImagePyramid.h"
 
+#include <wx/dcmemory.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -177,5 +179,66 @@ void ImagePyramid::Draw(wxGraphicsContext& gc, double zoom, const wxPoint2DDoubl
                       top + (block.area.y - block.rect.y) * unitY, block.area.width * unitX,
                       block.area.height * unitY);
         gc.PopState();
+    }
+}
+
+void ZoomedTiles::Clear()
+{
+    m_tiles.clear();
+    m_zoom = 0;
+}
+
+wxBitmap ZoomedTiles::MakeTile(const ImagePyramid& pyramid, double zoom, const wxRect& area,
+                               const wxColour& background) const
+{
+    wxBitmap bitmap(area.GetSize(), 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(background));
+    dc.Clear();
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        pyramid.Draw(*gc, zoom, wxPoint2DDouble(area.x, area.y), wxRect(area.GetSize()));
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+void ZoomedTiles::Draw(wxDC& dc, const ImagePyramid& pyramid, const wxSize& imageSize, double zoom,
+                       const wxPoint2DDouble& origin, const wxSize& client, const wxColour& background)
+{
+    if (pyramid.IsEmpty() || zoom <= 0)
+        return;
+    if (zoom != m_zoom)
+    {
+        m_tiles.clear();
+        m_zoom = zoom;
+    }
+    ++m_paints;
+    // Tiles lie on a grid of the zoomed image; the whole-pixel shift keeps them sharp.
+    const int shiftX = static_cast<int>(std::lround(origin.m_x));
+    const int shiftY = static_cast<int>(std::lround(origin.m_y));
+    const int zoomedWidth = static_cast<int>(std::ceil(imageSize.x * zoom));
+    const int zoomedHeight = static_cast<int>(std::ceil(imageSize.y * zoom));
+    const wxRect seen = wxRect(shiftX, shiftY, client.x, client.y).Intersect(wxRect(0, 0, zoomedWidth, zoomedHeight));
+    if (seen.IsEmpty())
+        return;
+    for (int row = seen.y / TILE_SIDE; row <= seen.GetBottom() / TILE_SIDE; ++row)
+        for (int column = seen.x / TILE_SIDE; column <= seen.GetRight() / TILE_SIDE; ++column)
+        {
+            const wxRect area = wxRect(column * TILE_SIDE, row * TILE_SIDE, TILE_SIDE, TILE_SIDE)
+                                    .Intersect(wxRect(0, 0, zoomedWidth, zoomedHeight));
+            Tile& tile = m_tiles[{column, row}];
+            if (!tile.bitmap.IsOk())
+                tile.bitmap = MakeTile(pyramid, zoom, area, background);
+            tile.lastUse = m_paints;
+            dc.DrawBitmap(tile.bitmap, area.x - shiftX, area.y - shiftY);
+        }
+    // The tiles used longest ago go first; those of this paint always stay.
+    while (m_tiles.size() > MAX_TILES)
+    {
+        const auto oldest = std::min_element(m_tiles.begin(), m_tiles.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        if (oldest->second.lastUse == m_paints)
+            break;
+        m_tiles.erase(oldest);
     }
 }

@@ -3,12 +3,15 @@
 // big image small never has to shrink the whole full-size image.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 #include <wx/geometry.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <vector>
 
 // A piece of one level: the part it covers, in that level's pixels, and the pixels of
@@ -61,4 +64,34 @@ public:
 private:
     std::vector<ImageLevel> m_levels;
     wxSize m_imageSize;
+};
+
+// The image at the current zoom in tiles of whole window pixels, made from the pyramid with
+// its filtering once and kept while the zoom stays: a repaint, a scroll or a drag of the
+// overlay then only copies ready tiles. A bounded number of tiles is kept.
+class ZoomedTiles
+{
+public:
+    static constexpr int TILE_SIDE = 1024;
+    static constexpr std::size_t MAX_TILES = 12;
+
+    void Clear();
+    // Paints the pyramid's image at `zoom` so that image pixel (x, y) lands on window point
+    // (x * zoom - origin.x, y * zoom - origin.y), the origin rounded to whole pixels, over
+    // the window area `client`. Tiles are made with `background` behind the image.
+    void Draw(wxDC& dc, const ImagePyramid& pyramid, const wxSize& imageSize, double zoom,
+              const wxPoint2DDouble& origin, const wxSize& client, const wxColour& background);
+    std::size_t TileCount() const { return m_tiles.size(); }
+
+private:
+    struct Tile
+    {
+        wxBitmap bitmap;
+        unsigned long lastUse;
+    };
+    wxBitmap MakeTile(const ImagePyramid& pyramid, double zoom, const wxRect& area, const wxColour& background) const;
+
+    double m_zoom = 0;
+    std::map<std::pair<int, int>, Tile> m_tiles;
+    unsigned long m_paints = 0;
 };

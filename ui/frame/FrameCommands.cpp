@@ -1,15 +1,45 @@
 #include "ui/frame/FrameCommands.h"
 
+#include "ui/controls/PathEditCanvasCtrl.h"
 #include "ui/dialogs/IconLibraryDlg.h"
 #include "ui/frame/VistacraftFrm.h"
 
-void BindFrameCommands(VistacraftFrm* frame)
+Component::PathEditCanvasCtrl* ShownStageCanvas()
 {
-    frame->Bind(
-        wxEVT_MENU, [frame](wxCommandEvent&) { OnManageIconLibrary(frame); }, FrameId::ManageIconLibrary);
+    Component::PathEditCanvasCtrl* canvas = Component::GetPathEditCanvas();
+    return canvas && canvas->IsShown() && canvas->IsEnabled() ? canvas : nullptr;
 }
 
-void OnManageIconLibrary(VistacraftFrm* frame)
+void VistacraftFrm::BindCommands()
 {
-    ShowIconLibraryManager(frame);
+    for (int id : {FrameId::ZoomIn, FrameId::ZoomOut, FrameId::BestFit})
+        Bind(wxEVT_MENU, &VistacraftFrm::OnZoomCommand, this, id);
+    Bind(wxEVT_MENU, &VistacraftFrm::OnManageIconLibrary, this, FrameId::ManageIconLibrary);
+}
+
+void VistacraftFrm::OnManageIconLibrary(wxCommandEvent&)
+{
+    ShowIconLibraryManager(this);
+}
+
+void VistacraftFrm::OnZoomCommand(wxCommandEvent& event)
+{
+    Component::PathEditCanvasCtrl* canvas = ShownStageCanvas();
+    if (!canvas)
+        return;
+    switch (event.GetId())
+    {
+    case FrameId::ZoomIn:
+        canvas->ZoomIn();
+        break;
+    case FrameId::ZoomOut:
+        canvas->ZoomOut();
+        break;
+    case FrameId::BestFit:
+        canvas->FitToWindow();
+        canvas->Refresh();
+        break;
+    default:
+        break;
+    }
 }

@@ -1,11 +1,12 @@
-// The program's own commands of the main frame, bound in one place so the frame stays a
-// hub.
+// The program's own commands of the main frame (the handlers are members of the frame,
+// defined in FrameCommands.cpp).
 #pragma once
 
-class VistacraftFrm;
+namespace Component
+{
+class PathEditCanvasCtrl;
+}
 
-// Binds the frame commands' handlers to `frame`'s menu and toolbar.
-void BindFrameCommands(VistacraftFrm* frame);
-
-// Manage icon library (6004): the icon library manager, modal, over `frame`.
-void OnManageIconLibrary(VistacraftFrm* frame);
+// The stage canvas when it is shown and enabled, else nullptr: the View menu's zoom
+// commands act on it only then.
+Component::PathEditCanvasCtrl* ShownStageCanvas();
