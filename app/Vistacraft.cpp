@@ -10,6 +10,7 @@
 #include "model/Map.h"
 #include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
+#include "ui/dialogs/EditorDialogs.h"
 #include "ui/dialogs/WizardDialog.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/VistacraftFrm.h"
@@ -98,6 +99,7 @@ bool Vistacraft::OnInit()
     LogNow();
 
     SetProjectMap(nullptr);
+    InstallEditorDialogs();
     m_docManager = std::make_unique<VistacraftDocManager>();
     m_docManager->RegisterProjectTemplate();
     m_docManager->SetNewProjectSource(std::make_unique<vctWizardProjectSource>());

@@ -7,6 +7,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -101,6 +102,43 @@ vctHotspot::vctHotspot(const vctHotspot& other)
 }
 
 vctHotspot::~vctHotspot() = default;
+
+wxRect2DDouble KeepInScene(const wxRect2DDouble& rect, const wxSize& scene, bool move)
+{
+    if (scene.x <= 0 || scene.y <= 0)
+        return rect;
+    wxRect2DDouble kept = rect;
+    if (move)
+    {
+        kept.m_width = std::min<double>(kept.m_width, scene.x);
+        kept.m_height = std::min<double>(kept.m_height, scene.y);
+        kept.m_x = std::clamp<double>(kept.m_x, 0, scene.x - kept.m_width);
+        kept.m_y = std::clamp<double>(kept.m_y, 0, scene.y - kept.m_height);
+        return kept;
+    }
+    const double left = std::max(0.0, rect.m_x);
+    const double top = std::max(0.0, rect.m_y);
+    const double right = std::min<double>(scene.x, rect.m_x + rect.m_width);
+    const double bottom = std::min<double>(scene.y, rect.m_y + rect.m_height);
+    return wxRect2DDouble(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+}
+
+void vctHotspot::SetRect(const wxRect2DDouble& rect)
+{
+    m_x = rect.m_x;
+    m_y = rect.m_y;
+    m_width = rect.m_width;
+    m_height = rect.m_height;
+}
+
+std::unique_ptr<vctHotspot> vctHotspot::Clone() const
+{
+    auto copy = std::make_unique<vctHotspot>(*this);
+    copy->m_textValue = m_textValue;
+    copy->m_hintValue = m_hintValue;
+    copy->m_normalPicture = m_normalPicture;
+    return copy;
+}
 
 void vctHotspot::SetAppearanceStyle(int style)
 {

@@ -7,8 +7,11 @@
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
+#include <wx/geometry.h>
 #include <wx/image.h>
 #include <wx/string.h>
+
+#include <memory>
 
 class XmlElement;
 
@@ -75,6 +78,11 @@ struct LinkDetail
     double DestFov = 90.0;
 };
 
+// `rect` (scene-image pixels) kept inside a scene of `scene` pixels. `move` shifts it in
+// whole (at most shrunk to the scene); otherwise each edge that lies outside is cut back to
+// the border. A scene without a size leaves the rectangle as it is.
+wxRect2DDouble KeepInScene(const wxRect2DDouble& rect, const wxSize& scene, bool move);
+
 class vctHotspot : public DataObjectBase
 {
 public:
@@ -87,6 +95,8 @@ public:
     vctHotspot(const vctHotspot& other);
     vctHotspot& operator=(const vctHotspot&) = delete;
     ~vctHotspot() override;
+    // A full copy, caption and hint texts and picture included.
+    std::unique_ptr<vctHotspot> Clone() const;
 
     int NextChildId() override { return 0; }
 
@@ -106,6 +116,8 @@ public:
     void SetExtentWidth(double width) { m_width = width; }
     double GetExtentHeight() const { return m_height; }
     void SetExtentHeight(double height) { m_height = height; }
+    wxRect2DDouble GetRect() const { return wxRect2DDouble(m_x, m_y, m_width, m_height); }
+    void SetRect(const wxRect2DDouble& rect);
 
     int GetSelection() const { return m_selection; }
     void SetSelection(int selection) { m_selection = selection; }

@@ -158,6 +158,23 @@ void vctPoint::SetAllHotspotSelection(int value)
         hotspot->SetSelection(value);
 }
 
+vctPoint::HotspotSnapshot vctPoint::SnapshotHotspots() const
+{
+    HotspotSnapshot snapshot;
+    for (const auto& hotspot : m_hotspots)
+        snapshot.hotspots.push_back(hotspot->Clone());
+    snapshot.counter = m_hotspotCounter;
+    return snapshot;
+}
+
+void vctPoint::RestoreHotspots(HotspotSnapshot& snapshot)
+{
+    m_hotspots = std::move(snapshot.hotspots);
+    snapshot.hotspots.clear();
+    // Indices handed out meanwhile are never given again.
+    m_hotspotCounter = std::max(m_hotspotCounter, snapshot.counter);
+}
+
 bool vctPoint::Load(const XmlElement& element, const wxString& projectFolder)
 {
     Index = WholeNumberAttribute(element, "Index");

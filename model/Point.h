@@ -74,6 +74,17 @@ public:
     vctHotspot* FindHotspotByIndex(int index) const;
     vctHotspot* FindHotspotByName(const wxString& name, bool caseSensitive) const;
     void SetAllHotspotSelection(int value);
+
+    // Full copies of the hotspots with the hotspot counter, to put back after an edit
+    // that was cancelled.
+    struct HotspotSnapshot
+    {
+        std::vector<std::unique_ptr<vctHotspot>> hotspots;
+        int counter = 0;
+    };
+    HotspotSnapshot SnapshotHotspots() const;
+    // Replaces the hotspots by the snapshot's (which is emptied).
+    void RestoreHotspots(HotspotSnapshot& snapshot);
     const std::vector<std::unique_ptr<vctHotspot>>& GetHotspots() const { return m_hotspots; }
     int GetHotspotCount() const { return static_cast<int>(m_hotspots.size()); }
 

@@ -1,9 +1,10 @@
 // Player tests: tours that the program publishes from generated panoramas, served on
 // 127.0.0.1 and played in headless Chromium.
 // Usage: node run.mjs --program PROGRAM_FOLDER --work SCRATCH_FOLDER [--only NAME]
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
 import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writeProject } from './fixture.mjs';
@@ -748,6 +749,46 @@ test('a shared address opens its scene and view, and follows the viewer', async 
     await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '0' && document.querySelector('.vct-player').dataset.scene === '1', null, 'a new address did not move the player');
     await sceneShown(page, 'the typed address');
     await expectScene(page, variantOf(0, 1), 'the typed address');
+});
+
+// A hotspot made in the program's hotspot editor (the dialog's add mode, a library icon, a
+// caption and a hint) on the sample project, published by the program.
+test('a hotspot made in the hotspot editor shows its icon, caption and hint', async ({ context }) => {
+    const folder = path.join(workDir, 'editor');
+    fs.rmSync(folder, { recursive: true, force: true });
+    fs.mkdirSync(folder, { recursive: true });
+    const env = { ...process.env, XDG_DATA_HOME: path.join(folder, 'data') };
+    const exec = (program, args) => execFileSync(program, args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], timeout: 120000 });
+    exec(path.join(programDir, 'vct_sampleproject'), [folder]);
+    const projectFile = path.join(folder, 'Sample.vct');
+    const withDisplay = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/with-display');
+    // The sample's scenes are 2048 x 1024 and open looking at their centre.
+    exec(withDisplay, [path.join(programDir, 'vct_hotspotdemo'), 'add', projectFile, 'Arrow Forward', 'To the garden', 'Walk into the garden', '964', '476']);
+    const output = publish(programDir, projectFile, path.join(folder, 'out'), 'Tour', false);
+    const log = [];
+    const tour = { name: 'Tour', folder: output, server: await serveFolder(output, log), log };
+    try {
+        const page = await openTour(context, tour);
+        await hotspotsOn(page);
+        const made = await page.$$eval('.vct-hotspot', (items) => items.map((e) => {
+            const img = e.querySelector('img');
+            const r = (img || e).getBoundingClientRect();
+            return { text: e.textContent, icon: img && [img.naturalWidth, img.naturalHeight], x: r.left + r.width / 2, y: r.top + r.height * 0.2 };
+        }).find((h) => h.text === 'To the garden'));
+        check(made, 'the hotspot with the caption "To the garden" is missing');
+        check(made.icon && made.icon[0] === 32 && made.icon[1] === 32, `the hotspot should show the 32 x 32 library icon, shows ${made.icon}`);
+        // The top of the badge is its dark outline or white ring, not the panorama's colour.
+        const top = (await screenshot(page)).pixel(made.x, made.y);
+        check(top.every((c) => c > 200) || top.every((c) => c < 90) || near(top, [40, 150, 60], 60), `the icon is not drawn: ${top}`);
+        await page.mouse.move(made.x, made.y + 6);
+        await waitFor(page, () => {
+            const img = document.querySelector('.vct-hint img');
+            return img && img.complete && img.naturalWidth > 0 && getComputedStyle(document.querySelector('.vct-hint')).display !== 'none';
+        }, null, 'hovering the hotspot should show its hint');
+        check(page.errors.length === 0, `page errors: ${page.errors}`);
+    } finally {
+        await tour.server.close();
+    }
 });
 
 // ---- run ----

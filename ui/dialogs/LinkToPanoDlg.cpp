@@ -7,6 +7,7 @@
 #include "model/Point.h"
 #include "model/ProjectGlobals.h"
 #include "model/Skin.h"
+#include "ui/dialogs/LinkDlgs.h"
 #include "view/PanoInteractiveCanvas.h"
 
 #include <wx/button.h>
@@ -421,4 +422,9 @@ bool RunLinkToPanoDialog(wxWindow* parent, const vctPoint& point, const vctHotsp
     link.DestFov = result.DestFov;
     VctLogMessage(wxString::Format("Init dest pan value is:%f", link.DestPan), 5);
     return true;
+}
+
+bool EditSceneLink(wxWindow* parent, vctPoint* point, vctHotspot* hotspot)
+{
+    return point && hotspot && RunLinkToPanoDialog(parent, *point, *hotspot, hotspot->GetLinkDetail());
 }

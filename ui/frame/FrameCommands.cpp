@@ -1,6 +1,7 @@
 #include "ui/frame/FrameCommands.h"
 
 #include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/dialogs/IconLibraryDlg.h"
 #include "ui/frame/VistacraftFrm.h"
 
 Component::PathEditCanvasCtrl* ShownStageCanvas()
@@ -13,6 +14,12 @@ void VistacraftFrm::BindCommands()
 {
     for (int id : {FrameId::ZoomIn, FrameId::ZoomOut, FrameId::BestFit})
         Bind(wxEVT_MENU, &VistacraftFrm::OnZoomCommand, this, id);
+    Bind(wxEVT_MENU, &VistacraftFrm::OnManageIconLibrary, this, FrameId::ManageIconLibrary);
+}
+
+void VistacraftFrm::OnManageIconLibrary(wxCommandEvent&)
+{
+    ShowIconLibraryManager(this);
 }
 
 void VistacraftFrm::OnZoomCommand(wxCommandEvent& event)

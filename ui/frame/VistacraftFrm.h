@@ -117,6 +117,8 @@ private:
     // The program's own commands (FrameCommands.cpp).
     void BindCommands();
     void OnZoomCommand(wxCommandEvent& event);
+    // Manage icon library: the icon library manager over the frame.
+    void OnManageIconLibrary(wxCommandEvent& event);
     // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
     void OnPointEdit(vctPointEditEvent& event);
     // The side panels in their slots (FrameReactions.cpp).

@@ -1,0 +1,661 @@
+#include "ui/controls/HotspotCanvasCtrl.h"
+
+#include "model/Hotspot.h"
+#include "model/Point.h"
+
+#include <wx/dc.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+wxDEFINE_EVENT(vctEVT_HOTSPOT, vctHotspotEvent);
+
+namespace Component
+{
+namespace
+{
+// A drag shorter than this (window pixels) in add mode is a click.
+constexpr int CLICK_SLOP = 3;
+
+wxRect Spanned(const wxPoint& a, const wxPoint& b)
+{
+    return wxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1, std::abs(b.y - a.y) + 1);
+}
+}
+
+HotspotCanvasCtrl::HotspotCanvasCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                     long style)
+    : ImageCanvasCtrl(parent, id, false, 1000, 1000, pos, size, style), m_addCursor(MakeAddCursor())
+{
+    SetName("panel");
+}
+
+wxCursor HotspotCanvasCtrl::MakeAddCursor()
+{
+    // A small cross at the top left and a ring with a dot whose centre is the hot spot.
+    wxImage picture(32, 32);
+    picture.InitAlpha();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.SetAlpha(x, y, 0);
+    auto put = [&picture](int x, int y, unsigned char grey) {
+        picture.SetRGB(x, y, grey, grey, grey);
+        picture.SetAlpha(x, y, 255);
+    };
+    for (int i = 2; i <= 12; ++i)
+    {
+        for (int w = -1; w <= 1; ++w)
+        {
+            put(i, 7 + w, w == 0 ? 0 : 255);
+            put(7 + w, i, w == 0 ? 0 : 255);
+        }
+    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const double d = std::hypot(x - 16, y - 16);
+            if (d >= 6.5 && d < 8.5)
+                put(x, y, d < 7.5 ? 0 : 255);
+            else if (d < 1.6)
+                put(x, y, 0);
+        }
+    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 16);
+    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 16);
+    return wxCursor(picture);
+}
+
+bool HotspotCanvasCtrl::SetImage(const wxImage& image, bool fit)
+{
+    if (!image.IsOk())
+        return false;
+    m_image = image;
+    if (!AcceptImage(&m_image))
+        return false;
+    SetScrollRate(1, 1);
+    SetFitMode(fit);
+    if (IsLoaded() && fit)
+        FitToWindow();
+    else
+        UpdateView();
+    Refresh();
+    return true;
+}
+
+bool HotspotCanvasCtrl::SetPoint(vctPoint* point)
+{
+    m_point = point;
+    m_selection.clear();
+    return true;
+}
+
+void HotspotCanvasCtrl::SetAddMode(bool on)
+{
+    m_addMode = on;
+    m_mode = on ? MODE_ADD : MODE_IDLE;
+    SetCursor(on ? m_addCursor : wxNullCursor);
+}
+
+void HotspotCanvasCtrl::DeleteSelected()
+{
+    Post(HOTSPOT_DELETE, m_selection);
+    m_selection.clear();
+}
+
+void HotspotCanvasCtrl::Post(int kind, const std::vector<vctHotspot*>& hotspots)
+{
+    vctHotspotEvent event(vctEVT_HOTSPOT, GetId(), kind);
+    event.SetEventObject(this);
+    event.SetHotspots(hotspots);
+    if (kind == HOTSPOT_SELECTED && !hotspots.empty())
+        event.SetPosition(wxPoint2DDouble(hotspots.front()->GetX(), hotspots.front()->GetY()));
+    GetEventHandler()->AddPendingEvent(event);
+}
+
+void HotspotCanvasCtrl::PostRect(int kind, const wxRect2DDouble& rect, const wxPoint2DDouble& position)
+{
+    vctHotspotEvent event(vctEVT_HOTSPOT, GetId(), kind);
+    event.SetEventObject(this);
+    event.SetRect(rect);
+    event.SetPosition(position);
+    GetEventHandler()->AddPendingEvent(event);
+}
+
+bool HotspotCanvasCtrl::IsSelected(const vctHotspot& hotspot) const
+{
+    return std::any_of(m_selection.begin(), m_selection.end(),
+                       [&hotspot](const vctHotspot* selected) { return selected->GetIndex() == hotspot.GetIndex(); });
+}
+
+wxRect HotspotCanvasCtrl::WindowRect(const vctHotspot& hotspot) const
+{
+    const double zoom = GetZoom();
+    const wxPoint2DDouble origin = GetOrigin();
+    return wxRect(static_cast<int>(hotspot.GetX() * zoom - origin.m_x), static_cast<int>(hotspot.GetY() * zoom - origin.m_y),
+                  static_cast<int>(hotspot.GetExtentWidth() * zoom), static_cast<int>(hotspot.GetExtentHeight() * zoom));
+}
+
+int HotspotCanvasCtrl::HitTestHandle(const wxPoint& windowPoint) const
+{
+    if (m_selection.size() != 1)
+        return 0;
+    const wxPoint2DDouble image = WindowToImage(windowPoint.x, windowPoint.y);
+    const int px = static_cast<int>(image.m_x);
+    const int py = static_cast<int>(image.m_y);
+    const vctHotspot& hotspot = *m_selection.front();
+    const wxRect r(static_cast<int>(hotspot.GetX()), static_cast<int>(hotspot.GetY()),
+                   static_cast<int>(hotspot.GetExtentWidth()), static_cast<int>(hotspot.GetExtentHeight()));
+    if (wxRect(r).Deflate(3).Contains(px, py))
+        return HANDLE_MOVE;
+    const int dy = py - r.y;
+    const int dx = px - r.x;
+    if (dy < 0 || dy > r.height || dx < 0 || dx > r.width)
+        return 0;
+    const bool middleColumn = (r.width - 6) / 2 <= dx && dx <= (r.width + 6) / 2;
+    if (dy >= r.height - 6)
+    {
+        if (dx >= r.width - 6)
+            return HANDLE_BOTTOM | HANDLE_RIGHT;
+        if (middleColumn)
+            return HANDLE_BOTTOM;
+        if (dx <= 6)
+            return HANDLE_BOTTOM | HANDLE_LEFT;
+    }
+    else if ((r.height - 6) / 2 <= dy && dy <= (r.height + 6) / 2)
+    {
+        if (dx >= r.width - 6)
+            return HANDLE_RIGHT;
+        if (dx <= 6)
+            return HANDLE_LEFT;
+    }
+    else if (dy <= 6)
+    {
+        if (dx >= r.width - 6)
+            return HANDLE_TOP | HANDLE_RIGHT;
+        if (middleColumn)
+            return HANDLE_TOP;
+        if (dx <= 6)
+            return HANDLE_TOP | HANDLE_LEFT;
+    }
+    return 0;
+}
+
+void HotspotCanvasCtrl::ShowHandleCursor(int flags)
+{
+    switch (flags)
+    {
+    case HANDLE_TOP:
+    case HANDLE_BOTTOM:
+        SetCursor(wxCursor(wxCURSOR_SIZENS));
+        break;
+    case HANDLE_RIGHT:
+    case HANDLE_LEFT:
+        SetCursor(wxCursor(wxCURSOR_SIZEWE));
+        break;
+    case HANDLE_TOP | HANDLE_RIGHT:
+    case HANDLE_BOTTOM | HANDLE_LEFT:
+        SetCursor(wxCursor(wxCURSOR_SIZENESW));
+        break;
+    case HANDLE_BOTTOM | HANDLE_RIGHT:
+    case HANDLE_TOP | HANDLE_LEFT:
+        SetCursor(wxCursor(wxCURSOR_SIZENWSE));
+        break;
+    case HANDLE_MOVE:
+        SetCursor(wxCursor(wxCURSOR_SIZING));
+        break;
+    default:
+        SetCursor(*wxSTANDARD_CURSOR);
+    }
+}
+
+void HotspotCanvasCtrl::OnLeftDown(wxMouseEvent& event)
+{
+    if (!HasCapture())
+        CaptureMouse();
+    m_pressPoint = m_currentPoint = event.GetPosition();
+    m_mouseDown = true;
+    SetFocus();
+    if (!m_point || !IsLoaded())
+    {
+        event.Skip();
+        return;
+    }
+    if (m_addMode)
+    {
+        m_adding = true;
+        m_selectionBox = wxRect();
+    }
+    else
+    {
+        m_handleFlags = HitTestHandle(m_pressPoint);
+        ShowHandleCursor(m_handleFlags);
+        const wxPoint2DDouble p = WindowToImage(m_pressPoint.x, m_pressPoint.y);
+        const wxPoint pixel(static_cast<int>(p.m_x), static_cast<int>(p.m_y));
+        vctHotspot* hit = nullptr;
+        for (const auto& hotspot : m_point->GetHotspots())
+        {
+            const wxRect r(static_cast<int>(hotspot->GetX()), static_cast<int>(hotspot->GetY()),
+                           static_cast<int>(hotspot->GetExtentWidth()), static_cast<int>(hotspot->GetExtentHeight()));
+            if (wxRect(r).Inflate(3).Contains(pixel))
+            {
+                hit = hotspot.get();
+                break;
+            }
+        }
+        m_mode = hit ? MODE_DRAG : MODE_IDLE;
+        if (hit && hit->GetSelection() == 1)
+        {
+            for (const auto& hotspot : m_point->GetHotspots())
+                if (hotspot->GetSelection() == 1 && !IsSelected(*hotspot))
+                    m_selection.push_back(hotspot.get());
+            Post(HOTSPOT_SELECTED, m_selection);
+        }
+        else if (hit)
+        {
+            m_point->SetAllHotspotSelection(0);
+            m_selection.clear();
+            m_selection.push_back(hit);
+            hit->SetSelection(1);
+            Post(HOTSPOT_SELECTED, m_selection);
+        }
+        else
+        {
+            m_selection.clear();
+            m_point->SetAllHotspotSelection(0);
+            Post(HOTSPOT_NONE_SELECTED);
+        }
+    }
+    Refresh();
+    event.Skip();
+}
+
+void HotspotCanvasCtrl::DragSelection(double dx, double dy)
+{
+    const wxSize scene = GetSceneSize();
+    if (m_selection.size() > 1)
+    {
+        for (vctHotspot* hotspot : m_selection)
+            if (hotspot->GetSelection() == 1)
+            {
+                wxRect2DDouble r = hotspot->GetRect();
+                r.m_x += dx;
+                r.m_y += dy;
+                hotspot->SetRect(KeepInScene(r, scene, true));
+            }
+        m_pressPoint = m_currentPoint;
+        return;
+    }
+    if (m_selection.empty() || m_handleFlags == 0)
+    {
+        m_pressPoint = m_currentPoint;
+        return;
+    }
+    vctHotspot* hotspot = m_selection.front();
+    wxRect2DDouble r = hotspot->GetRect();
+    if (m_handleFlags == HANDLE_MOVE)
+    {
+        r.m_x += dx;
+        r.m_y += dy;
+        r = KeepInScene(r, scene, true);
+    }
+    else
+    {
+        if (m_handleFlags & HANDLE_RIGHT)
+            r.m_width += dx;
+        if (m_handleFlags & HANDLE_BOTTOM)
+            r.m_height += dy;
+        if (m_handleFlags & HANDLE_LEFT)
+        {
+            r.m_x += dx;
+            r.m_width -= dx;
+        }
+        if (m_handleFlags & HANDLE_TOP)
+        {
+            r.m_y += dy;
+            r.m_height -= dy;
+        }
+        if (r.m_width < MIN_EXTENT || r.m_height < MIN_EXTENT)
+            return; // the step is dropped; the next one starts from the last applied
+        r = KeepInScene(r, scene, false);
+        if (r.m_width < MIN_EXTENT || r.m_height < MIN_EXTENT)
+            return;
+    }
+    hotspot->SetRect(r);
+    PostRect(HOTSPOT_CHANGED, r, wxPoint2DDouble(r.m_x, r.m_y));
+    m_pressPoint = m_currentPoint;
+}
+
+void HotspotCanvasCtrl::OnMotion(wxMouseEvent& event)
+{
+    m_currentPoint = event.GetPosition();
+    const bool held = event.LeftIsDown() && m_mouseDown;
+    if (m_adding)
+    {
+        if (held)
+            m_selectionBox = Spanned(m_pressPoint, m_currentPoint);
+    }
+    else if (m_mode == MODE_ADD)
+        SetCursor(m_addCursor);
+    else
+    {
+        if (!held)
+            ShowHandleCursor(HitTestHandle(m_currentPoint));
+        if (m_mode == MODE_IDLE && held)
+            m_selectionBox = Spanned(m_pressPoint, m_currentPoint);
+        else if (m_mode == MODE_DRAG && held)
+        {
+            const double zoom = GetZoom();
+            const wxPoint before = m_pressPoint;
+            DragSelection((m_currentPoint.x - before.x) / zoom, (m_currentPoint.y - before.y) / zoom);
+            if (m_pressPoint == before)
+                return; // nothing applied
+        }
+    }
+    Refresh();
+    event.Skip();
+}
+
+void HotspotCanvasCtrl::EndAdd(const wxPoint& releasePoint)
+{
+    m_adding = false;
+    m_selectionBox = wxRect();
+    if (m_point)
+        m_point->SetAllHotspotSelection(0);
+    SetAddMode(false);
+    const wxSize scene = GetSceneSize();
+    const wxPoint2DDouble press = WindowToImage(m_pressPoint.x, m_pressPoint.y);
+    if (std::abs(releasePoint.x - m_pressPoint.x) < CLICK_SLOP && std::abs(releasePoint.y - m_pressPoint.y) < CLICK_SLOP)
+    {
+        if (press.m_x < 0 || press.m_y < 0 || press.m_x >= scene.x || press.m_y >= scene.y)
+            return; // a click beside the panorama adds nothing
+        PostRect(HOTSPOT_ADD, wxRect2DDouble(0, 0, 0, 0), wxPoint2DDouble(std::floor(press.m_x), std::floor(press.m_y)));
+        return;
+    }
+    const wxPoint2DDouble release = WindowToImage(releasePoint.x, releasePoint.y);
+    const double left = std::round(std::min(press.m_x, release.m_x));
+    const double top = std::round(std::min(press.m_y, release.m_y));
+    const double right = std::round(std::max(press.m_x, release.m_x));
+    const double bottom = std::round(std::max(press.m_y, release.m_y));
+    const wxRect2DDouble drawn = KeepInScene(wxRect2DDouble(left, top, right - left, bottom - top), scene, false);
+    if (drawn.m_width < MIN_EXTENT || drawn.m_height < MIN_EXTENT)
+        return; // too thin to be a hotspot
+    PostRect(HOTSPOT_ADD, drawn, wxPoint2DDouble(drawn.m_x, drawn.m_y));
+}
+
+void HotspotCanvasCtrl::OnLeftUp(wxMouseEvent& event)
+{
+    if (HasCapture())
+        ReleaseMouse();
+    m_mouseDown = false;
+    if (m_adding)
+        EndAdd(event.GetPosition());
+    else if (m_mode == MODE_IDLE && !m_selectionBox.IsEmpty() && m_point)
+    {
+        for (const auto& hotspot : m_point->GetHotspots())
+        {
+            const wxRect r = WindowRect(*hotspot);
+            if (m_selectionBox.Contains(r.GetTopLeft()) && m_selectionBox.Contains(r.GetBottomRight())
+                && !IsSelected(*hotspot))
+            {
+                m_selection.push_back(hotspot.get());
+                hotspot->SetSelection(1);
+            }
+        }
+        Post(HOTSPOT_SELECTED, m_selection);
+        m_selectionBox = wxRect();
+    }
+    else if (m_mode == MODE_DRAG)
+        m_handleFlags = 0;
+    Refresh();
+    event.Skip();
+}
+
+void HotspotCanvasCtrl::OnCaptureLost()
+{
+    m_mouseDown = false;
+    m_adding = false;
+    m_handleFlags = 0;
+    m_selectionBox = wxRect();
+    Refresh();
+}
+
+void HotspotCanvasCtrl::OnMouseWheel(wxMouseEvent& event)
+{
+    if (!IsLoaded())
+        return;
+    const double before = GetZoom();
+    if (event.GetWheelRotation() <= 0)
+    {
+        if (CanZoomOut())
+            ZoomOut();
+    }
+    else if (CanZoomIn())
+        ZoomIn();
+    // CanZoomIn still holds at the largest zoom: only a zoom that changed is a step.
+    if (GetZoom() != before)
+    {
+        PostZoomEvent();
+        Refresh();
+    }
+}
+
+void HotspotCanvasCtrl::OnKeyDown(wxKeyEvent& event)
+{
+    const bool control = wxGetKeyState(WXK_CONTROL) || event.ControlDown();
+    const int key = event.GetKeyCode();
+    const double step = control ? 5 : 1;
+    double dx = 0, dy = 0;
+    switch (key)
+    {
+    case '+':
+    case '=':
+    case WXK_NUMPAD_ADD:
+        if (control)
+        {
+            ZoomIn();
+            PostZoomEvent();
+        }
+        break;
+    case '-':
+    case WXK_NUMPAD_SUBTRACT:
+        if (control)
+        {
+            ZoomOut();
+            PostZoomEvent();
+        }
+        break;
+    case '0':
+    case WXK_NUMPAD0:
+        if (control)
+        {
+            FitToWindow();
+            PostZoomEvent();
+        }
+        break;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+        DeleteSelected();
+        break;
+    case WXK_LEFT:
+        dx = -step;
+        break;
+    case WXK_RIGHT:
+        dx = step;
+        break;
+    case WXK_UP:
+        dy = -step;
+        break;
+    case WXK_DOWN:
+        dy = step;
+        break;
+    default:
+        break;
+    }
+    if (dx != 0 || dy != 0)
+        for (vctHotspot* hotspot : m_selection)
+            if (hotspot->GetSelection() == 1)
+            {
+                wxRect2DDouble r = hotspot->GetRect();
+                r.m_x += dx;
+                r.m_y += dy;
+                hotspot->SetRect(KeepInScene(r, GetSceneSize(), true));
+            }
+    Refresh();
+}
+
+std::vector<wxString> HotspotCanvasCtrl::LayoutCaption(wxDC& dc, const wxString& text, bool wrap, int availableWidth)
+{
+    std::vector<wxString> lines;
+    if (!wrap || availableWidth <= 2)
+    {
+        lines.push_back(text);
+        return lines;
+    }
+    wxString line;
+    for (const wxUniChar c : text)
+    {
+        const wxString longer = line + c;
+        if (line.empty() || dc.GetTextExtent(longer).x <= availableWidth)
+            line = longer;
+        else
+        {
+            lines.push_back(line);
+            line = wxString(c);
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+void HotspotCanvasCtrl::DrawWindowOverlay(wxDC& dc)
+{
+    if (!m_selectionBox.IsEmpty())
+    {
+        dc.SetLogicalFunction(wxINVERT);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(*wxBLACK, 1, m_adding ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID));
+        dc.DrawRectangle(m_selectionBox);
+        dc.SetLogicalFunction(wxCOPY);
+    }
+    if (!m_point || !IsLoaded())
+        return;
+    const wxPoint2DDouble origin = GetOrigin();
+    dc.SetLogicalOrigin(static_cast<int>(origin.m_x), static_cast<int>(origin.m_y));
+    for (const auto& hotspot : m_point->GetHotspots())
+        DrawHotspot(dc, *hotspot);
+    dc.SetLogicalOrigin(0, 0);
+}
+
+void HotspotCanvasCtrl::DrawHotspot(wxDC& dc, const vctHotspot& hotspot)
+{
+    const double zoom = GetZoom();
+    const int x = static_cast<int>(hotspot.GetX() * zoom);
+    const int y = static_cast<int>(hotspot.GetY() * zoom);
+    const int w = static_cast<int>(hotspot.GetExtentWidth() * zoom);
+    const int h = static_cast<int>(hotspot.GetExtentHeight() * zoom);
+
+    dc.SetClippingRegion(x, y, std::max(1, w), std::max(1, h));
+    const wxImage& normal = hotspot.GetNormalPicture();
+    int bw = 0, bh = 0;
+    wxBitmap picture;
+    if (normal.IsOk())
+    {
+        bw = normal.GetWidth();
+        bh = normal.GetHeight();
+        wxImage scaled = normal;
+        if (bw * zoom > 1 && bh * zoom > 1 && zoom != 1.0)
+        {
+            if (scaled.HasMask())
+                scaled.InitAlpha(); // else the mask colour bleeds into the edges
+            scaled.Rescale(static_cast<int>(bw * zoom), static_cast<int>(bh * zoom));
+        }
+        picture = wxBitmap(scaled);
+    }
+    const int available = w - bw;
+    const double bwz = bw * zoom;
+    const double bhz = bh * zoom;
+
+    wxString text = hotspot.GetTextValue();
+    text.Trim(true).Trim(false);
+    if (text.empty() && !picture.IsOk())
+        text = "H";
+    vctFontInfo fontInfo = hotspot.GetTextFont();
+    fontInfo.PointSize = std::max(1, static_cast<int>(fontInfo.PointSize * zoom));
+    wxFont font = fontInfo.MakeFont();
+    font.SetUnderlined(false);
+    dc.SetFont(font);
+    const wxSize extent = dc.GetTextExtent(text.empty() ? wxString("H") : text);
+    const int measured = text.empty() ? 0 : extent.x;
+    const int lineHeight = extent.y;
+    const std::vector<wxString> lines = LayoutCaption(dc, text, hotspot.GetIsWrap(), available);
+
+    const int tw = std::min(available, measured);
+    const int th = text.empty() ? 0 : static_cast<int>(lines.size()) * lineHeight;
+    const int free = w - tw;
+    int textX = 0, textY = 0, pictureX = 0, pictureY = 0;
+    switch (hotspot.GetAlign())
+    {
+    case ALIGN_LEFT:
+        textX = x + static_cast<int>(std::max(0.0, (free - bwz) / 2));
+        textY = y + std::max(0, (h - th) / 2);
+        pictureX = textX + tw;
+        pictureY = y + static_cast<int>((h - bhz) / 2);
+        break;
+    case ALIGN_RIGHT:
+        pictureX = x + static_cast<int>(std::max(0.0, (free - bwz) / 2));
+        pictureY = y + static_cast<int>((h - bhz) / 2);
+        textX = pictureX + static_cast<int>((bw + 1) * zoom);
+        textY = y + (h - th) / 2;
+        break;
+    case ALIGN_TOP:
+        textX = x + free / 2;
+        textY = y + static_cast<int>((h - th - bhz) / 2);
+        pictureX = x + static_cast<int>((w - bwz) / 2);
+        pictureY = textY + th;
+        break;
+    case ALIGN_BOTTOM:
+        pictureX = x + static_cast<int>((w - bwz) / 2);
+        pictureY = y + static_cast<int>(std::max(0.0, (h - bhz - th) / 2));
+        textX = x + std::max(0, (w - tw) / 2);
+        textY = pictureY + static_cast<int>((bh + 1) * zoom);
+        break;
+    default:
+        break;
+    }
+    if (picture.IsOk())
+        dc.DrawBitmap(picture, pictureX, pictureY, true);
+    if (!text.empty())
+    {
+        dc.SetTextForeground(hotspot.GetTextColor());
+        for (size_t i = 0; i < lines.size(); ++i)
+            dc.DrawText(lines[i], textX, textY + static_cast<int>(i) * lineHeight);
+    }
+    dc.SetFont(wxNullFont);
+    dc.DestroyClippingRegion();
+
+    dc.SetClippingRegion(x - 3, y - 3, w + 6, h + 6);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.DrawRectangle(x, y, w, h);
+    dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
+    dc.DrawRectangle(x, y, w, h);
+    if (hotspot.GetSelection() == 1)
+    {
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.SetPen(wxPen(*wxBLUE, 1));
+        const int s = HANDLE_SIZE;
+        const wxPoint corners[] = {{x - 3, y - 3},
+                                   {x + (w - s) / 2, y - 3},
+                                   {x + w - 3, y - 3},
+                                   {x + w - 3, y + (h - s) / 2},
+                                   {x + w - 3, y + h - 3},
+                                   {x + (w - s) / 2, y + h - 3},
+                                   {x - 3, y + h - 3},
+                                   {x - 3, y + (h - s) / 2}};
+        for (const wxPoint& corner : corners)
+            dc.DrawRectangle(corner.x, corner.y, s, s);
+    }
+    dc.DestroyClippingRegion();
+}
+}

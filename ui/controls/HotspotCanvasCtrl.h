@@ -1,0 +1,148 @@
+// The panorama of one scene shown flat, with its hotspots drawn over it: the author places,
+// selects, moves, resizes, nudges and deletes hotspots here. Geometry and selection change
+// in the model directly; everything else is reported to the owner as vctHotspotEvent.
+#pragma once
+
+#include "ui/controls/ImageCanvasCtrl.h"
+
+#include <wx/cursor.h>
+#include <wx/geometry.h>
+
+#include <vector>
+
+class vctHotspot;
+class vctPoint;
+
+// What a hotspot event reports.
+enum vctHotspotEventKind : int
+{
+    HOTSPOT_NONE_SELECTED = 0,
+    HOTSPOT_SELECTED = 1,
+    HOTSPOT_ADD = 2,     // position; a drawn rectangle, or width 0 for the default size
+    HOTSPOT_CHANGED = 3, // rectangle
+    HOTSPOT_DELETE = 4,  // hotspots
+    HOTSPOT_REDRAW = 5,
+};
+
+class vctHotspotEvent : public wxCommandEvent
+{
+public:
+    vctHotspotEvent(wxEventType type = wxEVT_NULL, int id = 0, int kind = HOTSPOT_NONE_SELECTED)
+        : wxCommandEvent(type, id), m_kind(kind)
+    {
+    }
+    wxEvent* Clone() const override { return new vctHotspotEvent(*this); }
+
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    wxPoint2DDouble GetPosition() const { return m_position; }
+    void SetPosition(const wxPoint2DDouble& position) { m_position = position; }
+    wxRect2DDouble GetRect() const { return m_rect; }
+    void SetRect(const wxRect2DDouble& rect) { m_rect = rect; }
+    // Not owned.
+    const std::vector<vctHotspot*>& GetHotspots() const { return m_hotspots; }
+    void SetHotspots(const std::vector<vctHotspot*>& hotspots) { m_hotspots = hotspots; }
+
+private:
+    int m_kind;
+    wxPoint2DDouble m_position{0, 0};
+    wxRect2DDouble m_rect{0, 0, 0, 0};
+    std::vector<vctHotspot*> m_hotspots;
+};
+
+wxDECLARE_EVENT(vctEVT_HOTSPOT, vctHotspotEvent);
+
+namespace Component
+{
+class HotspotCanvasCtrl : public ImageCanvasCtrl
+{
+public:
+    static constexpr int CANVAS_ID = 6076;
+    static constexpr int HANDLE_SIZE = 6;
+    // Below this width or height (scene pixels) a resize step is dropped and a drawn
+    // hotspot is not made.
+    static constexpr double MIN_EXTENT = 2;
+
+    // Handle flags of HitTestHandle.
+    enum : int
+    {
+        HANDLE_TOP = 1,
+        HANDLE_RIGHT = 2,
+        HANDLE_BOTTOM = 4,
+        HANDLE_LEFT = 8,
+        HANDLE_MOVE = 256,
+    };
+    // Values of GetMode.
+    enum : int
+    {
+        MODE_IDLE = 0,
+        MODE_DRAG = 2,
+        MODE_ADD = 16,
+    };
+
+    HotspotCanvasCtrl(wxWindow* parent, wxWindowID id = CANVAS_ID, const wxPoint& pos = wxDefaultPosition,
+                      const wxSize& size = wxDefaultSize,
+                      long style = wxVSCROLL | wxHSCROLL | wxBORDER_STATIC);
+
+    // Shows a copy of `image`; fits it into the window only when `fit`.
+    bool SetImage(const wxImage& image, bool fit);
+    bool SetPoint(vctPoint* point);
+    vctPoint* GetPoint() const { return m_point; }
+
+    // In add mode the next press adds a hotspot: a click one of the default size, a drag
+    // one of the drawn size.
+    void SetAddMode(bool on);
+    bool IsAddMode() const { return m_addMode; }
+    int GetMode() const { return m_mode; }
+    // Asks the owner to delete the selection (kind 4) and empties it.
+    void DeleteSelected();
+
+    // Selected hotspots in the order they were selected; the owner may replace them.
+    std::vector<vctHotspot*>& Selection() { return m_selection; }
+
+    // Handle under a window point of the single selected hotspot (0 when none).
+    int HitTestHandle(const wxPoint& windowPoint) const;
+    // A hotspot's rectangle in window pixels.
+    wxRect WindowRect(const vctHotspot& hotspot) const;
+    wxSize GetSceneSize() const { return m_image.IsOk() ? m_image.GetSize() : wxSize(); }
+    wxRect GetSelectionBox() const { return m_selectionBox; }
+    const wxCursor& GetAddCursor() const { return m_addCursor; }
+
+    // The caption lines of a hotspot as drawn, for `availableWidth` window pixels.
+    static std::vector<wxString> LayoutCaption(wxDC& dc, const wxString& text, bool wrap, int availableWidth);
+
+protected:
+    void DrawWindowOverlay(wxDC& dc) override;
+    void OnLeftDown(wxMouseEvent& event) override;
+    void OnLeftUp(wxMouseEvent& event) override;
+    void OnLeftDClick(wxMouseEvent&) override {}
+    void OnMotion(wxMouseEvent& event) override;
+    void OnMouseWheel(wxMouseEvent& event) override;
+    void OnKeyDown(wxKeyEvent& event) override;
+    void OnKeyUp(wxKeyEvent&) override {}
+    void OnCaptureLost() override;
+
+private:
+    void DrawHotspot(wxDC& dc, const vctHotspot& hotspot);
+    void Post(int kind, const std::vector<vctHotspot*>& hotspots = {});
+    void PostRect(int kind, const wxRect2DDouble& rect, const wxPoint2DDouble& position);
+    void ShowHandleCursor(int flags);
+    void DragSelection(double dx, double dy);
+    void EndAdd(const wxPoint& releasePoint);
+    bool IsSelected(const vctHotspot& hotspot) const;
+    static wxCursor MakeAddCursor();
+
+    wxImage m_image; // owned copy of the panorama
+    vctPoint* m_point = nullptr;
+    std::vector<vctHotspot*> m_selection;
+    int m_mode = MODE_IDLE;
+    bool m_addMode = false;
+    bool m_adding = false; // an add press is held
+    int m_handleFlags = 0;
+    wxPoint m_pressPoint;
+    wxPoint m_currentPoint;
+    bool m_mouseDown = false;
+    wxRect m_selectionBox;
+    wxCursor m_addCursor;
+};
+}
