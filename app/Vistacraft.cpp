@@ -1,6 +1,7 @@
 #include "app/Vistacraft.h"
 
 #include "app/AppPaths.h"
+#include "app/Translations.h"
 #include "app/Config.h"
 #include "app/RuntimeLog.h"
 #include "app/SingleInstance.h"
@@ -63,6 +64,7 @@ bool Vistacraft::OnInit()
 {
     wxInitAllImageHandlers();
     wxHandleFatalExceptions(true);
+    SetUpTranslations();
     wxSetWorkingDirectory(AppPaths::GetProgramFolder());
     m_log->SetUp();
     VctLogMessage(wxString("program verison is:") + PROGRAM_VERSION);

@@ -1,10 +1,22 @@
-// The main frame as the hub between the panels: the panels in their slots, and what the
-// frame does with each change message (the members live in FrameReactions.cpp).
+// The main frame as the hub: the panels in their slots, what the frame does with the
+// change messages and with the stage canvas's edit events (the handlers are members of
+// the frame, defined in FrameReactions.cpp).
 #pragma once
+
+#include "model/notify/Messages.h"
 
 #include <wx/gdicmn.h>
 
+#include <vector>
+
 class vctMap;
+class vctPath;
+class vctPoint;
+
+// The points grouped by the Index of their path, each group in the given order.
+PointSet GroupByPath(const std::vector<vctPoint*>& points);
+// The first or the last point of the path.
+bool IsEndPoint(const vctPath& path, int pointIndex);
 
 // Every point of every path follows the map from `oldSize` to `newSize` (x and y scaled
 // apart). Nothing moves when the old size has no area.

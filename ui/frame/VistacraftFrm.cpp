@@ -4,6 +4,8 @@
 #include "app/RuntimeLog.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/Palette.h"
+#include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/controls/PathEditPanel.h"
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
@@ -51,6 +53,7 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
 
     CreateMenus();
     CreateTools();
+    BindCommands();
     CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     const int widths[STATUS_FIELD_COUNT] = {-4, -1, -1, -1, -1};
     SetStatusWidths(STATUS_FIELD_COUNT, widths);
@@ -142,7 +145,11 @@ void VistacraftFrm::CreateLayout()
                                         wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
     m_stagePage = new wxPanel(m_stageNotebook, wxID_ANY);
     m_stagePage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
-    m_stagePage->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_stagePanel = new vctPathEditPanel(m_stagePage);
+    auto* stageSizer = new wxBoxSizer(wxVERTICAL);
+    stageSizer->Add(m_stagePanel, 1, wxEXPAND);
+    m_stagePage->SetSizer(stageSizer);
+    m_stagePanel->Bind(vctEVT_POINT_EDIT, &VistacraftFrm::OnPointEdit, this);
     m_stageNotebook->AddPage(m_stagePage, _("Stage"), true);
 
     m_propertiesFoldBar = new vctFoldPanelBar(m_innerSplitter, FrameId::PropertiesFoldBar);
@@ -180,8 +187,8 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanel(vctPropertyKind kind)
     if (m_propertyPanel)
     {
         // A panel may ask for its own replacement from inside one of its handlers, so it
-        // leaves the pane now and is deleted once the event has been handled.
-        // It hears no more messages: its object may be gone before it is.
+        // leaves the pane now and is deleted once the event has been handled; it hears no
+        // more messages, since its object may be gone before it is.
         if (vctSubject* subject = FindSubject())
             subject->Detach(m_propertyPanel);
         m_propertyPanel->Hide();

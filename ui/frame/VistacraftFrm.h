@@ -10,7 +10,10 @@
 class vctFoldPanelBar;
 class vctFoldPanelEvent;
 class vctMapPanel;
+class vctPathEditPanel;
 class vctPathListPanel;
+class vctPoint;
+class vctPointEditEvent;
 class vctSkinPanel;
 class wxAuiNotebook;
 class wxSashSplitterWindow;
@@ -64,6 +67,12 @@ public:
 
     // Replaces the property panel in "Properties" by a new one of `kind` and returns it.
     vctPropertyPnlBase* ShowPropertyPanel(vctPropertyKind kind);
+    // Shows the map property panel (when another is shown) bound to the current map.
+    void BindMapPropertyPanel();
+    // Shows the point property panel (when another is shown) bound to `point`.
+    void BindPointPropertyPanel(vctPoint* point, bool isEndPoint, bool pathLocked);
+    // The point property panel, when shown, follows a point the stage is moving.
+    void ShowPointPosition(double x, double y);
     // The property panel shown (there is always one) and its kind.
     vctPropertyPnlBase* GetPropertyPanel() const { return m_propertyPanel; }
     vctPropertyKind GetPropertyPanelKind() const { return m_propertyKind; }
@@ -93,9 +102,8 @@ public:
     vctSkinPanel* GetSkinPanel() const { return m_skinPanel; }
     vctMapPanel* GetMapPanel() const { return m_mapPanel; }
     vctPathListPanel* GetPathListPanel() const { return m_pathListPanel; }
-
-    // Shows the map property panel (when another is shown) bound to the current map.
-    void BindMapPropertyPanel();
+    // The stage panel with the zoom box and the path edit canvas.
+    vctPathEditPanel* GetStagePanel() const { return m_stagePanel; }
 
     // "help/Vistacraft_help.htm" in the program folder.
     static wxString HelpPagePath();
@@ -108,6 +116,11 @@ private:
     void CreatePanels();
     // The property panel of `kind` shown now, or a new one.
     vctPropertyPnlBase* ShowPropertyPanelOnce(vctPropertyKind kind);
+    // The program's own commands (FrameCommands.cpp).
+    void BindCommands();
+    void OnZoomCommand(wxCommandEvent& event);
+    // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
+    void OnPointEdit(vctPointEditEvent& event);
     void OnPropertiesFolded(vctFoldPanelEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -121,6 +134,7 @@ private:
     vctSkinPanel* m_skinPanel = nullptr;
     vctMapPanel* m_mapPanel = nullptr;
     vctPathListPanel* m_pathListPanel = nullptr;
+    vctPathEditPanel* m_stagePanel = nullptr;
     vctPropertyPnlBase* m_propertyPanel = nullptr;
     vctPropertyKind m_propertyKind = PROPERTY_KIND_SKIN;
 };
