@@ -22,10 +22,21 @@
 
 #include <algorithm>
 
+PointSet GroupByPath(const std::vector<vctPoint*>& points)
+{
+    PointSet groups;
+    for (const vctPoint* point : points)
+        groups[point->GetPath()->GetIndex()].push_back(point->GetIndex());
+    return groups;
+}
+
+bool IsEndPoint(const vctPath& path, int pointIndex)
+{
+    return pointIndex == 0 || pointIndex == path.GetPointCount() - 1;
+}
+
 namespace
 {
-constexpr int SIDE_PANEL_SPACING = 5;
-
 void SendEditMessage(vctMsgEditPath& message, std::int32_t sender, std::int32_t kind)
 {
     message.SetSender(sender);
@@ -39,19 +50,8 @@ void SendPointSet(std::int32_t sender, std::int32_t kind, PointSet points)
     message.Points = std::move(points);
     SendEditMessage(message, sender, kind);
 }
-}
 
-PointSet GroupByPath(const std::vector<vctPoint*>& points)
-{
-    PointSet groups;
-    for (const vctPoint* point : points)
-        groups[point->GetPath()->GetIndex()].push_back(point->GetIndex());
-    return groups;
-}
-
-bool IsEndPoint(const vctPath& path, int pointIndex)
-{
-    return pointIndex == 0 || pointIndex == path.GetPointCount() - 1;
+constexpr int SIDE_PANEL_SPACING = 5;
 }
 
 void ScalePointsToMapSize(vctMap& map, const wxSize& oldSize, const wxSize& newSize)
@@ -110,8 +110,103 @@ void VistacraftFrm::BindPointPropertyPanel(vctPoint* point, bool isEndPoint, boo
 
 void VistacraftFrm::ShowPointPosition(double x, double y)
 {
-    if (m_propertyKind == PROPERTY_KIND_POINT)
-        static_cast<vctPointPropertyPnl*>(m_propertyPanel)->ShowPosition(x, y);
+    static_cast<vctPointPropertyPnl*>(m_propertyPanel)->ShowPosition(x, y);
+}
+
+void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
+{
+    vctMap* map = GetProjectMap();
+    if (!map)
+        return;
+    // The event was queued: points it names may have gone meanwhile.
+    const std::vector<vctPoint*> selection = LivePoints(map, event.GetSelection());
+    switch (event.GetKind())
+    {
+    case PE_SELECT_ONE:
+    {
+        if (selection.empty())
+            break;
+        vctPoint* point = selection.front();
+        const vctPath& path = *point->GetPath();
+        {
+            wxWindowUpdateLocker frozen(this);
+            BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), path.IsLocked);
+        }
+        MarkModified();
+        vctMsgEditPath picked;
+        picked.PathId = path.GetIndex();
+        picked.PointIndex = point->GetIndex();
+        picked.Flag = point->IsAnchor;
+        picked.Name = point->GetName();
+        SendEditMessage(picked, GetId(), MsgKind::CanvasPointSelected);
+        SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
+        break;
+    }
+    case PE_SELECT_MANY:
+    {
+        {
+            wxWindowUpdateLocker frozen(this);
+            ShowPropertyPanelOnce(PROPERTY_KIND_POINT)->Disable();
+        }
+        SendPointSet(GetId(), MsgKind::CanvasPointsSelected, GroupByPath(selection));
+        break;
+    }
+    case PE_MOVING:
+        if (m_propertyKind == PROPERTY_KIND_POINT)
+            ShowPointPosition(event.GetX(), event.GetY());
+        MarkModified();
+        break;
+    case PE_MOVE_DONE:
+        MarkModified();
+        SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
+        break;
+    case PE_DELETE:
+        MarkModified();
+        {
+            // A point panel must not stay bound to a point about to go.
+            wxWindowUpdateLocker frozen(this);
+            BindMapPropertyPanel();
+        }
+        for (const auto& [pathIndex, pointIndexes] : event.GetDeletions())
+        {
+            vctPath* path = map->FindPathByIndex(pathIndex);
+            // A locked path keeps its points: nothing is asked and nothing announced.
+            if (!path || path->IsLocked)
+                continue;
+            const int deleted = static_cast<int>(std::count_if(
+                pointIndexes.begin(), pointIndexes.end(), [path](int index) {
+                    return std::any_of(path->GetPoints().begin(), path->GetPoints().end(),
+                                       [index](const auto& point) { return point->GetIndex() == index; });
+                }));
+            if (path->GetPointCount() - deleted >= 2)
+            {
+                if (path->DeletePoints(pointIndexes))
+                    SendPointSet(GetId(), MsgKind::PointsDeleted, PointSet{{pathIndex, pointIndexes}});
+            }
+            else if (ShowUserMessage(_("The path will be deleted, Continue or not?"), wxYES_NO | wxICON_QUESTION,
+                                     UserMessageTitle(), this) == wxYES &&
+                     map->DeletePath(pathIndex) == 0)
+            {
+                vctMsgEditPath deletedPath;
+                deletedPath.PathId = pathIndex;
+                SendEditMessage(deletedPath, GetId(), MsgKind::PathDeleted);
+            }
+        }
+        break;
+    case PE_SELECT_NONE:
+    {
+        {
+            wxWindowUpdateLocker frozen(this);
+            BindMapPropertyPanel();
+        }
+        map->SetAllSelection(0, true);
+        vctMsgEditPath cleared;
+        SendEditMessage(cleared, GetId(), MsgKind::CanvasSelectionCleared);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void VistacraftFrm::Update(vctMsgProject message)
@@ -231,8 +326,10 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     {
         wxWindowUpdateLocker frozen(this);
         const vctPath* path = map->FindPathByIndex(message.PathId);
-        if (vctPoint* point = path ? path->GetPoint(message.PointIndex) : nullptr)
-            BindPointPropertyPanel(point, IsEndPoint(*path, message.PointIndex), path->IsLocked);
+        vctPoint* point = path ? path->GetPoint(message.PointIndex) : nullptr;
+        if (!point)
+            break;
+        BindPointPropertyPanel(point, IsEndPoint(*path, message.PointIndex), path->IsLocked);
         break;
     }
     case MsgKind::ListPointsSelected:
@@ -264,100 +361,6 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     case MsgKind::PointHotspotsEdited:
         MarkModified();
         break;
-    default:
-        break;
-    }
-}
-
-void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
-{
-    vctMap* map = GetProjectMap();
-    if (!map)
-        return;
-    // The event was queued: points it names may have gone meanwhile.
-    const std::vector<vctPoint*> selection = LivePoints(map, event.GetSelection());
-    switch (event.GetKind())
-    {
-    case PE_SELECT_ONE:
-    {
-        if (selection.empty())
-            break;
-        vctPoint* point = selection.front();
-        const vctPath& path = *point->GetPath();
-        {
-            wxWindowUpdateLocker frozen(this);
-            BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), false);
-        }
-        MarkModified();
-        vctMsgEditPath picked;
-        picked.PathId = path.GetIndex();
-        picked.PointIndex = point->GetIndex();
-        picked.Flag = point->IsAnchor;
-        picked.Name = point->GetName();
-        SendEditMessage(picked, GetId(), MsgKind::CanvasPointSelected);
-        SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
-        break;
-    }
-    case PE_SELECT_MANY:
-    {
-        {
-            wxWindowUpdateLocker frozen(this);
-            ShowPropertyPanelOnce(PROPERTY_KIND_POINT)->Disable();
-        }
-        SendPointSet(GetId(), MsgKind::CanvasPointsSelected, GroupByPath(selection));
-        break;
-    }
-    case PE_MOVING:
-        if (m_propertyKind == PROPERTY_KIND_POINT)
-            ShowPointPosition(event.GetX(), event.GetY());
-        MarkModified();
-        break;
-    case PE_MOVE_DONE:
-        MarkModified();
-        SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
-        break;
-    case PE_DELETE:
-        MarkModified();
-        // No point panel stays bound to a point about to go.
-        if (m_propertyKind == PROPERTY_KIND_POINT)
-            BindMapPropertyPanel();
-        for (const auto& [pathIndex, pointIndexes] : event.GetDeletions())
-        {
-            vctPath* path = map->FindPathByIndex(pathIndex);
-            // A locked path keeps its points: nothing is asked and nothing announced.
-            if (!path || path->IsLocked)
-                continue;
-            const int deleted = static_cast<int>(std::count_if(
-                pointIndexes.begin(), pointIndexes.end(), [path](int index) {
-                    return std::any_of(path->GetPoints().begin(), path->GetPoints().end(),
-                                       [index](const auto& point) { return point->GetIndex() == index; });
-                }));
-            if (path->GetPointCount() - deleted >= 2)
-            {
-                if (path->DeletePoints(pointIndexes))
-                    SendPointSet(GetId(), MsgKind::PointsDeleted, PointSet{{pathIndex, pointIndexes}});
-            }
-            else if (ShowUserMessage(_("The path will be deleted, Continue or not?"), wxYES_NO | wxICON_QUESTION,
-                                     UserMessageTitle(), this) == wxYES &&
-                     map->DeletePath(pathIndex) == 0)
-            {
-                vctMsgEditPath deletedPath;
-                deletedPath.PathId = pathIndex;
-                SendEditMessage(deletedPath, GetId(), MsgKind::PathDeleted);
-            }
-        }
-        break;
-    case PE_SELECT_NONE:
-    {
-        {
-            wxWindowUpdateLocker frozen(this);
-            BindMapPropertyPanel();
-        }
-        map->SetAllSelection(0, true);
-        vctMsgEditPath cleared;
-        SendEditMessage(cleared, GetId(), MsgKind::CanvasSelectionCleared);
-        break;
-    }
     default:
         break;
     }

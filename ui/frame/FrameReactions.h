@@ -1,5 +1,5 @@
-// The main frame as the hub: the panels in their slots, what the frame does with the
-// change messages and with the stage canvas's edit events (the handlers are members of
+// The main frame as the hub: the panels in their slots, what the frame does with each
+// change message and with the stage canvas's edit events (the handlers are members of
 // the frame, defined in FrameReactions.cpp).
 #pragma once
 

@@ -9,11 +9,11 @@
 
 class vctFoldPanelBar;
 class vctFoldPanelEvent;
-class vctMapPanel;
 class vctPathEditPanel;
-class vctPathListPanel;
 class vctPoint;
 class vctPointEditEvent;
+class vctMapPanel;
+class vctPathListPanel;
 class vctSkinPanel;
 class wxAuiNotebook;
 class wxSashSplitterWindow;
@@ -98,12 +98,12 @@ public:
     wxAuiNotebook* GetStageNotebook() const { return m_stageNotebook; }
     // The page "Stage", where the stage panel goes.
     wxWindow* GetStagePage() const { return m_stagePage; }
+    // The stage panel with the zoom box and the path edit canvas.
+    vctPathEditPanel* GetStagePanel() const { return m_stagePanel; }
     // The side panels in their fold panels.
     vctSkinPanel* GetSkinPanel() const { return m_skinPanel; }
     vctMapPanel* GetMapPanel() const { return m_mapPanel; }
     vctPathListPanel* GetPathListPanel() const { return m_pathListPanel; }
-    // The stage panel with the zoom box and the path edit canvas.
-    vctPathEditPanel* GetStagePanel() const { return m_stagePanel; }
 
     // "help/Vistacraft_help.htm" in the program folder.
     static wxString HelpPagePath();
@@ -112,8 +112,6 @@ private:
     void CreateMenus();
     void CreateTools();
     void CreateLayout();
-    // The side panels in their slots (FrameReactions.cpp).
-    void CreatePanels();
     // The property panel of `kind` shown now, or a new one.
     vctPropertyPnlBase* ShowPropertyPanelOnce(vctPropertyKind kind);
     // The program's own commands (FrameCommands.cpp).
@@ -121,6 +119,8 @@ private:
     void OnZoomCommand(wxCommandEvent& event);
     // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
     void OnPointEdit(vctPointEditEvent& event);
+    // The side panels in their slots (FrameReactions.cpp).
+    void CreatePanels();
     void OnPropertiesFolded(vctFoldPanelEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -131,10 +131,10 @@ private:
     vctFoldPanelBar* m_propertiesFoldBar = nullptr;
     wxAuiNotebook* m_stageNotebook = nullptr;
     wxWindow* m_stagePage = nullptr;
+    vctPathEditPanel* m_stagePanel = nullptr;
     vctSkinPanel* m_skinPanel = nullptr;
     vctMapPanel* m_mapPanel = nullptr;
     vctPathListPanel* m_pathListPanel = nullptr;
-    vctPathEditPanel* m_stagePanel = nullptr;
     vctPropertyPnlBase* m_propertyPanel = nullptr;
     vctPropertyKind m_propertyKind = PROPERTY_KIND_SKIN;
 };
