@@ -343,9 +343,14 @@ TEST_F(StageTest, AClickPicksThePointUnderItAtEveryZoomAndTheFrameReacts)
         // The frame: point panel, modified, then messages 22 and 21.
         EXPECT_EQ(m_frame->GetPropertyPanelKind(), PROPERTY_KIND_POINT);
         EXPECT_TRUE(Modified());
-        // Press and release each report the selection: 22 and 21 for each.
+        // Press and release each report the selection: 22 and 21 for each (the path list
+        // answers each 22 with a 24 of its own).
         const std::vector<int> pair = {MsgKind::CanvasPointSelected, MsgKind::CanvasSelection};
-        ASSERT_EQ(m_log.Kinds(), (std::vector<int>{pair[0], pair[1], pair[0], pair[1]}));
+        std::vector<int> fromFrame;
+        for (const vctMsgEditPath& message : m_log.messages)
+            if (message.GetSender() == m_frame->GetId())
+                fromFrame.push_back(message.GetKind());
+        ASSERT_EQ(fromFrame, (std::vector<int>{pair[0], pair[1], pair[0], pair[1]}));
         const vctMsgEditPath& picked = m_log.messages[0];
         EXPECT_EQ(picked.GetSender(), m_frame->GetId());
         EXPECT_EQ(picked.PathId, c.path);

@@ -187,8 +187,8 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanel(vctPropertyKind kind)
     if (m_propertyPanel)
     {
         // A panel may ask for its own replacement from inside one of its handlers, so it
-        // leaves the pane now and is deleted once the event has been handled.
-        // It hears no more messages: its object may be gone before it is.
+        // leaves the pane now and is deleted once the event has been handled; it hears no
+        // more messages, since its object may be gone before it is.
         if (vctSubject* subject = FindSubject())
             subject->Detach(m_propertyPanel);
         m_propertyPanel->Hide();

@@ -212,7 +212,9 @@ int vctPointPropertyPnl::EditHotspots()
 void vctPointPropertyPnl::Update(vctMsgEditPath message)
 {
     // Only news about the bound point: another point's anchor or name must not land here.
-    if (message.GetSender() == MSG_SENDER_UNSET || !m_point || message.PathId != m_point->GetParentIndex() ||
+    const std::int32_t kind = message.GetKind();
+    if ((kind != MsgKind::PointAnchorChanged && kind != MsgKind::PointRenamed) ||
+        message.GetSender() == MSG_SENDER_UNSET || !m_point || message.PathId != m_point->GetParentIndex() ||
         message.PointIndex != m_point->GetIndex())
         return;
     switch (message.GetKind())
