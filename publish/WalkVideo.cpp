@@ -1,5 +1,7 @@
 #include "publish/WalkVideo.h"
 
+#include "app/FolderUtils.h"
+#include "app/PictureSize.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
 #include "ui/controls/ProgressDialog.h"
@@ -7,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -41,10 +44,24 @@ bool ReportProgress(ProgbarSetter* progress, double percent)
 // Loads scene `path` into `image`; false after telling the user why it can not be a frame.
 bool LoadScene(const wxString& path, int width, int height, wxImage& image)
 {
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    if (!wxFileName::FileExists(path))
     {
         VctLogMessage("walk video scene can not be loaded: " + path);
         ShowUserMessage(path + _(" does not exist!"), wxOK | wxCENTRE | wxICON_INFORMATION);
+        return false;
+    }
+    wxString tooLarge;
+    if (!IsPictureSizeAcceptable(path, &tooLarge))
+    {
+        VctLogMessage("walk video scene refused: " + tooLarge);
+        ShowUserMessage(tooLarge, wxOK | wxCENTRE | wxICON_INFORMATION);
+        return false;
+    }
+    wxLogNull quiet; // the decoder's own complaint is replaced by the message below
+    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    {
+        VctLogMessage("walk video scene can not be decoded: " + path);
+        ShowUserMessage(path + _(" cannot be read as a picture!"), wxOK | wxCENTRE | wxICON_INFORMATION);
         return false;
     }
     if (image.GetWidth() != width || image.GetHeight() != height)
@@ -69,14 +86,16 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
                      int width, int height, wxString& timeStamps)
 {
     const wxString folder = wxFileName(videoPath).GetPath();
-    if (!folder.empty() && !wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
+    if (!folder.empty() && !EnsureRealFolder(folder))
     {
         VctLogMessage("can not create the walk video folder " + folder);
         return false;
     }
+    // Encoded under a new name and put in place at the end: never written through a link.
+    vctNewFile video(videoPath);
     // The whole name, however long: a shortened one would write some other file.
-    const wxCharBuffer fileName = videoPath.fn_str();
-    if (fileName.length() == 0)
+    const wxCharBuffer fileName = video.TemporaryPath().fn_str();
+    if (!video.IsOk() || fileName.length() == 0)
     {
         VctLogMessage("walk video path has no name in the file-system encoding: " + videoPath);
         return false;
@@ -119,7 +138,7 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
             length -= headerLength;
         timeStamps << static_cast<int>(length) << ",";
     }
-    if (encoder.close() < 0)
+    if (encoder.close() < 0 || !video.Commit())
         return false;
     ReportProgress(progress, 100);
     return true;

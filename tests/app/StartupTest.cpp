@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "app/RuntimeLog.h"
+#include "app/UserMessage.h"
 #include "app/Vistacraft.h"
 #include "doc/VistacraftDocManager.h"
 #include "model/Map.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/regex.h>
@@ -21,6 +23,8 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -60,12 +64,15 @@ bool WindowTitled(const wxString& title)
 class ProgramCopy
 {
 public:
-    explicit ProgramCopy(bool ownInstance)
+    // `binary`: an executable to run in place of a copy of the program in a folder of its own.
+    explicit ProgramCopy(bool ownInstance, const wxString& binary = wxString())
     {
-        const wxString binary = AppPaths::Join(vcttest::ProgramFolder(), "vistacraft");
-        m_binary = m_folder.File("vistacraft");
-        wxCopyFile(binary, m_binary);
-        wxFileName(m_binary).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+        m_binary = binary.empty() ? m_folder.File("vistacraft") : binary;
+        if (binary.empty())
+        {
+            wxCopyFile(AppPaths::Join(vcttest::ProgramFolder(), "vistacraft"), m_binary);
+            wxFileName(m_binary).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+        }
         if (ownInstance)
         {
             // A separate runtime folder: this copy does not see the running test process.
@@ -94,6 +101,7 @@ public:
         m_process = new wxProcess();
         m_process->Bind(wxEVT_END_PROCESS, [this](wxProcessEvent& event) {
             m_ended = true;
+            m_exitCode = event.GetExitCode();
             event.Skip(); // lets the process object delete itself
         });
         m_pid = wxExecute(m_binary + (arguments.empty() ? "" : " " + arguments), wxEXEC_ASYNC, m_process, &m_env);
@@ -102,6 +110,8 @@ public:
 
     bool WaitForEnd(int ms) { return vcttest::WaitFor([this] { return m_ended; }, ms); }
     bool Ended() const { return m_ended; }
+    // The exit status, or minus the number of the signal that ended the process.
+    int ExitCode() const { return m_exitCode; }
     void Kill()
     {
         if (m_pid && !m_ended)
@@ -117,6 +127,7 @@ private:
     wxProcess* m_process = nullptr; // deletes itself after the end event
     long m_pid = 0;
     bool m_ended = false;
+    int m_exitCode = 0;
 };
 
 // A small real project: the file and its project folder.
@@ -253,6 +264,82 @@ TEST(Startup, StartUpFileThatIsAFolderOrMissingOpensNothing)
     wxGetApp().OpenProjectFile(work.Path());
     wxGetApp().OpenProjectFile(work.File("missing.vct"));
     EXPECT_EQ(CurrentDocumentPath(), before);
+}
+
+TEST(Startup, SecondCopyOfTheSameProgramFolderEndsCleanlyAndLeavesTheRunningLogWhole)
+{
+    // The same program folder as the running copy, so both name the same runtime log.
+    const wxString binary = AppPaths::Join(RunningProgramFolder(), "vistacraft");
+    if (!wxFileName::FileExists(binary))
+    {
+        ASSERT_TRUE(wxCopyFile(AppPaths::Join(vcttest::ProgramFolder(), "vistacraft"), binary));
+        wxFileName(binary).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+    }
+    vcttest::TempDir work;
+    WriteProject(work.File("Forwarded.vct"));
+
+    ProgramCopy copy(false, binary);
+    copy.Start(work.File("Forwarded.vct"));
+    ASSERT_TRUE(copy.WaitForEnd(30000));
+    EXPECT_GE(copy.ExitCode(), 0) << "ended by signal " << -copy.ExitCode();
+    ASSERT_TRUE(vcttest::WaitFor([&] { return CurrentDocumentPath() == work.File("Forwarded.vct"); }, 10000));
+
+    VctLogMessage("line after the second copy");
+    const wxString log = vcttest::ReadTextFile(AppPaths::Join(RunningProgramFolder(), RUNTIME_LOG_FILE_NAME));
+    EXPECT_EQ(log.Find(wxUniChar(0)), wxNOT_FOUND) << "the running copy's log was emptied under it";
+    EXPECT_TRUE(log.Contains("program verison is:2.00.111102"));
+    EXPECT_TRUE(log.Contains("Init over."));
+    EXPECT_TRUE(log.Contains("line after the second copy"));
+}
+
+TEST(Startup, ForwardedProjectThatCannotBeReadKeepsTheOpenOneAndSaysWhy)
+{
+    vcttest::TempDir work;
+    WriteProject(work.File("Good.vct"));
+    wxGetApp().OpenProjectFile(work.File("Good.vct"));
+    ASSERT_EQ(CurrentDocumentPath(), work.File("Good.vct"));
+
+    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(work.File("Broken.vct"))));
+    // A broken file whose reason quotes bytes that are not UTF-8.
+    wxFFile broken(work.File("Broken.vct"), "wb");
+    broken.Write(std::string("<?xml version=\"1.0\"?><Vistacraft><Map Name=\"\xff\xfe\"></Vistacraft>"));
+    broken.Close();
+
+    std::vector<wxString> messages;
+    const UserMessageHandler previous = SetUserMessageHandler([&](const wxString& text, const wxString&, long) {
+        messages.push_back(text);
+        return wxOK;
+    });
+    wxGetApp().OpenProjectFile(work.File("Broken.vct"));
+    SetUserMessageHandler(previous);
+
+    EXPECT_EQ(CurrentDocumentPath(), work.File("Good.vct"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Contains("Broken.vct cannot be opened: cannot parse")) << messages[0];
+    EXPECT_TRUE(LogContains(RunningProgramFolder(), "project not opened: " + work.File("Broken.vct") + ": cannot parse"));
+}
+
+TEST(Startup, HelpAndCommandLineErrorsNeedNoDisplay)
+{
+    struct Case
+    {
+        const char* argument;
+        int exitCode;
+        bool onStdout;
+    };
+    const Case cases[] = {{"--help", 0, true}, {"-h", 0, true}, {"--no-such-option", 2, false}};
+    for (const Case& c : cases)
+    {
+        vcttest::TempDir work;
+        const vcttest::ProcessOutcome outcome =
+            vcttest::RunProcess(AppPaths::Join(vcttest::ProgramFolder(), "vistacraft"), {c.argument},
+                                {"DISPLAY", "WAYLAND_DISPLAY"}, {}, work.Path());
+        ASSERT_TRUE(outcome.started);
+        EXPECT_EQ(outcome.signal, 0) << c.argument << ": " << vcttest::Describe(outcome);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.argument << ": " << vcttest::Describe(outcome);
+        EXPECT_TRUE((c.onStdout ? outcome.out : outcome.err).Contains("Usage: vistacraft"))
+            << c.argument << ": " << outcome.out << outcome.err;
+    }
 }
 
 int main(int argc, char** argv)
