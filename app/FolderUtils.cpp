@@ -346,11 +346,14 @@ bool SyncAndClose(int fd)
 
 vctNewFile::vctNewFile(const wxString& path) : m_path(path)
 {
+    // The extension stays last: writers that choose the format by it see the right one.
     const wxFileName name(path);
-    wxCharBuffer pattern = AppPaths::Join(name.GetPath(), "." + name.GetFullName() + ".XXXXXX").fn_str();
+    const wxString extension = name.HasExt() ? "." + name.GetExt() : wxString();
+    wxCharBuffer pattern = AppPaths::Join(name.GetPath(), "." + name.GetName() + ".XXXXXX" + extension).fn_str();
+    const wxCharBuffer suffix = extension.fn_str();
     if (pattern.length() == 0)
         return;
-    const int fd = mkstemp(pattern.data());
+    const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.length()));
     if (fd < 0)
     {
         VctLogMessage("cannot create a file beside " + path + ": " + LastSystemError());

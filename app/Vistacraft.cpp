@@ -181,6 +181,8 @@ int Vistacraft::OnExit()
     m_server.reset();
     DeleteProjectMap();
     DeleteProjectSkin();
+    // Windows waiting to be deleted may still ask the document manager on their way out.
+    DeletePendingObjects();
     m_docManager.reset();
     wxApp::OnExit();
     return 0;

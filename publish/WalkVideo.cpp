@@ -57,8 +57,12 @@ bool LoadScene(const wxString& path, int width, int height, wxImage& image)
         ShowUserMessage(tooLarge, wxOK | wxCENTRE | wxICON_INFORMATION);
         return false;
     }
-    wxLogNull quiet; // the decoder's own complaint is replaced by the message below
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    bool decoded = false;
+    {
+        wxLogNull quiet; // the decoder's own complaint is replaced by the message below
+        decoded = image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.IsOk();
+    }
+    if (!decoded)
     {
         VctLogMessage("walk video scene can not be decoded: " + path);
         ShowUserMessage(path + _(" cannot be read as a picture!"), wxOK | wxCENTRE | wxICON_INFORMATION);
@@ -86,9 +90,20 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
                      int width, int height, wxString& timeStamps)
 {
     const wxString folder = wxFileName(videoPath).GetPath();
+    if (!folder.empty() && !wxFileName::DirExists(folder))
+    {
+        wxLogNull quiet; // reported below
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    }
+    // A link in the folder's place would send the video anywhere.
     if (!folder.empty() && !EnsureRealFolder(folder))
     {
         VctLogMessage("can not create the walk video folder " + folder);
+        return false;
+    }
+    if (wxFileName::DirExists(videoPath))
+    {
+        VctLogMessage("can not create the video file " + videoPath + ": a folder has its name");
         return false;
     }
     // Encoded under a new name and put in place at the end: never written through a link.
@@ -105,40 +120,44 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
     if (encoder.open(fileName) < 0)
         return false;
 
-    const std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
-    const int frameSize = encoder.getVideoFrameSize();
-    const std::unique_ptr<uint8_t, FreeBuffer> buffer(
-        frameSize > 0 ? static_cast<uint8_t*>(av_malloc(frameSize)) : nullptr);
-    if (!frame || !buffer ||
-        av_image_fill_arrays(frame->data, frame->linesize, buffer.get(), WALK_VIDEO_PIXEL_FORMAT, width, height, 1) < 0)
-    {
-        VctLogMessage(wxString::Format("can not allocate a walk video frame of %d x %d", width, height));
-        return false;
-    }
-
-    const double headerLength = encoder.getVideoBufferLen();
-    const int count = static_cast<int>(sceneFiles.size());
-    for (int i = 0; i < count; ++i)
-    {
+    const auto encodeScenes = [&]() {
+        const std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
+        const int frameSize = encoder.getVideoFrameSize();
+        const std::unique_ptr<uint8_t, FreeBuffer> buffer(
+            frameSize > 0 ? static_cast<uint8_t*>(av_malloc(frameSize)) : nullptr);
+        if (!frame || !buffer ||
+            av_image_fill_arrays(frame->data, frame->linesize, buffer.get(), WALK_VIDEO_PIXEL_FORMAT, width, height,
+                                 1) < 0)
         {
-            wxImage scene; // one full image at a time
-            if (!LoadScene(sceneFiles[i], width, height, scene))
-                return false;
-            if (!encoder.fillTestVieoFrame(frame.get(), i, width, height, scene.GetData()) ||
-                encoder.writeVideoFrame(frame.get()) < 0)
-                return false;
-        }
-        if (!ReportProgress(progress, i * 100.0 / count))
-        {
-            encoder.close();
+            VctLogMessage(wxString::Format("can not allocate a walk video frame of %d x %d", width, height));
             return false;
         }
-        double length = encoder.getVideoBufferLen();
-        if (i == 0)
-            length -= headerLength;
-        timeStamps << static_cast<int>(length) << ",";
-    }
-    if (encoder.close() < 0 || !video.Commit())
+
+        const double headerLength = encoder.getVideoBufferLen();
+        const int count = static_cast<int>(sceneFiles.size());
+        for (int i = 0; i < count; ++i)
+        {
+            {
+                wxImage scene; // one full image at a time
+                if (!LoadScene(sceneFiles[i], width, height, scene))
+                    return false;
+                if (!encoder.fillTestVieoFrame(frame.get(), i, width, height, scene.GetData()) ||
+                    encoder.writeVideoFrame(frame.get()) < 0)
+                    return false;
+            }
+            if (!ReportProgress(progress, i * 100.0 / count))
+                return false;
+            double length = encoder.getVideoBufferLen();
+            if (i == 0)
+                length -= headerLength;
+            timeStamps << static_cast<int>(length) << ",";
+        }
+        return true;
+    };
+    const bool encoded = encodeScenes();
+    // Also after a failure or a Cancel the frames written so far stay, in a finished file.
+    const bool closed = encoder.close() >= 0;
+    if (!video.Commit() || !encoded || !closed)
         return false;
     ReportProgress(progress, 100);
     return true;

@@ -64,15 +64,12 @@ bool WindowTitled(const wxString& title)
 class ProgramCopy
 {
 public:
-    // `binary`: an executable to run in place of a copy of the program in a folder of its own.
-    explicit ProgramCopy(bool ownInstance, const wxString& binary = wxString())
+    explicit ProgramCopy(bool ownInstance)
     {
-        m_binary = binary.empty() ? m_folder.File("vistacraft") : binary;
-        if (binary.empty())
-        {
-            wxCopyFile(AppPaths::Join(vcttest::ProgramFolder(), "vistacraft"), m_binary);
-            wxFileName(m_binary).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
-        }
+        const wxString binary = AppPaths::Join(vcttest::ProgramFolder(), "vistacraft");
+        m_binary = m_folder.File("vistacraft");
+        wxCopyFile(binary, m_binary);
+        wxFileName(m_binary).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
         if (ownInstance)
         {
             // A separate runtime folder: this copy does not see the running test process.
@@ -101,7 +98,6 @@ public:
         m_process = new wxProcess();
         m_process->Bind(wxEVT_END_PROCESS, [this](wxProcessEvent& event) {
             m_ended = true;
-            m_exitCode = event.GetExitCode();
             event.Skip(); // lets the process object delete itself
         });
         m_pid = wxExecute(m_binary + (arguments.empty() ? "" : " " + arguments), wxEXEC_ASYNC, m_process, &m_env);
@@ -110,8 +106,6 @@ public:
 
     bool WaitForEnd(int ms) { return vcttest::WaitFor([this] { return m_ended; }, ms); }
     bool Ended() const { return m_ended; }
-    // The exit status, or minus the number of the signal that ended the process.
-    int ExitCode() const { return m_exitCode; }
     void Kill()
     {
         if (m_pid && !m_ended)
@@ -127,7 +121,6 @@ private:
     wxProcess* m_process = nullptr; // deletes itself after the end event
     long m_pid = 0;
     bool m_ended = false;
-    int m_exitCode = 0;
 };
 
 // A small real project: the file and its project folder.
@@ -278,10 +271,10 @@ TEST(Startup, SecondCopyOfTheSameProgramFolderEndsCleanlyAndLeavesTheRunningLogW
     vcttest::TempDir work;
     WriteProject(work.File("Forwarded.vct"));
 
-    ProgramCopy copy(false, binary);
-    copy.Start(work.File("Forwarded.vct"));
-    ASSERT_TRUE(copy.WaitForEnd(30000));
-    EXPECT_GE(copy.ExitCode(), 0) << "ended by signal " << -copy.ExitCode();
+    const vcttest::ProcessOutcome second =
+        vcttest::RunProcess(binary, {work.File("Forwarded.vct")}, {}, {}, wxString(), true);
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(second.signal, 0) << vcttest::Describe(second);
     ASSERT_TRUE(vcttest::WaitFor([&] { return CurrentDocumentPath() == work.File("Forwarded.vct"); }, 10000));
 
     VctLogMessage("line after the second copy");

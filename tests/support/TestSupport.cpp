@@ -206,7 +206,7 @@ namespace vcttest
 {
 ProcessOutcome RunProcess(const wxString& program, const std::vector<wxString>& arguments,
                           const std::vector<wxString>& unset, const std::vector<std::pair<wxString, wxString>>& set,
-                          const wxString& workingFolder)
+                          const wxString& workingFolder, bool pumpEvents)
 {
     ProcessOutcome outcome;
     TempDir capture;
@@ -241,8 +241,13 @@ ProcessOutcome RunProcess(const wxString& program, const std::vector<wxString>& 
         _exit(127);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    for (;;)
     {
+        const pid_t ended = waitpid(pid, &status, pumpEvents ? WNOHANG : 0);
+        if (ended == pid || (ended < 0 && errno != EINTR))
+            break;
+        if (ended == 0)
+            PumpEvents(20);
     }
     outcome.started = true;
     if (WIFEXITED(status))

@@ -80,10 +80,12 @@ struct ProcessOutcome
 
 // Runs `program` with `arguments` to its end, in `workingFolder` (empty: the current one),
 // with the variables of `unset` removed from its environment and those of `set` added.
+// With `pumpEvents` this process keeps handling its events meanwhile (the program talks
+// to it).
 ProcessOutcome RunProcess(const wxString& program, const std::vector<wxString>& arguments,
                           const std::vector<wxString>& unset = {},
                           const std::vector<std::pair<wxString, wxString>>& set = {},
-                          const wxString& workingFolder = wxString());
+                          const wxString& workingFolder = wxString(), bool pumpEvents = false);
 // "exit 3" or "signal 11" and what the process wrote to stderr, for a failure message.
 wxString Describe(const ProcessOutcome& outcome);
 
