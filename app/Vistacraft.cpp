@@ -1,16 +1,17 @@
 #include "app/Vistacraft.h"
 
 #include "app/AppPaths.h"
+#include "app/Translations.h"
 #include "app/Config.h"
 #include "app/RuntimeLog.h"
 #include "app/SingleInstance.h"
 #include "app/UserMessage.h"
-#include "doc/VistacraftDocManager.h"
-#include "doc/WizardDialog.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
+#include "ui/dialogs/WizardDialog.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/VistacraftFrm.h"
 
@@ -94,6 +95,7 @@ bool Vistacraft::OnInit()
 {
     wxInitAllImageHandlers();
     wxHandleFatalExceptions(true);
+    SetUpTranslations();
     wxSetWorkingDirectory(AppPaths::GetProgramFolder());
 
     // A second copy must not touch the running copy's log: what it has to say goes to

@@ -2,12 +2,12 @@
 
 #include "app/FolderUtils.h"
 #include "app/PictureSize.h"
+#include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
 #include "app/Xml.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -55,12 +55,7 @@ wxString vctMap::MakeChildName() const
 {
     if (m_readingPaths)
         return wxString();
-    for (int n = 1;; ++n)
-    {
-        const wxString candidate = wxString::Format("Path%d", n);
-        if (!FindPathByName(candidate, false))
-            return candidate;
-    }
+    return FirstFreeName("Path", [this](const wxString& name) { return FindPathByName(name, false) != nullptr; });
 }
 
 int vctMap::NextChildIndex()

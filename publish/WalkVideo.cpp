@@ -2,9 +2,9 @@
 
 #include "app/FolderUtils.h"
 #include "app/PictureSize.h"
+#include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

@@ -3,9 +3,8 @@
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
 #include "app/Vistacraft.h"
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/Skin.h"
@@ -298,17 +297,13 @@ TEST(Startup, ForwardedProjectThatCannotBeReadKeepsTheOpenOneAndSaysWhy)
     broken.Write(std::string("<?xml version=\"1.0\"?><Vistacraft><Map Name=\"\xff\xfe\"></Vistacraft>"));
     broken.Close();
 
-    std::vector<wxString> messages;
-    const UserMessageHandler previous = SetUserMessageHandler([&](const wxString& text, const wxString&, long) {
-        messages.push_back(text);
-        return wxOK;
-    });
-    wxGetApp().OpenProjectFile(work.File("Broken.vct"));
-    SetUserMessageHandler(previous);
-
+    {
+        vcttest::CapturedMessages messages;
+        wxGetApp().OpenProjectFile(work.File("Broken.vct"));
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_TRUE(messages.Contains("Broken.vct cannot be opened: cannot parse")) << messages.Texts()[0];
+    }
     EXPECT_EQ(CurrentDocumentPath(), work.File("Good.vct"));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].Contains("Broken.vct cannot be opened: cannot parse")) << messages[0];
     EXPECT_TRUE(LogContains(RunningProgramFolder(), "project not opened: " + work.File("Broken.vct") + ": cannot parse"));
 }
 
@@ -340,5 +335,5 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     vcttest::IsolateEnvironment();
     wxFileName::Mkdir(RunningProgramFolder(), 0700);
-    return vcttest::RunGuiTests(argc, argv, new Vistacraft(RunningProgramFolder()), true);
+    return vcttest::RunTests(argc, argv, new Vistacraft(RunningProgramFolder()), true);
 }

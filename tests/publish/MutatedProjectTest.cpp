@@ -261,7 +261,10 @@ TEST(MutatedProject, EachEndsWithAnExitStatusAndAMessage)
         EXPECT_EQ(run.signal, 0) << vcttest::Describe(run);
         EXPECT_EQ(run.exitCode, c.exitCode) << vcttest::Describe(run);
         EXPECT_TRUE(run.err.Contains(c.onStderr)) << run.err;
+        // Toolkit assertions and, in a sanitizer build, undefined behaviour are reported
+        // on stderr without ending the process.
         EXPECT_FALSE(run.err.Contains("assert")) << run.err;
+        EXPECT_FALSE(run.err.Contains("runtime error:")) << run.err;
         c.check(w, run);
     }
 }
@@ -302,13 +305,16 @@ TEST(MutatedProject, StoredOutputFolderIsUsedOnlyWhenOutsideTheProject)
                                 current.Path());
         ASSERT_EQ(run.signal, 0) << vcttest::Describe(run);
         ASSERT_EQ(run.exitCode, 0) << vcttest::Describe(run);
+        EXPECT_FALSE(run.err.Contains("runtime error:")) << run.err;
         const wxString expected = AppPaths::Join(c.usedAsStored ? stored : defaultFolder, "tour");
         EXPECT_TRUE(run.out.Contains(" into " + expected + "/")) << run.out;
         EXPECT_TRUE(wxFileExists(expected + "/tour.html"));
         EXPECT_EQ(pubtest::ListTree(w.project.Root()), projectBefore) << "nothing written beside the project";
         EXPECT_TRUE(pubtest::ListTree(current.Path()).empty());
         if (!c.usedAsStored)
+        {
             EXPECT_TRUE(run.err.Contains("warning: ")) << run.err;
+        }
         wxFileName::Rmdir(AppPaths::Join(defaultFolder, "tour"), wxPATH_RMDIR_RECURSIVE);
     }
 }
