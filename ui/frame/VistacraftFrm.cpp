@@ -4,9 +4,15 @@
 #include "app/RuntimeLog.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/Palette.h"
+#include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/controls/PathEditPanel.h"
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
+#include "ui/panels/MapPropertyPnl.h"
+#include "ui/panels/PathPropertyPnl.h"
+#include "ui/panels/PointPropertyPnl.h"
+#include "ui/panels/SkinPropertyPnl.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -32,45 +38,6 @@ constexpr int STATUS_FIELD_COUNT = 5;
 const int PROJECT_MENU_COMMANDS[] = {FrameId::Preview, FrameId::Publish, FrameId::ZoomIn, FrameId::ZoomOut,
                                      FrameId::BestFit};
 const int PROJECT_TOOLS[] = {FrameId::Preview, FrameId::Publish};
-
-wxString HeaderCaption(vctPropertyKind kind)
-{
-    switch (kind)
-    {
-    case PROPERTY_KIND_SKIN:
-        return _("Skin Name:");
-    case PROPERTY_KIND_MAP:
-        return _("Map Name:");
-    case PROPERTY_KIND_PATH:
-    case PROPERTY_KIND_POINT:
-        break;
-    }
-    return _("Component:");
-}
-
-// What the property pane shows for a kind whose own panel is not part of the program yet:
-// its header row, unbound and read-only.
-class HeaderOnlyPropertyPnl : public vctPropertyPnlBase
-{
-public:
-    HeaderOnlyPropertyPnl(wxWindow* parent, vctPropertyKind kind) : m_kind(kind)
-    {
-        Init();
-        Create(parent);
-    }
-
-    void CreateControls() override
-    {
-        const HeaderRow header = CreateHeaderRow(m_kind, HeaderCaption(m_kind));
-        header.nameField->Disable();
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(header.sizer, 0, wxEXPAND | wxALL, 5);
-        SetSizerAndFit(sizer);
-    }
-
-private:
-    vctPropertyKind m_kind;
-};
 }
 
 VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
@@ -86,12 +53,14 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
 
     CreateMenus();
     CreateTools();
+    BindCommands();
     CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     const int widths[STATUS_FIELD_COUNT] = {-4, -1, -1, -1, -1};
     SetStatusWidths(STATUS_FIELD_COUNT, widths);
 
     Freeze();
     CreateLayout();
+    CreatePanels();
     Thaw();
 
     ShowPropertyPanel(PROPERTY_KIND_SKIN);
@@ -176,7 +145,11 @@ void VistacraftFrm::CreateLayout()
                                         wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
     m_stagePage = new wxPanel(m_stageNotebook, wxID_ANY);
     m_stagePage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
-    m_stagePage->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_stagePanel = new vctPathEditPanel(m_stagePage);
+    auto* stageSizer = new wxBoxSizer(wxVERTICAL);
+    stageSizer->Add(m_stagePanel, 1, wxEXPAND);
+    m_stagePage->SetSizer(stageSizer);
+    m_stagePanel->Bind(vctEVT_POINT_EDIT, &VistacraftFrm::OnPointEdit, this);
     m_stageNotebook->AddPage(m_stagePage, _("Stage"), true);
 
     m_propertiesFoldBar = new vctFoldPanelBar(m_innerSplitter, FrameId::PropertiesFoldBar);
@@ -215,11 +188,28 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanel(vctPropertyKind kind)
     {
         // A panel may ask for its own replacement from inside one of its handlers, so it
         // leaves the pane now and is deleted once the event has been handled.
+        // It hears no more messages: its object may be gone before it is.
+        if (vctSubject* subject = FindSubject())
+            subject->Detach(m_propertyPanel);
         m_propertyPanel->Hide();
         m_propertyPanel->Reparent(m_propertiesFoldBar);
         wxTheApp->ScheduleForDestruction(m_propertyPanel);
     }
-    m_propertyPanel = new HeaderOnlyPropertyPnl(pane, kind);
+    switch (kind)
+    {
+    case PROPERTY_KIND_SKIN:
+        m_propertyPanel = new vctSkinPropertyPnl(pane);
+        break;
+    case PROPERTY_KIND_MAP:
+        m_propertyPanel = new vctMapPropertyPnl(pane);
+        break;
+    case PROPERTY_KIND_PATH:
+        m_propertyPanel = new vctPathPropertyPnl(pane);
+        break;
+    case PROPERTY_KIND_POINT:
+        m_propertyPanel = new vctPointPropertyPnl(pane);
+        break;
+    }
     m_propertyKind = kind;
     m_propertiesFoldBar->AddFoldPanelWindow(pane, m_propertyPanel, vctFPB_ALIGN_WIDTH, PROPERTY_PANEL_SPACING,
                                             PROPERTY_PANEL_SPACING, PROPERTY_PANEL_SPACING);
@@ -238,29 +228,6 @@ void VistacraftFrm::MarkModified()
 {
     if (wxDocument* document = GetDocumentManager()->GetCurrentDocument())
         document->Modify(true);
-}
-
-void VistacraftFrm::Update(vctMsgProject message)
-{
-    switch (message.GetKind())
-    {
-    case MsgKind::NewProject:
-    case MsgKind::ProjectOpened:
-        EnableProjectCommands(true);
-        ShowProjectFoldPanels();
-        break;
-    case MsgKind::ProjectClosing:
-        EnableProjectCommands(false);
-        ShowPropertyPanel(PROPERTY_KIND_SKIN);
-        CollapseSideFoldPanels();
-        SetProjectTitle(wxString());
-        break;
-    case MsgKind::ProjectTitleChanged:
-        SetProjectTitle(message.Title);
-        break;
-    default:
-        break;
-    }
 }
 
 void VistacraftFrm::OnPropertiesFolded(vctFoldPanelEvent& event)

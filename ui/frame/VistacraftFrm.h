@@ -9,6 +9,12 @@
 
 class vctFoldPanelBar;
 class vctFoldPanelEvent;
+class vctPathEditPanel;
+class vctPoint;
+class vctPointEditEvent;
+class vctMapPanel;
+class vctPathListPanel;
+class vctSkinPanel;
 class wxAuiNotebook;
 class wxSashSplitterWindow;
 
@@ -61,6 +67,12 @@ public:
 
     // Replaces the property panel in "Properties" by a new one of `kind` and returns it.
     vctPropertyPnlBase* ShowPropertyPanel(vctPropertyKind kind);
+    // Shows the map property panel (when another is shown) bound to the current map.
+    void BindMapPropertyPanel();
+    // Shows the point property panel (when another is shown) bound to `point`.
+    void BindPointPropertyPanel(vctPoint* point, bool isEndPoint, bool pathLocked);
+    // The point property panel, when shown, follows a point the stage is moving.
+    void ShowPointPosition(double x, double y);
     // The property panel shown (there is always one) and its kind.
     vctPropertyPnlBase* GetPropertyPanel() const { return m_propertyPanel; }
     vctPropertyKind GetPropertyPanelKind() const { return m_propertyKind; }
@@ -70,7 +82,12 @@ public:
     // Sets the modified flag of the current document, when there is one.
     void MarkModified();
 
+    // Reactions to the change messages (FrameReactions.cpp), one per message class.
     void Update(vctMsgProject message) override;
+    void Update(vctMsgSkinChange message) override;
+    void Update(vctMsgPathNameChange message) override;
+    void Update(vctMsgMapChange message) override;
+    void Update(vctMsgEditPath message) override;
     std::optional<std::int32_t> ObserverWindowId() const override { return GetId(); }
 
     // The windows of the layout, children of this frame.
@@ -81,6 +98,12 @@ public:
     wxAuiNotebook* GetStageNotebook() const { return m_stageNotebook; }
     // The page "Stage", where the stage panel goes.
     wxWindow* GetStagePage() const { return m_stagePage; }
+    // The stage panel with the zoom box and the path edit canvas.
+    vctPathEditPanel* GetStagePanel() const { return m_stagePanel; }
+    // The side panels in their fold panels.
+    vctSkinPanel* GetSkinPanel() const { return m_skinPanel; }
+    vctMapPanel* GetMapPanel() const { return m_mapPanel; }
+    vctPathListPanel* GetPathListPanel() const { return m_pathListPanel; }
 
     // "help/Vistacraft_help.htm" in the program folder.
     static wxString HelpPagePath();
@@ -89,6 +112,15 @@ private:
     void CreateMenus();
     void CreateTools();
     void CreateLayout();
+    // The property panel of `kind` shown now, or a new one.
+    vctPropertyPnlBase* ShowPropertyPanelOnce(vctPropertyKind kind);
+    // The program's own commands (FrameCommands.cpp).
+    void BindCommands();
+    void OnZoomCommand(wxCommandEvent& event);
+    // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
+    void OnPointEdit(vctPointEditEvent& event);
+    // The side panels in their slots (FrameReactions.cpp).
+    void CreatePanels();
     void OnPropertiesFolded(vctFoldPanelEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -99,6 +131,10 @@ private:
     vctFoldPanelBar* m_propertiesFoldBar = nullptr;
     wxAuiNotebook* m_stageNotebook = nullptr;
     wxWindow* m_stagePage = nullptr;
+    vctPathEditPanel* m_stagePanel = nullptr;
+    vctSkinPanel* m_skinPanel = nullptr;
+    vctMapPanel* m_mapPanel = nullptr;
+    vctPathListPanel* m_pathListPanel = nullptr;
     vctPropertyPnlBase* m_propertyPanel = nullptr;
     vctPropertyKind m_propertyKind = PROPERTY_KIND_SKIN;
 };
