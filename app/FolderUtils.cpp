@@ -277,7 +277,7 @@ bool HasFileInside(const wxString& folder)
 
 bool FolderCopy(const wxString& source, const wxString& destination)
 {
-    return CopyTreeChecked(source, destination) != CopyOutcome::NotOpened;
+    return CopyTreeChecked(source, destination) == CopyOutcome::Complete;
 }
 
 bool FolderRemove(const wxString& folder)
@@ -316,5 +316,133 @@ void FolderList(const wxString& folder, wxArrayString& list, const wxString& lea
         {
             list.Add(path);
         }
+    }
+}
+
+namespace
+{
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Closes `fd` after flushing it to the disk, so that a full disk shows here.
+bool SyncAndClose(int fd)
+{
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+}
+
+vctNewFile::vctNewFile(const wxString& path) : m_path(path)
+{
+    // The extension stays last: writers that choose the format by it see the right one.
+    const wxFileName name(path);
+    const wxString extension = name.HasExt() ? "." + name.GetExt() : wxString();
+    wxCharBuffer pattern = AppPaths::Join(name.GetPath(), "." + name.GetName() + ".XXXXXX" + extension).fn_str();
+    const wxCharBuffer suffix = extension.fn_str();
+    if (pattern.length() == 0)
+        return;
+    const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.length()));
+    if (fd < 0)
+    {
+        VctLogMessage("cannot create a file beside " + path + ": " + LastSystemError());
+        return;
+    }
+    // mkstemp makes it private; a published file is readable like any new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    m_temporary = wxString(pattern.data(), *wxConvFileName);
+}
+
+vctNewFile::~vctNewFile()
+{
+    if (!m_temporary.empty())
+        unlink(m_temporary.fn_str());
+}
+
+bool vctNewFile::Commit()
+{
+    if (m_temporary.empty())
+        return false;
+    if (rename(m_temporary.fn_str(), m_path.fn_str()) != 0)
+    {
+        VctLogMessage("cannot put " + m_path + " in place: " + LastSystemError());
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+bool WriteNewFile(const wxString& path, const std::string& bytes)
+{
+    vctNewFile file(path);
+    if (!file.IsOk())
+        return false;
+    const int fd = open(file.TemporaryPath().fn_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, bytes.data(), bytes.size());
+    return SyncAndClose(fd) && written && file.Commit();
+}
+
+bool CopyToNewFile(const wxString& source, const wxString& destination, bool overwrite)
+{
+    if (!overwrite && KindOf(destination) != EntryKind::Unknown)
+        return false;
+    const int in = open(source.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat info;
+    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(in);
+        return false;
+    }
+    vctNewFile file(destination);
+    const int out = file.IsOk() ? open(file.TemporaryPath().fn_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC) : -1;
+    bool copied = out >= 0;
+    char buffer[65536];
+    while (copied)
+    {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            copied = got == 0;
+            break;
+        }
+        copied = WriteAll(out, buffer, static_cast<size_t>(got));
+    }
+    close(in);
+    if (out >= 0)
+        copied = SyncAndClose(out) && copied;
+    return copied && file.Commit();
+}
+
+bool EnsureRealFolder(const wxString& folder)
+{
+    switch (KindOf(folder))
+    {
+    case EntryKind::Folder:
+        return true;
+    case EntryKind::Unknown:
+        return mkdir(folder.fn_str(), 0777) == 0 || KindOf(folder) == EntryKind::Folder;
+    default:
+        VctLogMessage("not a folder, refused: " + folder);
+        return false;
     }
 }

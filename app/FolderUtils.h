@@ -4,9 +4,12 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <string>
+
 // Copies the tree under `source` into `destination` (created when missing), overwriting
-// files; links are copied as links, never followed. False only when `source` cannot be
-// opened or `destination` lies inside it; failures of single entries are logged.
+// files; links are copied as links, never followed. True only when every entry was
+// copied; false when `source` cannot be opened, `destination` lies inside it or any
+// entry failed (each failure is logged).
 bool FolderCopy(const wxString& source, const wxString& destination);
 
 // Removes `folder` and everything in it; a link inside goes as a link, its target stays.
@@ -28,3 +31,39 @@ enum class FolderListMode
 // file) directly inside `folder` to `list`, hidden ones included, leaving out the entry
 // whose name (without extension for files) is `leaveOut`; an empty `leaveOut` keeps all.
 void FolderList(const wxString& folder, wxArrayString& list, const wxString& leaveOut, FolderListMode mode);
+
+// A file written under a fresh temporary name beside `path` (made exclusively, so never a
+// file or link someone planted) and renamed over `path` on Commit: whatever stood at
+// `path`, a link included, is replaced and never written through. Without a Commit the
+// temporary file goes when the object does.
+class vctNewFile
+{
+public:
+    explicit vctNewFile(const wxString& path);
+    ~vctNewFile();
+    vctNewFile(const vctNewFile&) = delete;
+    vctNewFile& operator=(const vctNewFile&) = delete;
+
+    bool IsOk() const { return !m_temporary.empty(); }
+    // Where to write meanwhile.
+    const wxString& TemporaryPath() const { return m_temporary; }
+    // Puts the written file in place; false (logged) when that fails.
+    bool Commit();
+
+private:
+    wxString m_path;
+    wxString m_temporary;
+};
+
+// Writes `bytes` as a new file at `path` (see vctNewFile); false when any step fails,
+// a full disk included.
+bool WriteNewFile(const wxString& path, const std::string& bytes);
+
+// Copies the regular file `source` (a link in its place is refused) as a new file to
+// `destination`; with `overwrite` false an existing entry at `destination` is kept and
+// the copy fails.
+bool CopyToNewFile(const wxString& source, const wxString& destination, bool overwrite);
+
+// `folder` as a real folder: made (one level) when missing; false when something else,
+// a link included, stands in its place.
+bool EnsureRealFolder(const wxString& folder);

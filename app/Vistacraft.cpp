@@ -8,6 +8,7 @@
 #include "app/UserMessage.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
+#include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
 #include "ui/dialogs/EditorDialogs.h"
@@ -19,6 +20,9 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
+
+#include <cstdio>
 
 const char* const PROGRAM_VERSION = "2.00.111102";
 
@@ -29,6 +33,14 @@ namespace
 void LogNow()
 {
     VctLogMessage(wxDateTime::Now().Format("%c", wxDateTime::TimeZone(wxDateTime::GMT1)));
+}
+
+void DescribeProgramOptions(wxCmdLineParser& parser, const wxString& name)
+{
+    parser.SetSwitchChars("-");
+    parser.SetLogo(name + "\n");
+    parser.AddSwitch("V", "version", _("show version information"));
+    parser.AddParam("url(s)", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 wxIcon ProgramIcon()
@@ -44,6 +56,26 @@ wxIcon ProgramIcon()
 }
 }
 
+int CheckCommandLine(int argc, char** argv)
+{
+    wxCmdLineParser parser(argc, argv);
+    // The options the toolkit's own start-up adds, then ours.
+    parser.AddSwitch("h", "help", _("show this help message"), wxCMD_LINE_OPTION_HELP);
+    parser.AddSwitch(wxString(), "verbose", _("generate verbose log messages"));
+    DescribeProgramOptions(parser, "vistacraft");
+
+    wxMessageOutputStderr errors(stderr);
+    wxMessageOutput* const previous = wxMessageOutput::Set(&errors);
+    const int parsed = parser.Parse(false);
+    wxMessageOutput::Set(previous);
+    if (parsed == 0)
+        return -1;
+    FILE* const out = parsed == -1 ? stdout : stderr;
+    fputs(parser.GetUsageString().utf8_str(), out);
+    fflush(out);
+    return parsed == -1 ? 0 : 2;
+}
+
 Vistacraft::Vistacraft() : Vistacraft(wxString())
 {
 }
@@ -52,7 +84,6 @@ Vistacraft::Vistacraft(const wxString& programFolder) : m_startFolder(wxGetCwd()
 {
     if (!programFolder.empty())
         AppPaths::SetProgramFolder(programFolder);
-    m_log = std::make_unique<vctRuntimeLog>(AppPaths::GetDataFolder());
 }
 
 Vistacraft::~Vistacraft()
@@ -67,7 +98,26 @@ bool Vistacraft::OnInit()
     wxHandleFatalExceptions(true);
     SetUpTranslations();
     wxSetWorkingDirectory(AppPaths::GetProgramFolder());
+
+    // A second copy must not touch the running copy's log: what it has to say goes to
+    // stderr.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    StartCountingModalDialogs();
+    if (!CheckSingleInstance())
+        return false;
+
+    m_log = std::make_unique<vctRuntimeLog>(AppPaths::GetDataFolder());
     m_log->SetUp();
+    const bool started = Start();
+    // The toolkit deletes the active log target when start-up fails; the file target is
+    // ours and must be gone from there first.
+    if (!started)
+        m_log->TearDown();
+    return started;
+}
+
+bool Vistacraft::Start()
+{
     VctLogMessage(wxString("program verison is:") + PROGRAM_VERSION);
 
     if (!wxApp::OnInit())
@@ -86,10 +136,6 @@ bool Vistacraft::OnInit()
         return false;
     }
     VctLogMessage("Config check over.");
-
-    StartCountingModalDialogs();
-    if (!CheckSingleInstance())
-        return false;
 
     AboutSplashWnd splash(nullptr, true, wxID_ANY, _("Vistacraft"), wxDefaultPosition, wxSize(572, 330),
                           wxBORDER_NONE | wxSTAY_ON_TOP);
@@ -130,7 +176,8 @@ bool Vistacraft::OnInit()
 
 int Vistacraft::OnExit()
 {
-    m_log->TearDown();
+    if (m_log)
+        m_log->TearDown();
     GetConfig().Save(GetConfig().FilePath);
     ReleaseSubject();
     ReleaseConfig();
@@ -138,6 +185,8 @@ int Vistacraft::OnExit()
     m_server.reset();
     DeleteProjectMap();
     DeleteProjectSkin();
+    // Windows waiting to be deleted may still ask the document manager on their way out.
+    DeletePendingObjects();
     m_docManager.reset();
     wxApp::OnExit();
     return 0;
@@ -155,10 +204,7 @@ void Vistacraft::OnFatalException()
 void Vistacraft::OnInitCmdLine(wxCmdLineParser& parser)
 {
     wxApp::OnInitCmdLine(parser);
-    parser.SetSwitchChars("-");
-    parser.SetLogo(GetAppName() + "\n");
-    parser.AddSwitch("V", "version", _("show version information"));
-    parser.AddParam("url(s)", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+    DescribeProgramOptions(parser, GetAppName());
 }
 
 bool Vistacraft::OnCmdLineParsed(wxCmdLineParser& parser)
@@ -185,6 +231,15 @@ void Vistacraft::OpenProjectFile(const wxString& path)
 {
     if (!m_docManager || path.empty() || !wxFileName::FileExists(path))
         return;
+    // Opening closes the open project first: a file that cannot be read must not get
+    // that far.
+    wxString reason;
+    if (!CanReadProject(path, &reason))
+    {
+        VctLogMessage("project not opened: " + path + ": " + reason);
+        ShowUserMessage(wxString::Format(_("%s cannot be opened: %s"), path, reason), wxOK | wxICON_EXCLAMATION);
+        return;
+    }
     wxLogNull quiet;
     m_docManager->CreateDocument(path, wxDOC_SILENT);
 }

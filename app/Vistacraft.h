@@ -13,6 +13,11 @@ class vctServer;
 
 extern const char* const PROGRAM_VERSION; // "2.00.111102"
 
+// Reads the command line before the window system starts, so that the help and a wrong
+// command line need no display: -1 when the program is to start, else the exit code
+// (0 after the help on stdout, 2 after the error and the usage on stderr).
+int CheckCommandLine(int argc, char** argv);
+
 class Vistacraft : public wxApp
 {
 public:
@@ -37,6 +42,8 @@ public:
     void OpenProjectFile(const wxString& path);
 
 private:
+    // Start-up of the only copy, with the runtime log set up; false when it must end.
+    bool Start();
     // True when this is the only copy; otherwise the argument was forwarded or the user
     // was told, and start-up must end.
     bool CheckSingleInstance();

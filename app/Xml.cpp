@@ -229,3 +229,33 @@ XmlElement XmlDocument::Root(const char* name) const
         Fail(std::string("root element is not ") + name);
     return XmlElement(root);
 }
+
+wxString FromUTF8Lossy(const std::string& text)
+{
+    const wxString strict = wxString::FromUTF8(text.data(), text.size());
+    if (!strict.empty() || text.empty())
+        return strict;
+    wxString result;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        // The longest valid sequence starting here (1 to 4 bytes), else one replaced byte.
+        size_t length = 0;
+        for (size_t candidate = 4; candidate >= 1 && !length; --candidate)
+        {
+            if (at + candidate <= text.size() && !wxString::FromUTF8(text.data() + at, candidate).empty())
+                length = candidate;
+        }
+        if (length)
+        {
+            result += wxString::FromUTF8(text.data() + at, length);
+            at += length;
+        }
+        else
+        {
+            result += wxUniChar(0xFFFD);
+            ++at;
+        }
+    }
+    return result;
+}

@@ -114,8 +114,17 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
         if (newFolder != oldFolder)
         {
             const std::unique_ptr<wxBusyCursor> busy = BusyCursorWhereShown();
+            // A project file without all its files would be a broken project: the
+            // document stays on its old file.
             if (!FolderCopy(oldFolder, newFolder))
+            {
                 VctLogMessage("Copy project files fail!");
+                ShowUserMessage(wxString::Format(_("The project's files could not all be copied from %s to %s. The "
+                                                   "project was not saved there."),
+                                                 oldFolder, newFolder),
+                                wxOK | wxICON_EXCLAMATION, UserMessageTitle(), GetDocumentWindow());
+                return false;
+            }
         }
         if (WriteProjectFile(file, *skin, *map, &error))
         {

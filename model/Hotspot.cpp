@@ -36,13 +36,31 @@ bool OnlyOneIsTrue(const XmlElement& element)
     return wxAtoi(element.Text()) == 1;
 }
 
+// Absurd values in a file would hang or exhaust whatever draws them.
+int ClampedWhenRead(int value, int min, int max, const char* what)
+{
+    const int clamped = std::clamp(value, min, max);
+    if (clamped != value)
+        VctLogMessage(wxString::Format("%s %d read as %d", what, value, clamped));
+    return clamped;
+}
+
+wxString ShortenedWhenRead(const wxString& text, const char* what)
+{
+    if (text.length() <= MAX_HOTSPOT_TEXT_LENGTH)
+        return text;
+    VctLogMessage(wxString::Format("%s of %zu characters shortened to %zu", what, text.length(),
+                                   MAX_HOTSPOT_TEXT_LENGTH));
+    return text.Left(MAX_HOTSPOT_TEXT_LENGTH);
+}
+
 void ReadFont(const XmlElement& parent, vctFontInfo& font, wxColour& colour)
 {
     const XmlElement element = parent.Child("Font");
     const XmlElement face = element.Child("Font-Family");
     if (face.HasText())
         font.FaceName = face.Text();
-    font.PointSize = element.Child("Size").TextAsInt();
+    font.PointSize = ClampedWhenRead(element.Child("Size").TextAsInt(), 1, MAX_FONT_POINT_SIZE, "font size");
     ReadColourElement(element.Child("Color"), colour);
     font.Bold = OnlyOneIsTrue(element.Child("Bold"));
     font.Italic = OnlyOneIsTrue(element.Child("Italic"));
@@ -245,14 +263,14 @@ bool vctHotspot::Load(const XmlElement& element, const wxString& projectFolder)
 
     const XmlElement text = element.Child("Text");
     if (text.HasChild("TextValue"))
-        m_textValue = text.Child("TextValue").Text();
+        m_textValue = ShortenedWhenRead(text.Child("TextValue").Text(), "caption");
     ReadFont(text, m_textFont, m_textColor);
     m_align = text.Child("Align").TextAsInt();
     m_isWrap = OnlyOneIsTrue(text.Child("IsWrap"));
 
     const XmlElement hint = element.Child("Hint");
     if (hint.HasChild("HintValue"))
-        m_hintValue = hint.Child("HintValue").Text();
+        m_hintValue = ShortenedWhenRead(hint.Child("HintValue").Text(), "hint");
     ReadFont(hint, m_hintFont, m_hintTextColor);
     ReadColourElement(hint.Child("BorderColor"), m_borderColor);
     ReadColourElement(hint.Child("BgColor"), m_bgColor);

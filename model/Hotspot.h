@@ -17,6 +17,10 @@ class XmlElement;
 
 // A link angle of this value is not set.
 constexpr double ANGLE_NOT_SET = 6000.0;
+// Largest font size and longest caption or hint a project file may give a hotspot;
+// larger values are cut down when read.
+constexpr int MAX_FONT_POINT_SIZE = 128;
+constexpr size_t MAX_HOTSPOT_TEXT_LENGTH = 1000;
 
 // Codes shared with the hotspot dialogs and the player configuration.
 enum HotspotAppearance

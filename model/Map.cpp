@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/FolderUtils.h"
+#include "app/PictureSize.h"
 #include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
@@ -97,7 +98,11 @@ bool vctMap::SetMapImage(const wxString& path, bool alsoName)
     }
     else
     {
-        m_image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        wxString tooLarge;
+        if (IsPictureSizeAcceptable(path, &tooLarge))
+            m_image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        else
+            VctLogMessage("map image refused: " + tooLarge);
         IsHasMap = true;
         SetSyncName(wxFileName(path).GetFullName(), alsoName);
     }
@@ -323,10 +328,18 @@ bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
     PanoType = element.HasAttribute("PanoType") && WholeNumberAttribute(element, "PanoType") == PANO_TYPE_SPHERICAL
                    ? PANO_TYPE_SPHERICAL
                    : PANO_TYPE_CYLINDRICAL;
+    // A size no scene can have is kept from reaching the video encoder's arithmetic.
+    const auto sceneSide = [&element](const char* name) {
+        const int side = WholeNumberAttribute(element, name);
+        if (side >= -1 && side <= MAX_PICTURE_SIDE)
+            return side;
+        VctLogMessage(wxString::Format("%s %d read as -1", name, side));
+        return -1;
+    };
     if (element.HasAttribute("ProjectSceneWidth"))
-        ProjectSceneWidth = WholeNumberAttribute(element, "ProjectSceneWidth");
+        ProjectSceneWidth = sceneSide("ProjectSceneWidth");
     if (element.HasAttribute("ProjectSceneHeight"))
-        ProjectSceneHeight = WholeNumberAttribute(element, "ProjectSceneHeight");
+        ProjectSceneHeight = sceneSide("ProjectSceneHeight");
     IsHasMap = WholeNumberAttribute(element, "IsHasMap") != 0;
 
     const wxString stored = element.Attribute("FilePath");
@@ -344,12 +357,16 @@ bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
 
 void vctMap::LoadPaths(const XmlElement& element, const wxString& projectFolder)
 {
+    m_leftOutAtLoad.Clear();
     const ScopedFlag reading(m_readingPaths);
     for (const XmlElement& pathElement : element.Children("Path"))
     {
         auto path = std::make_unique<vctPath>(this);
         if (path->Load(pathElement, projectFolder))
             AddPath(std::move(path));
+        else
+            m_leftOutAtLoad.Add("the path \"" + pathElement.AttributeOr("Name", wxString())
+                                + "\" was left out: its name cannot name a folder");
     }
 }
 

@@ -87,6 +87,8 @@ public:
 
     const std::vector<std::unique_ptr<vctPath>>& GetPaths() const { return m_paths; }
     int GetPathCount() const { return static_cast<int>(m_paths.size()); }
+    // What the last Load left out of the project (paths refused), one line each.
+    const wxArrayString& GetLeftOutAtLoad() const { return m_leftOutAtLoad; }
     // With reportMissing a miss writes "Path is not founded" to the runtime log.
     vctPath* FindPathByIndex(int index, bool reportMissing = false) const;
     // Without caseSensitive names are compared without regard to case.
@@ -133,4 +135,5 @@ private:
     // While paths are read their names come from the file: no default name is searched
     // for (that search over all paths made reading quadratic).
     bool m_readingPaths = false;
+    wxArrayString m_leftOutAtLoad;
 };

@@ -38,7 +38,7 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
     catch (const XmlError& failure)
     {
         if (error)
-            *error = wxString::FromUTF8(failure.what());
+            *error = FromUTF8Lossy(failure.what());
         return false;
     }
 }
@@ -62,7 +62,25 @@ bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString*
     catch (const XmlError& failure)
     {
         if (error)
-            *error = wxString::FromUTF8(failure.what());
+            *error = FromUTF8Lossy(failure.what());
         return false;
     }
+}
+
+bool CanReadProject(const wxString& path, wxString* error)
+{
+    if (!wxFileName::DirExists(ProjectFolderOf(path)))
+    {
+        if (error)
+            *error = "its project folder " + ProjectFolderOf(path) + " is missing";
+        return false;
+    }
+    vctSkin skin(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin"));
+    vctMap map;
+    wxString reason;
+    if (ReadProjectFile(path, skin, map, nullptr, &reason))
+        return true;
+    if (error)
+        *error = reason.empty() ? wxString("the file cannot be read") : reason;
+    return false;
 }

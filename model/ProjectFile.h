@@ -29,3 +29,7 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
 // (optional) receives the version text. Objects read before a failure keep what they read.
 bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString* version,
                      wxString* error = nullptr);
+
+// Whether `path` opens as a project: its project folder exists and the file reads (into
+// objects of its own, so the open project is left alone). `error` receives the reason.
+bool CanReadProject(const wxString& path, wxString* error);

@@ -7,6 +7,7 @@
 #include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
 #include "model/Skin.h"
+#include "publish/PlayerConfig.h"
 #include "publish/PublishJob.h"
 
 #include <wx/app.h>
@@ -40,6 +41,14 @@ wxString OneLine(const wxString& text)
 void PrintError(const wxString& text)
 {
     fprintf(stderr, "%s: %s\n", PROGRAM_NAME, OneLine(text).utf8_str().data());
+    fflush(stderr);
+}
+
+// Said on stderr and in the run's log.
+void PrintWarning(const wxString& text)
+{
+    VctLogMessage("warning: " + text);
+    fprintf(stderr, "%s: warning: %s\n", PROGRAM_NAME, OneLine(text).utf8_str().data());
     fflush(stderr);
 }
 
@@ -82,7 +91,7 @@ int ParseArguments(int argc, char** argv, Arguments& arguments)
         {wxCMD_LINE_SWITCH, "h", "help", "show this help", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
         {wxCMD_LINE_OPTION, nullptr, "publish", "project file (.vct) to publish", wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_OPTION_MANDATORY},
-        {wxCMD_LINE_OPTION, nullptr, "output", "folder that receives the tour's folder (default: the project's)",
+        {wxCMD_LINE_OPTION, nullptr, "output", "folder that receives the tour's folder (default: the project's when it is a full path outside the project, else Vistacraft Tours in the documents folder)",
          wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "name", "name of the tour's folder and page (default: the project's)",
          wxCMD_LINE_VAL_STRING, 0},
@@ -125,18 +134,23 @@ int Publish(const Arguments& arguments, const wxString& logPath)
         return EXIT_FAILED;
     }
 
+    for (const wxString& leftOut : map.GetLeftOutAtLoad())
+        PrintWarning(leftOut);
+
     const PublishSettings& settings = map.GetPublishSettings();
     const wxString name = arguments.name.empty() ? settings.PublishName : arguments.name;
-    const wxString folder = arguments.output.empty() ? settings.PublishDir : arguments.output;
+    wxString folder = arguments.output;
+    if (folder.empty())
+    {
+        wxString refusal;
+        folder = ResolvePublishOutputFolder(settings.PublishDir, map.GetProjectDir(), DefaultPublishFolder(), &refusal);
+        if (!refusal.empty())
+            PrintWarning(refusal + "; publishing into " + folder);
+    }
     const bool web = arguments.web || settings.PublishToWeb;
     if (name.empty())
     {
         PrintError("the project has no publish name; give one with --name");
-        return EXIT_FAILED;
-    }
-    if (folder.empty())
-    {
-        PrintError("the project has no output folder; give one with --output");
         return EXIT_FAILED;
     }
     if (map.GetPathCount() == 0)
@@ -144,6 +158,9 @@ int Publish(const Arguments& arguments, const wxString& logPath)
         PrintError("No paths,please add a path.");
         return EXIT_FAILED;
     }
+    const size_t orderedPaths = PublishedPaths(map, settings.PublishPathOrder).size();
+    if (orderedPaths > 0 && orderedPaths < settings.PublishPathOrder.size())
+        PrintWarning("the publishing order names paths the project does not have (or one twice); they are left out");
 
     vctPublishOptions options = MakePublishOptions(map, skin, false);
     options.localView = !web;

@@ -1,6 +1,8 @@
 #include "publish/PlayerConfig.h"
 
 #include "app/AppPaths.h"
+#include "app/FolderUtils.h"
+#include "app/PictureSize.h"
 #include "app/RuntimeLog.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
@@ -11,12 +13,15 @@
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <cmath>
 #include <locale>
 #include <memory>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -49,6 +54,20 @@ wxString VideoReference(PlayerVariant variant, const wxString& pathName, int chu
     return pathName + "/" + WalkVideoFileName(variant, pathName, chunk);
 }
 
+// Saves through memory, so that every byte that reaches the disk is checked.
+// The format follows the file name's extension, PNG when it names none known.
+bool SavePicture(const wxImage& picture, const wxString& path)
+{
+    wxLogNull quiet; // the callers log
+    const wxImageHandler* handler = wxImage::FindHandler(wxFileName(path).GetExt(), wxBITMAP_TYPE_ANY);
+    wxMemoryOutputStream bytes;
+    if (!picture.SaveFile(bytes, handler ? handler->GetType() : wxBITMAP_TYPE_PNG))
+        return false;
+    std::string data(bytes.GetLength(), '\0');
+    bytes.CopyTo(data.data(), data.size());
+    return WriteNewFile(path, data);
+}
+
 std::unique_ptr<wxGraphicsContext> ContextOn(wxImage& image)
 {
     return std::unique_ptr<wxGraphicsContext>(wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromImage(image));
@@ -73,13 +92,18 @@ TiltLimits TiltLimitsInDegrees(const vctMap& map, const vctPath& path)
     int field = 180;
     if (map.PanoType != PANO_TYPE_SPHERICAL && map.ProjectSceneWidth > 0 && map.ProjectSceneHeight > 0)
         field = static_cast<int>(2 * std::atan(M_PI * map.ProjectSceneHeight / map.ProjectSceneWidth) * 180 / M_PI);
-    const int half = field / 2;
-    const int d = path.PathPicHeight / 2;
+    const long long half = field / 2;
+    const long long d = path.PathPicHeight / 2;
     if (d <= 0)
-        return {-half, half}; // no scene height known: the whole field
+        return {static_cast<int>(-half), static_cast<int>(half)}; // no scene height known: the whole field
+    // Wide arithmetic: rows and sizes come from the file and may be anything.
+    const auto degrees = [half, d](double rows) {
+        const long long wide = static_cast<long long>(std::clamp(rows, -1e15, 1e15));
+        return static_cast<int>(std::clamp(half * wide / d, -90LL, 90LL));
+    };
     TiltLimits limits;
-    limits.minTilt = (-half * static_cast<int>(path.TiltMin - d)) / d;
-    limits.maxTilt = (half * static_cast<int>(d - path.TiltMax)) / d;
+    limits.minTilt = degrees(-(path.TiltMin - d));
+    limits.maxTilt = degrees(d - path.TiltMax);
     return limits;
 }
 
@@ -160,8 +184,10 @@ wxImage MakeHintPicture(const vctHotspot& hotspot)
     double textWidth = 0;
     double textHeight = 0;
     measure->GetTextExtent(text, &textWidth, &textHeight);
-    const int lineHeight = std::max(1, static_cast<int>(std::ceil(textHeight)));
-    const int width = std::max(1, std::min(static_cast<int>(std::ceil(textWidth)), HINT_LINE_WIDTH));
+    const int lineHeight = static_cast<int>(std::ceil(std::clamp(textHeight, 1.0, double(MAX_PICTURE_SIDE))));
+    const int width = static_cast<int>(std::ceil(std::clamp(textWidth, 1.0, double(HINT_LINE_WIDTH))));
+    // A picture taller than any picture the program reads would only exhaust memory.
+    lines.resize(std::min<size_t>(lines.size(), MAX_PICTURE_SIDE / lineHeight));
     const int height = lineHeight * static_cast<int>(lines.size());
 
     const wxColour background = hotspot.GetBgColor();
@@ -190,14 +216,15 @@ wxImage MakeHintPicture(const vctHotspot& hotspot)
 
 bool IsPublishableFile(const wxString& path, const wxString& projectFolder)
 {
-    return !path.empty() && !projectFolder.empty() && wxFileName::FileExists(path)
+    // The entry itself, not what a link there points at; its folders resolved.
+    struct stat info;
+    return !path.empty() && !projectFolder.empty() && lstat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode)
            && IsPathInsideFolder(path, projectFolder);
 }
 
 bool CopyPublishedFile(const wxString& source, const wxString& destination, bool overwrite)
 {
-    wxLogNull quiet; // failures are the caller's to log
-    return wxCopyFile(source, destination, overwrite);
+    return CopyToNewFile(source, destination, overwrite);
 }
 
 wxString ResolveProjectFile(const wxString& path, const wxString& projectFolder)
@@ -348,10 +375,11 @@ wxString vctPlayerConfig::HintReference(const vctPoint& scene, const vctHotspot&
     }
     const wxImage picture = MakeHintPicture(hotspot);
     const wxString file = AppPaths::Join(m_tempFolder, name);
-    wxLogNull quiet; // a failure is logged below
-    if (!picture.IsOk() || !picture.SaveFile(file, wxBITMAP_TYPE_PNG))
+    if (!picture.IsOk())
+        return wxString(); // nothing but spaces
+    if (!SavePicture(picture, file))
     {
-        VctLogMessage("hint picture not written: " + file);
+        Fail("hint picture not written: " + file);
         return wxString();
     }
     m_packList.Add(file);
@@ -413,16 +441,26 @@ wxString vctPlayerConfig::PopupImageCommand(const LinkDetail& link)
         const wxString scaled = AppPaths::Join(m_tempFolder, name);
         if (m_packList.Contains(scaled))
             packed = scaled; // made for an earlier hotspot: each picture once
-        else if (link.WindowWidth > 0 && link.WindowHeight > 0)
+        else if (link.WindowWidth > 0 && link.WindowHeight > 0 && link.WindowWidth <= MAX_PICTURE_SIDE
+                 && link.WindowHeight <= MAX_PICTURE_SIDE)
         {
-            wxLogNull quiet; // a failure is logged below
-            wxImage picture(image);
+            wxString tooLarge;
+            wxImage picture;
+            if (IsPictureSizeAcceptable(image, &tooLarge))
+            {
+                wxLogNull quiet; // a failure is logged below
+                picture.LoadFile(image);
+            }
             if (picture.IsOk()
-                && picture.Rescale(link.WindowWidth, link.WindowHeight, wxIMAGE_QUALITY_HIGH).SaveFile(scaled))
+                && picture.Rescale(link.WindowWidth, link.WindowHeight, wxIMAGE_QUALITY_HIGH).IsOk()
+                && SavePicture(picture, scaled))
                 packed = scaled;
             else
-                VctLogMessage("pop-up image not scaled: " + image);
+                VctLogMessage("pop-up image not scaled: " + (tooLarge.empty() ? image : tooLarge));
         }
+        else
+            VctLogMessage(wxString::Format("pop-up window size %d x %d refused: ", link.WindowWidth,
+                                           link.WindowHeight) + image);
     }
     m_packList.Add(packed);
     return "popupImage(" + wxString(IMAGES_PREFIX) + name + ")";
@@ -500,16 +538,18 @@ void vctPlayerConfig::WriteLine(XmlElement& parent, const vctPath& path)
 
 bool vctPlayerConfig::Save(const wxString& path) const
 {
-    try
+    if (!WriteNewFile(path, m_document.ToString()))
     {
-        m_document.SaveFile(path);
-        return true;
-    }
-    catch (const XmlError& error)
-    {
-        VctLogMessage("player configuration not written: " + wxString::FromUTF8(error.what()));
+        VctLogMessage("player configuration not written: " + path);
         return false;
     }
+    return true;
+}
+
+void vctPlayerConfig::Fail(const wxString& problem)
+{
+    VctLogMessage(problem);
+    m_failures.Add(problem);
 }
 
 std::string vctPlayerConfig::ToString() const

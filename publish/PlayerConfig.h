@@ -64,10 +64,12 @@ wxString PlayerNumber(double value);
 // on the hint background with a one-pixel border. Invalid when the trimmed text is empty.
 wxImage MakeHintPicture(const vctHotspot& hotspot);
 
-// A file the publisher may copy or pack: a regular file inside the project folder.
+// A file the publisher may copy or pack: a regular file (not a link) inside the project
+// folder, its folders resolved.
 bool IsPublishableFile(const wxString& path, const wxString& projectFolder);
 
-// Copies `source` to `destination` without a log line; false when the copy failed.
+// Copies `source` to `destination` as a new file (never through a link there) without a
+// log line; false when the copy failed.
 bool CopyPublishedFile(const wxString& source, const wxString& destination, bool overwrite);
 
 // A file the project names: a full path as it is, any other inside the project folder.
@@ -148,6 +150,8 @@ public:
 
     // Names of the files copied into the output folder (web link targets).
     const wxArrayString& CopiedFiles() const { return m_copiedFiles; }
+    // What could not be written (a hint picture): each makes the run fail.
+    const wxArrayString& Failures() const { return m_failures; }
 
 private:
     void WriteHotspot(XmlElement& parent, const vctPoint& scene, const vctHotspot& hotspot, int time);
@@ -158,6 +162,7 @@ private:
     wxString SceneLinkCommand(const LinkDetail& link) const;
     wxString PopupImageCommand(const LinkDetail& link);
     wxString WebLinkCommand(const LinkDetail& link);
+    void Fail(const wxString& problem);
 
     const vctMap& m_map;
     PlayerVariant m_variant;
@@ -166,6 +171,7 @@ private:
     wxString m_projectFolder;
     vctPackList& m_packList;
     wxArrayString m_copiedFiles;
+    wxArrayString m_failures;
     wxArrayString m_reservedNames;
     XmlDocument m_document;
     XmlElement m_root;

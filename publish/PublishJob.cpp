@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -38,6 +39,7 @@ const char* const PLAYER_CONFIG_FILE = "config.bin";
 const char* const AUTORUN_FILE = "autorun.inf";
 const char* const SOUND_OUTPUT_FOLDER = "Sound";
 const char* const PUBLISH_TEMP_FOLDER = "vctTempDir";
+const char* const DEFAULT_PUBLISH_FOLDER_NAME = "Vistacraft Tours";
 
 namespace
 {
@@ -91,9 +93,14 @@ bool IsPlainName(const wxString& name)
 
 bool WriteUtf8File(const wxString& path, const wxString& text)
 {
-    wxLogNull quiet; // the callers log
-    wxFile file;
-    return file.Create(path, true) && file.Write(text, wxConvUTF8) && file.Close();
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return WriteNewFile(path, std::string(utf8.data(), utf8.length()));
+}
+
+// `path` is `folder` or lies inside it, links resolved ("x" stands for anything below).
+bool IsSameOrInside(const wxString& path, const wxString& folder)
+{
+    return IsPathInsideFolder(AppPaths::Join(path, "x"), folder);
 }
 
 PlayerSystemValues SystemValues(const vctPublishOptions& options, int isPublish)
@@ -144,6 +151,28 @@ vctPublishOptions MakePublishOptions(const vctMap& map, const vctSkin& skin, boo
     return options;
 }
 
+wxString DefaultPublishFolder()
+{
+    return AppPaths::Join(wxStandardPaths::Get().GetDocumentsDir(), DEFAULT_PUBLISH_FOLDER_NAME);
+}
+
+wxString ResolvePublishOutputFolder(const wxString& storedFolder, const wxString& projectFolder,
+                                    const wxString& defaultFolder, wxString* refusal)
+{
+    wxString reason;
+    if (storedFolder.empty())
+        reason = "no output folder is stored";
+    else if (!wxIsAbsolutePath(storedFolder))
+        reason = "the stored output folder " + storedFolder + " is not a full path";
+    else if (IsSameOrInside(storedFolder, projectFolder))
+        reason = "the stored output folder " + storedFolder + " lies in the project folder";
+    else if (IsSameOrInside(projectFolder, storedFolder))
+        reason = "the stored output folder " + storedFolder + " holds the project folder";
+    if (refusal)
+        *refusal = reason;
+    return reason.empty() ? storedFolder : defaultFolder;
+}
+
 wxString PublishOutputFolder(const wxString& folder, const wxString& name)
 {
     const bool endsWithSeparator = !folder.empty() && wxFileName::IsPathSeparator(folder.Last());
@@ -165,8 +194,7 @@ vctPublishJob::vctPublishJob(vctMap* map, const wxString& name, const wxString& 
     if (!privateTemp.empty())
     {
         m_tempFolder = AppPaths::Join(privateTemp, PUBLISH_TEMP_FOLDER);
-        if (!wxDirExists(m_tempFolder))
-            wxMkdir(m_tempFolder, 0700);
+        AppPaths::EnsurePrivateFolder(m_tempFolder);
     }
 }
 
@@ -200,7 +228,7 @@ bool vctPublishJob::PublishWeb(const vctPublishOptions& options)
 bool vctPublishJob::Run(bool web, const vctPublishOptions& options)
 {
     m_written.Clear();
-    if (!CheckFolders())
+    if (!CheckFolders() || !CheckPathOrder(options))
         return false;
 
     SilentProgress silent;
@@ -223,7 +251,8 @@ bool vctPublishJob::CheckFolders()
         ShowUserMessage(wxString::Format(_("\"%s\" cannot be used as the name of the published tour."), m_name));
         return false;
     }
-    if (m_tempFolder.empty() || !wxDirExists(m_tempFolder))
+    // A link or a folder of someone else in its place could send the run's files anywhere.
+    if (m_tempFolder.empty() || !AppPaths::EnsurePrivateFolder(m_tempFolder))
     {
         VctLogMessage("temp folder is not usable: " + m_tempFolder);
         ShowUserMessage(_("The temporary folder cannot be used."));
@@ -238,6 +267,15 @@ bool vctPublishJob::CheckFolders()
         return false;
     }
     return true;
+}
+
+bool vctPublishJob::CheckPathOrder(const vctPublishOptions& options)
+{
+    if (!PublishedPaths(*m_map, options.pathOrder).empty())
+        return true;
+    VctLogMessage("the publishing order names no path of the project");
+    ShowUserMessage(_("The publishing order names no path of the project: nothing to publish."));
+    return false;
 }
 
 bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& sink)
@@ -402,7 +440,18 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
         scenes = CutIntoChunks(path.GetPointCount())[chunk];
     wxArrayString sceneFiles;
     for (int i = scenes.first; i < scenes.first + scenes.count; ++i)
-        sceneFiles.Add(path.GetPoint(i)->GetFilePath());
+    {
+        // The file that will be opened, not the name the project stores.
+        const wxString scene = path.GetPoint(i)->GetFilePath();
+        if (wxFileName::Exists(scene, wxFILE_EXISTS_ANY) && !IsPublishableFile(scene, m_projectFolder))
+        {
+            VctLogMessage("scene refused, not a file inside the project folder: " + scene);
+            ShowUserMessage(wxString::Format(_("%s is not a file inside the project folder and is not published."),
+                                             scene));
+            return false;
+        }
+        sceneFiles.Add(scene);
+    }
 
     const wxString videoName = WalkVideoFileName(variant, pathName, chunk);
     const wxString video = m_outputFolder + pathName + wxFILE_SEP_PATH + videoName;
@@ -428,11 +477,9 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
 void vctPublishJob::CopySound(const vctPath& path)
 {
     const wxString soundFolder = m_outputFolder + SOUND_OUTPUT_FOLDER;
-    if (!wxDirExists(soundFolder))
-    {
-        wxLogNull quiet; // copy failures of sounds are not reported
-        wxFileName::Mkdir(soundFolder, 0777, wxPATH_MKDIR_FULL);
-    }
+    // Copy failures of sounds are not reported; a link in the folder's place is refused.
+    if (!EnsureRealFolder(soundFolder))
+        return;
     if (!IsPublishableFile(path.SoundFile, m_projectFolder))
     {
         if (!path.SoundFile.empty())
@@ -447,6 +494,11 @@ void vctPublishJob::CopySound(const vctPath& path)
 
 bool vctPublishJob::WriteConfig(vctPlayerConfig& config)
 {
+    if (!config.Failures().empty())
+    {
+        ShowUserMessage(_("Publishing failed:") + " " + config.Failures()[0]);
+        return false;
+    }
     const wxString file = m_outputFolder + PLAYER_CONFIG_FILE;
     if (!config.Save(file))
         return false;
@@ -458,15 +510,17 @@ bool vctPublishJob::ScrambleConfig()
 {
     const wxString path = m_outputFolder + PLAYER_CONFIG_FILE;
     wxLogNull quiet; // logged below
-    wxFile file(path, wxFile::read_write);
+    wxFile file(path, wxFile::read);
     const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
     std::vector<unsigned char> plain(std::max<wxFileOffset>(length, 0));
     bool done = length >= 0 && file.Read(plain.data(), plain.size()) == static_cast<ssize_t>(plain.size());
+    file.Close();
     if (done)
     {
-        std::vector<unsigned char> scrambled(plain.size());
-        vctMyCryptoop().Encrypt(plain.data(), scrambled.data(), static_cast<int>(plain.size()));
-        done = file.Seek(0) == 0 && file.Write(scrambled.data(), scrambled.size()) == scrambled.size();
+        std::string scrambled(plain.size(), '\0');
+        vctMyCryptoop().Encrypt(plain.data(), reinterpret_cast<unsigned char*>(scrambled.data()),
+                                static_cast<int>(plain.size()));
+        done = WriteNewFile(path, scrambled);
     }
     if (!done)
         VctLogMessage("config.bin not scrambled: " + path);
@@ -562,7 +616,10 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
 bool vctPublishJob::PackFiles(const wxArrayString& files, const wxString& archivePath)
 {
     wxLogNull quiet; // the caller logs a failed archive; single files are logged below
-    wxFFileOutputStream out(archivePath, "w+b");
+    vctNewFile archive(archivePath);
+    if (!archive.IsOk())
+        return false;
+    wxFFileOutputStream out(archive.TemporaryPath(), "wb");
     if (!out.IsOk())
         return false;
     wxZipOutputStream zip(out, 0);
@@ -589,5 +646,5 @@ bool vctPublishJob::PackFiles(const wxArrayString& files, const wxString& archiv
         if (!zip.PutNextEntry(entry) || !zip.Write(in).IsOk())
             return false;
     }
-    return zip.Close() && out.Close();
+    return zip.Close() && out.Close() && archive.Commit();
 }

@@ -33,6 +33,8 @@ extern const char* const AUTORUN_FILE;           // "autorun.inf"
 extern const char* const SOUND_OUTPUT_FOLDER;    // "Sound"
 // Folder inside the per-user temporary folder that holds the run's own pictures.
 extern const char* const PUBLISH_TEMP_FOLDER;    // "vctTempDir"
+// Folder in the user's documents folder that receives tours by default.
+extern const char* const DEFAULT_PUBLISH_FOLDER_NAME; // "Vistacraft Tours"
 
 // The arguments of a run.
 struct vctPublishOptions
@@ -58,6 +60,17 @@ struct vctPublishOptions
 // The options for publishing `map` (`preview`: for the preview) from its stored publish
 // settings and the selected skin, with the program's resource folder.
 vctPublishOptions MakePublishOptions(const vctMap& map, const vctSkin& skin, bool preview);
+
+// "<documents folder>/Vistacraft Tours": where a tour goes when no usable folder is known.
+wxString DefaultPublishFolder();
+
+// The folder a run publishes into when the author has not chosen one for this run. A
+// project someone sent must not choose where files are written on this machine: the
+// stored `PublishDir` is used only when it is a full path and neither the project folder
+// nor inside or above it (links resolved); otherwise `defaultFolder`. `refusal`
+// (optional) receives why the stored folder was not used, empty when it was.
+wxString ResolvePublishOutputFolder(const wxString& storedFolder, const wxString& projectFolder,
+                                    const wxString& defaultFolder, wxString* refusal = nullptr);
 
 // Output folder of a run: `folder` joined with `name`, ending with a separator.
 wxString PublishOutputFolder(const wxString& folder, const wxString& name);
@@ -109,6 +122,8 @@ private:
     bool RunWeb(const vctPublishOptions& options, vctProgressSink& sink);
     // The name, the temporary folder and the output folder can be used; tells the user why not.
     bool CheckFolders();
+    // The publishing order names at least one path; tells the user when it does not.
+    bool CheckPathOrder(const vctPublishOptions& options);
     // Sets the overall progress; false (after Cancel) when the user cancelled.
     bool Progress(ProgbarSetter& setter, int percent);
     // Logs the Cancel with the progress reached.

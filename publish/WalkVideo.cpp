@@ -1,5 +1,7 @@
 #include "publish/WalkVideo.h"
 
+#include "app/FolderUtils.h"
+#include "app/PictureSize.h"
 #include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
@@ -7,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -41,10 +44,28 @@ bool ReportProgress(ProgbarSetter* progress, double percent)
 // Loads scene `path` into `image`; false after telling the user why it can not be a frame.
 bool LoadScene(const wxString& path, int width, int height, wxImage& image)
 {
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    if (!wxFileName::FileExists(path))
     {
         VctLogMessage("walk video scene can not be loaded: " + path);
         ShowUserMessage(path + _(" does not exist!"), wxOK | wxCENTRE | wxICON_INFORMATION);
+        return false;
+    }
+    wxString tooLarge;
+    if (!IsPictureSizeAcceptable(path, &tooLarge))
+    {
+        VctLogMessage("walk video scene refused: " + tooLarge);
+        ShowUserMessage(tooLarge, wxOK | wxCENTRE | wxICON_INFORMATION);
+        return false;
+    }
+    bool decoded = false;
+    {
+        wxLogNull quiet; // the decoder's own complaint is replaced by the message below
+        decoded = image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.IsOk();
+    }
+    if (!decoded)
+    {
+        VctLogMessage("walk video scene can not be decoded: " + path);
+        ShowUserMessage(path + _(" cannot be read as a picture!"), wxOK | wxCENTRE | wxICON_INFORMATION);
         return false;
     }
     if (image.GetWidth() != width || image.GetHeight() != height)
@@ -69,14 +90,27 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
                      int width, int height, wxString& timeStamps)
 {
     const wxString folder = wxFileName(videoPath).GetPath();
-    if (!folder.empty() && !wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
+    if (!folder.empty() && !wxFileName::DirExists(folder))
+    {
+        wxLogNull quiet; // reported below
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    }
+    // A link in the folder's place would send the video anywhere.
+    if (!folder.empty() && !EnsureRealFolder(folder))
     {
         VctLogMessage("can not create the walk video folder " + folder);
         return false;
     }
+    if (wxFileName::DirExists(videoPath))
+    {
+        VctLogMessage("can not create the video file " + videoPath + ": a folder has its name");
+        return false;
+    }
+    // Encoded under a new name and put in place at the end: never written through a link.
+    vctNewFile video(videoPath);
     // The whole name, however long: a shortened one would write some other file.
-    const wxCharBuffer fileName = videoPath.fn_str();
-    if (fileName.length() == 0)
+    const wxCharBuffer fileName = video.TemporaryPath().fn_str();
+    if (!video.IsOk() || fileName.length() == 0)
     {
         VctLogMessage("walk video path has no name in the file-system encoding: " + videoPath);
         return false;
@@ -86,40 +120,44 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
     if (encoder.open(fileName) < 0)
         return false;
 
-    const std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
-    const int frameSize = encoder.getVideoFrameSize();
-    const std::unique_ptr<uint8_t, FreeBuffer> buffer(
-        frameSize > 0 ? static_cast<uint8_t*>(av_malloc(frameSize)) : nullptr);
-    if (!frame || !buffer ||
-        av_image_fill_arrays(frame->data, frame->linesize, buffer.get(), WALK_VIDEO_PIXEL_FORMAT, width, height, 1) < 0)
-    {
-        VctLogMessage(wxString::Format("can not allocate a walk video frame of %d x %d", width, height));
-        return false;
-    }
-
-    const double headerLength = encoder.getVideoBufferLen();
-    const int count = static_cast<int>(sceneFiles.size());
-    for (int i = 0; i < count; ++i)
-    {
+    const auto encodeScenes = [&]() {
+        const std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
+        const int frameSize = encoder.getVideoFrameSize();
+        const std::unique_ptr<uint8_t, FreeBuffer> buffer(
+            frameSize > 0 ? static_cast<uint8_t*>(av_malloc(frameSize)) : nullptr);
+        if (!frame || !buffer ||
+            av_image_fill_arrays(frame->data, frame->linesize, buffer.get(), WALK_VIDEO_PIXEL_FORMAT, width, height,
+                                 1) < 0)
         {
-            wxImage scene; // one full image at a time
-            if (!LoadScene(sceneFiles[i], width, height, scene))
-                return false;
-            if (!encoder.fillTestVieoFrame(frame.get(), i, width, height, scene.GetData()) ||
-                encoder.writeVideoFrame(frame.get()) < 0)
-                return false;
-        }
-        if (!ReportProgress(progress, i * 100.0 / count))
-        {
-            encoder.close();
+            VctLogMessage(wxString::Format("can not allocate a walk video frame of %d x %d", width, height));
             return false;
         }
-        double length = encoder.getVideoBufferLen();
-        if (i == 0)
-            length -= headerLength;
-        timeStamps << static_cast<int>(length) << ",";
-    }
-    if (encoder.close() < 0)
+
+        const double headerLength = encoder.getVideoBufferLen();
+        const int count = static_cast<int>(sceneFiles.size());
+        for (int i = 0; i < count; ++i)
+        {
+            {
+                wxImage scene; // one full image at a time
+                if (!LoadScene(sceneFiles[i], width, height, scene))
+                    return false;
+                if (!encoder.fillTestVieoFrame(frame.get(), i, width, height, scene.GetData()) ||
+                    encoder.writeVideoFrame(frame.get()) < 0)
+                    return false;
+            }
+            if (!ReportProgress(progress, i * 100.0 / count))
+                return false;
+            double length = encoder.getVideoBufferLen();
+            if (i == 0)
+                length -= headerLength;
+            timeStamps << static_cast<int>(length) << ",";
+        }
+        return true;
+    };
+    const bool encoded = encodeScenes();
+    // Also after a failure or a Cancel the frames written so far stay, in a finished file.
+    const bool closed = encoder.close() >= 0;
+    if (!video.Commit() || !encoded || !closed)
         return false;
     ReportProgress(progress, 100);
     return true;

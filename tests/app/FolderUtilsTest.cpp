@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <wx/datetime.h>
 #include <wx/log.h>
@@ -135,6 +136,51 @@ TEST_F(FolderUtilsTest, CopyCopiesLinksAsLinks)
 
     ASSERT_TRUE(fs::is_symlink(P(destination + "/link")));
     EXPECT_EQ(fs::read_symlink(P(destination + "/link")), P(outside));
+}
+
+TEST_F(FolderUtilsTest, CopyWithAnEntryThatCannotBeCopiedIsNotASuccess)
+{
+    const wxString source = MakeSourceTree();
+    ASSERT_EQ(mkfifo((source + "/pipe").fn_str(), 0600), 0);
+    EXPECT_FALSE(FolderCopy(source, m_dir.File("copy")));
+    EXPECT_EQ(ReadTextFile(m_dir.File("copy") + "/a.txt"), "alpha") << "the rest is still copied";
+}
+
+TEST_F(FolderUtilsTest, NewFilesReplaceAPlantedLinkAndNeverWriteThroughIt)
+{
+    const wxString outside = MakeOutsideFolder();
+    const wxString source = m_dir.File("source.txt");
+    WriteTextFile(source, "copied");
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const wxString&)> write;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"WriteNewFile", [](const wxString& path) { return WriteNewFile(path, "written"); }, "written"},
+        {"CopyToNewFile", [&source](const wxString& path) { return CopyToNewFile(source, path, true); }, "copied"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString planted = m_dir.File(wxString("planted-") + c.what);
+        fs::create_symlink(P(outside + "/keep.txt"), P(planted));
+        ASSERT_TRUE(c.write(planted));
+        EXPECT_FALSE(fs::is_symlink(P(planted)));
+        EXPECT_EQ(ReadTextFile(planted), c.content);
+        EXPECT_EQ(ReadTextFile(outside + "/keep.txt"), "keep");
+    }
+    // A link as the source is refused, and without overwrite an existing entry stays.
+    fs::create_symlink(P(outside + "/keep.txt"), P(m_dir.File("source-link")));
+    EXPECT_FALSE(CopyToNewFile(m_dir.File("source-link"), m_dir.File("from-link"), true));
+    EXPECT_FALSE(CopyToNewFile(source, m_dir.File("planted-WriteNewFile"), false));
+    EXPECT_EQ(ReadTextFile(m_dir.File("planted-WriteNewFile")), "written");
+    // A folder that is a link is not taken for a real one.
+    fs::create_directory_symlink(P(outside), P(m_dir.File("folder-link")));
+    EXPECT_FALSE(EnsureRealFolder(m_dir.File("folder-link")));
+    EXPECT_TRUE(EnsureRealFolder(m_dir.File("real")));
+    EXPECT_TRUE(fs::is_directory(P(m_dir.File("real"))));
 }
 
 TEST_F(FolderUtilsTest, RemoveRefusesPathsOfFiveCharactersOrFewer)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/regex.h>
@@ -21,6 +22,8 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -253,6 +256,78 @@ TEST(Startup, StartUpFileThatIsAFolderOrMissingOpensNothing)
     wxGetApp().OpenProjectFile(work.Path());
     wxGetApp().OpenProjectFile(work.File("missing.vct"));
     EXPECT_EQ(CurrentDocumentPath(), before);
+}
+
+TEST(Startup, SecondCopyOfTheSameProgramFolderEndsCleanlyAndLeavesTheRunningLogWhole)
+{
+    // The same program folder as the running copy, so both name the same runtime log.
+    const wxString binary = AppPaths::Join(RunningProgramFolder(), "vistacraft");
+    if (!wxFileName::FileExists(binary))
+    {
+        ASSERT_TRUE(wxCopyFile(AppPaths::Join(vcttest::ProgramFolder(), "vistacraft"), binary));
+        wxFileName(binary).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+    }
+    vcttest::TempDir work;
+    WriteProject(work.File("Forwarded.vct"));
+
+    const vcttest::ProcessOutcome second =
+        vcttest::RunProcess(binary, {work.File("Forwarded.vct")}, {}, {}, wxString(), true);
+    ASSERT_TRUE(second.started);
+    EXPECT_EQ(second.signal, 0) << vcttest::Describe(second);
+    ASSERT_TRUE(vcttest::WaitFor([&] { return CurrentDocumentPath() == work.File("Forwarded.vct"); }, 10000));
+
+    VctLogMessage("line after the second copy");
+    const wxString log = vcttest::ReadTextFile(AppPaths::Join(RunningProgramFolder(), RUNTIME_LOG_FILE_NAME));
+    EXPECT_EQ(log.Find(wxUniChar(0)), wxNOT_FOUND) << "the running copy's log was emptied under it";
+    EXPECT_TRUE(log.Contains("program verison is:2.00.111102"));
+    EXPECT_TRUE(log.Contains("Init over."));
+    EXPECT_TRUE(log.Contains("line after the second copy"));
+}
+
+TEST(Startup, ForwardedProjectThatCannotBeReadKeepsTheOpenOneAndSaysWhy)
+{
+    vcttest::TempDir work;
+    WriteProject(work.File("Good.vct"));
+    wxGetApp().OpenProjectFile(work.File("Good.vct"));
+    ASSERT_EQ(CurrentDocumentPath(), work.File("Good.vct"));
+
+    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(work.File("Broken.vct"))));
+    // A broken file whose reason quotes bytes that are not UTF-8.
+    wxFFile broken(work.File("Broken.vct"), "wb");
+    broken.Write(std::string("<?xml version=\"1.0\"?><Vistacraft><Map Name=\"\xff\xfe\"></Vistacraft>"));
+    broken.Close();
+
+    {
+        vcttest::CapturedMessages messages;
+        wxGetApp().OpenProjectFile(work.File("Broken.vct"));
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_TRUE(messages.Contains("Broken.vct cannot be opened: cannot parse")) << messages.Texts()[0];
+    }
+    EXPECT_EQ(CurrentDocumentPath(), work.File("Good.vct"));
+    EXPECT_TRUE(LogContains(RunningProgramFolder(), "project not opened: " + work.File("Broken.vct") + ": cannot parse"));
+}
+
+TEST(Startup, HelpAndCommandLineErrorsNeedNoDisplay)
+{
+    struct Case
+    {
+        const char* argument;
+        int exitCode;
+        bool onStdout;
+    };
+    const Case cases[] = {{"--help", 0, true}, {"-h", 0, true}, {"--no-such-option", 2, false}};
+    for (const Case& c : cases)
+    {
+        vcttest::TempDir work;
+        const vcttest::ProcessOutcome outcome =
+            vcttest::RunProcess(AppPaths::Join(vcttest::ProgramFolder(), "vistacraft"), {c.argument},
+                                {"DISPLAY", "WAYLAND_DISPLAY"}, {}, work.Path());
+        ASSERT_TRUE(outcome.started);
+        EXPECT_EQ(outcome.signal, 0) << c.argument << ": " << vcttest::Describe(outcome);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.argument << ": " << vcttest::Describe(outcome);
+        EXPECT_TRUE((c.onStdout ? outcome.out : outcome.err).Contains("Usage: vistacraft"))
+            << c.argument << ": " << outcome.out << outcome.err;
+    }
 }
 
 int main(int argc, char** argv)

@@ -62,3 +62,10 @@ TEST(Xml, FailedSaveLeavesTheExistingFileWhole)
     EXPECT_EQ(vcttest::ReadTextFile(path), "<New/>\n");
     EXPECT_FALSE(wxFileExists(path + ".saving"));
 }
+
+TEST(Xml, LossyConversionKeepsTextAroundBytesThatAreNotUtf8)
+{
+    EXPECT_EQ(FromUTF8Lossy("plain \xc3\xa9"), wxString::FromUTF8("plain \xc3\xa9"));
+    EXPECT_EQ(FromUTF8Lossy("bad \xff\xfe name"), wxString("bad ") + wxUniChar(0xFFFD) + wxUniChar(0xFFFD) + " name");
+    EXPECT_EQ(FromUTF8Lossy(std::string()), wxString());
+}

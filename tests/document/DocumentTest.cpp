@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -325,6 +327,39 @@ TEST_F(DocumentTest, SaveAsCopiesTheProjectFolderOnce)
     EXPECT_FALSE(wxFileName::FileExists(Join(ProjectFolderOf(b), "Sound/second.mp3")));
     EXPECT_FALSE(log.Contains("Copy project files fail!"));
     EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+TEST_F(DocumentTest, SaveAsWhereTheFolderCopyIsRefusedOrPartialKeepsTheOldFile)
+{
+    const wxString a = WriteProject(m_work.Path(), "A");
+    wxDocument* document = m_manager->CreateDocument(a, wxDOC_SILENT);
+    ASSERT_NE(document, nullptr);
+
+    struct Case
+    {
+        const char* what;
+        wxString target;
+        bool addFifo; // an entry the copy cannot take: only part of the folder arrives
+    };
+    const Case cases[] = {
+        {"into the project's own folder", Join(ProjectFolderOf(a), "Inside.vct"), false},
+        {"with an entry that cannot be copied", m_work.File("Partial.vct"), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_messages.Clear();
+        if (c.addFifo)
+        {
+            ASSERT_EQ(mkfifo(Join(ProjectFolderOf(a), "Sound/pipe").fn_str(), 0600), 0);
+        }
+        EXPECT_FALSE(document->OnSaveDocument(c.target));
+        EXPECT_FALSE(wxFileName::FileExists(c.target));
+        EXPECT_EQ(document->GetFilename(), a);
+        EXPECT_EQ(GetProjectMap()->GetProjectFile(), a);
+        ASSERT_EQ(m_messages.Texts().size(), 1u);
+        EXPECT_TRUE(m_messages.Contains("could not all be copied")) << m_messages.Texts()[0];
+    }
 }
 
 TEST_F(DocumentTest, FailedWriteIsReportedAndTheProjectStaysModified)

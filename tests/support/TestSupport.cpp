@@ -15,9 +15,12 @@
 #include <wx/utils.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vcttest
@@ -253,5 +256,70 @@ wxString ProgramFolder()
 wxString SourceFolder()
 {
     return EnvOrEmpty("VCT_SOURCE_DIR");
+}
+}
+
+namespace vcttest
+{
+ProcessOutcome RunProcess(const wxString& program, const std::vector<wxString>& arguments,
+                          const std::vector<wxString>& unset, const std::vector<std::pair<wxString, wxString>>& set,
+                          const wxString& workingFolder, bool pumpEvents)
+{
+    ProcessOutcome outcome;
+    TempDir capture;
+    const wxString outPath = capture.File("out");
+    const wxString errPath = capture.File("err");
+    std::vector<std::string> words{std::string(program.utf8_str())};
+    for (const wxString& argument : arguments)
+        words.emplace_back(argument.utf8_str());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        return outcome;
+    if (pid == 0)
+    {
+        // Only async-signal-safe calls would be strictly right here; the test process is
+        // single-threaded at this point in practice.
+        const int out = open(outPath.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(err, 2);
+        for (const wxString& name : unset)
+            unsetenv(name.utf8_str());
+        for (const auto& [name, value] : set)
+            setenv(name.utf8_str(), value.utf8_str(), 1);
+        if (!workingFolder.empty() && chdir(workingFolder.utf8_str()) != 0)
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    for (;;)
+    {
+        const pid_t ended = waitpid(pid, &status, pumpEvents ? WNOHANG : 0);
+        if (ended == pid || (ended < 0 && errno != EINTR))
+            break;
+        if (ended == 0)
+            PumpEvents(20);
+    }
+    outcome.started = true;
+    if (WIFEXITED(status))
+        outcome.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+    outcome.out = ReadTextFile(outPath);
+    outcome.err = ReadTextFile(errPath);
+    return outcome;
+}
+
+wxString Describe(const ProcessOutcome& outcome)
+{
+    const wxString how = outcome.signal ? wxString::Format("signal %d", outcome.signal)
+                                        : wxString::Format("exit %d", outcome.exitCode);
+    return how + "; stderr: " + outcome.err;
 }
 }

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vcttest
@@ -110,6 +111,27 @@ public:
 // Whole content of a file as UTF-8 text (empty when missing).
 wxString ReadTextFile(const wxString& path);
 void WriteTextFile(const wxString& path, const wxString& text);
+
+// How a process started by a test ended, with what it printed.
+struct ProcessOutcome
+{
+    bool started = false;
+    int exitCode = -1; // when it exited
+    int signal = 0;    // the signal that ended it, 0 when it exited
+    wxString out;
+    wxString err;
+};
+
+// Runs `program` with `arguments` to its end, in `workingFolder` (empty: the current one),
+// with the variables of `unset` removed from its environment and those of `set` added.
+// With `pumpEvents` this process keeps handling its events meanwhile (the program talks
+// to it).
+ProcessOutcome RunProcess(const wxString& program, const std::vector<wxString>& arguments,
+                          const std::vector<wxString>& unset = {},
+                          const std::vector<std::pair<wxString, wxString>>& set = {},
+                          const wxString& workingFolder = wxString(), bool pumpEvents = false);
+// "exit 3" or "signal 11" and what the process wrote to stderr, for a failure message.
+wxString Describe(const ProcessOutcome& outcome);
 
 // The built program folder (executable and resources) and the source tree.
 wxString ProgramFolder();

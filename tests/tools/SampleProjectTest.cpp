@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 TEST(SampleProject, ToolWritesAProjectTheProgramOpensWithLinkedPaths)
@@ -38,4 +39,17 @@ TEST(SampleProject, ToolWritesAProjectTheProgramOpensWithLinkedPaths)
     EXPECT_EQ(toGarden.GetLinkDetail().LinkToType, LINK_TO_SCENE);
     EXPECT_EQ(toGarden.GetLinkDetail().DestPathIndex, garden.GetIndex());
     EXPECT_EQ(toGarden.GetLinkDetail().DestSceneID, garden.GetPoints().front()->PointID);
+}
+
+TEST(SampleProject, HelpPrintsTheUsageWithoutADisplayAndWritesNothing)
+{
+    vcttest::TempDir work;
+    const vcttest::ProcessOutcome outcome = vcttest::RunProcess(vcttest::ProgramFolder() + "/vct_sampleproject",
+                                                                {"--help"}, {"DISPLAY", "WAYLAND_DISPLAY"}, {},
+                                                                work.Path());
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.signal, 0) << vcttest::Describe(outcome);
+    EXPECT_EQ(outcome.exitCode, 0) << vcttest::Describe(outcome);
+    EXPECT_TRUE(outcome.out.Contains("usage: vct_sampleproject OUTDIR")) << outcome.out;
+    EXPECT_FALSE(wxFileName::DirExists(work.File("--help")));
 }

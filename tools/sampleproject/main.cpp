@@ -17,6 +17,7 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -51,11 +52,22 @@ void LinkToScene(vctHotspot& hotspot, const vctPath& path, const vctPoint& point
 
 int main(int argc, char** argv)
 {
+    const char* const usage = "usage: vct_sampleproject OUTDIR\n"
+                              "Writes the sample tour project Sample.vct with its project folder into OUTDIR.\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // An option is never taken for a folder name.
+    if (argc != 2 || argv[1][0] == '-')
+    {
+        std::fprintf(stderr, "vct_sampleproject: %s", usage);
+        return 2;
+    }
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk())
         return Fail("cannot start the toolkit");
-    if (argc != 2)
-        return Fail("usage: vct_sampleproject OUTDIR");
     wxInitAllImageHandlers();
     wxInitializeStockLists();
     SetUserMessageHandler([](const wxString& text, const wxString&, long) {
