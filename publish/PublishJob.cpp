@@ -153,16 +153,15 @@ vctPublishJob::vctPublishJob(vctMap* map, const wxString& name, const wxString& 
     wxLogNull quiet; // a folder that cannot be made is reported when a run starts
     if (IsPlainName(m_name) && !wxDirExists(m_outputFolder))
         wxMkdir(m_outputFolder, 0777);
-    const wxString privateTemp = AppPaths::GetPrivateTempFolder();
-    if (!privateTemp.empty())
-    {
-        m_tempFolder = AppPaths::Join(privateTemp, PUBLISH_TEMP_FOLDER);
-        if (!wxDirExists(m_tempFolder))
-            wxMkdir(m_tempFolder, 0700);
-    }
+    // A folder of this run only: a preview beside a publish never shares it.
+    m_tempFolder = AppPaths::MakePrivateRunFolder(PUBLISH_TEMP_FOLDER);
 }
 
-vctPublishJob::~vctPublishJob() = default;
+vctPublishJob::~vctPublishJob()
+{
+    if (!m_tempFolder.empty() && wxDirExists(m_tempFolder))
+        FolderRemove(m_tempFolder);
+}
 
 wxString vctPublishJob::GetPagePath() const
 {

@@ -31,7 +31,8 @@ extern const char* const IMAGE_ARCHIVE_FILE;     // "images.bin"
 extern const char* const PLAYER_CONFIG_FILE;     // "config.bin"
 extern const char* const AUTORUN_FILE;           // "autorun.inf"
 extern const char* const SOUND_OUTPUT_FOLDER;    // "Sound"
-// Folder inside the per-user temporary folder that holds the run's own pictures.
+// Name of the run's own folder (made new for each run inside the per-user temporary
+// folder, removed at its end) that holds the run's own pictures.
 extern const char* const PUBLISH_TEMP_FOLDER;    // "vctTempDir"
 
 // The arguments of a run.
@@ -65,7 +66,7 @@ wxString PublishOutputFolder(const wxString& folder, const wxString& name);
 class vctPublishJob
 {
 public:
-    // Creates the output folder (one level) and the temporary folder when missing. `name`
+    // Creates the output folder (one level) when missing and a temporary folder of its own. `name`
     // names the output folder and the page; one that could leave `folder` is refused when
     // a run starts. isPublish: 1 publishing, 0 the preview.
     vctPublishJob(vctMap* map, const wxString& name, const wxString& folder, int isPublish);

@@ -6,6 +6,7 @@
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
+#include "ui/frame/FrameCommands.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -93,6 +94,7 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
     CreateLayout();
     Thaw();
 
+    BindFrameCommands(*this);
     ShowPropertyPanel(PROPERTY_KIND_SKIN);
     EnableProjectCommands(false);
     SetStatusText(_("Welcome to use vistacraft."), 0);
