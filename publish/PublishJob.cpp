@@ -11,6 +11,7 @@
 #include "publish/PlayerConfig.h"
 #include "publish/Scrambler.h"
 #include "publish/WalkVideo.h"
+#include "publish/WalkVideoCache.h"
 #include "ui/controls/ProgressDialog.h"
 
 #include <wx/datetime.h>
@@ -155,6 +156,13 @@ vctPublishJob::vctPublishJob(vctMap* map, const wxString& name, const wxString& 
         wxMkdir(m_outputFolder, 0777);
     // A folder of this run only: a preview beside a publish never shares it.
     m_tempFolder = AppPaths::MakePrivateRunFolder(PUBLISH_TEMP_FOLDER);
+    if (!map->GetProjectFile().empty())
+        m_videoCache = std::make_unique<vctWalkVideoCache>(map->GetProjectFile());
+}
+
+void vctPublishJob::SetVideoCache(std::unique_ptr<vctWalkVideoCache> cache)
+{
+    m_videoCache = std::move(cache);
 }
 
 vctPublishJob::~vctPublishJob()
@@ -388,8 +396,8 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
     const wxString video = m_outputFolder + pathName + wxFILE_SEP_PATH + videoName;
     ProgbarSetter progress(&sink, _("Publishing..."), progressMin, progressMax);
     wxString timeStamps;
-    const bool encoded = EncodeWalkVideo(&progress, sceneFiles, video, m_map->ProjectSceneWidth,
-                                         m_map->ProjectSceneHeight, timeStamps);
+    const bool encoded = EncodeWalkVideoCached(m_videoCache.get(), &progress, sceneFiles, video,
+                                               m_map->ProjectSceneWidth, m_map->ProjectSceneHeight, timeStamps);
     if (wxFileExists(video))
         NoteWritten(pathName + "/" + videoName);
     if (!encoded)

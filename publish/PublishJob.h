@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 class vctMap;
@@ -16,6 +17,7 @@ class vctPackList;
 class vctPlayerConfig;
 class vctProgressSink;
 class vctSkin;
+class vctWalkVideoCache;
 class ProgbarSetter;
 enum class PlayerVariant;
 
@@ -74,6 +76,11 @@ public:
 
     vctPublishJob(const vctPublishJob&) = delete;
     vctPublishJob& operator=(const vctPublishJob&) = delete;
+
+    // Walk videos come from and go to `cache`; by default the cache of the map's project
+    // file, none for a project never saved. nullptr encodes every video.
+    void SetVideoCache(std::unique_ptr<vctWalkVideoCache> cache);
+    vctWalkVideoCache* GetVideoCache() const { return m_videoCache.get(); }
 
     // Progress goes to `sink` instead of a progress window of the run's own (not owned).
     void SetProgressSink(vctProgressSink* sink) { m_sink = sink; }
@@ -134,4 +141,5 @@ private:
     wxString m_projectFolder;
     vctProgressSink* m_sink = nullptr; // not owned
     wxArrayString m_written;
+    std::unique_ptr<vctWalkVideoCache> m_videoCache;
 };

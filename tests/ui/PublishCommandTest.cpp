@@ -227,34 +227,6 @@ TEST_F(PublishCommandTest, ReplacingAPublishedTourGivesWhatTheCommandLineWrites)
                                 out, err, wxEXEC_SYNC, &env);
     ASSERT_EQ(code, 0) << (err.empty() ? wxString() : err[0]);
 
-    // The archive's entries carry the time they were packed and the configuration names
-    // the output folder; everything else is equal byte for byte.
-    auto fromWindow = pubtest::Snapshot(OutputFolder());
-    auto fromCommand = pubtest::Snapshot(command.File("Tour"));
-    ASSERT_EQ(fromWindow.size(), fromCommand.size());
-    for (const char* differing : {"images.bin", "config.bin"})
-    {
-        fromWindow.erase(differing);
-        fromCommand.erase(differing);
-    }
-    for (const auto& [name, bytes] : fromWindow)
-    {
-        ASSERT_EQ(fromCommand.count(name), 1u) << name;
-        EXPECT_TRUE(fromCommand[name] == bytes) << name << " differs";
-    }
-    std::string windowConfig = pubtest::UnscrambleConfig(AppPaths::Join(OutputFolder(), "config.bin"));
-    const std::string commandConfig = pubtest::UnscrambleConfig(command.File("Tour/config.bin"));
-    const std::string windowFolder(OutputFolder().utf8_str());
-    const std::string commandFolder(command.File("Tour").utf8_str());
-    ASSERT_NE(windowConfig.find(windowFolder), std::string::npos);
-    windowConfig.replace(windowConfig.find(windowFolder), windowFolder.size(), commandFolder);
-    EXPECT_EQ(windowConfig, commandConfig);
-    const auto windowArchive = pubtest::ReadArchive(AppPaths::Join(OutputFolder(), "images.bin"));
-    const auto commandArchive = pubtest::ReadArchive(command.File("Tour/images.bin"));
-    ASSERT_EQ(windowArchive.size(), commandArchive.size());
-    for (size_t i = 0; i < windowArchive.size(); ++i)
-    {
-        EXPECT_EQ(windowArchive[i].name, commandArchive[i].name);
-        EXPECT_EQ(windowArchive[i].data, commandArchive[i].data) << windowArchive[i].name;
-    }
+    const wxString differences = pubtest::TourDifferences(OutputFolder(), command.File("Tour"));
+    EXPECT_TRUE(differences.empty()) << differences;
 }
