@@ -1,4 +1,5 @@
 #include "app/Vistacraft.h"
+#include "browser/BrowserHost.h"
 #include "publish/CommandLinePublish.h"
 
 int main(int argc, char** argv)
@@ -6,6 +7,7 @@ int main(int argc, char** argv)
     // Publishing from the command line runs without the window system.
     if (IsCommandLinePublish(argc, argv))
         return RunCommandLinePublish(argc, argv);
+    vctBrowserHost::PrepareProcess();
     wxApp::SetInstance(new Vistacraft);
     return wxEntry(argc, argv);
 }

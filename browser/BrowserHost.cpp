@@ -3,6 +3,8 @@
 #include "app/RuntimeLog.h"
 #include "model/DataObject.h"
 
+#include <cstdlib>
+
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/mimetype.h>
@@ -15,6 +17,7 @@
 namespace
 {
 const char* const FOLDER_SCHEME = "vctpage";
+const char* const DMABUF_RENDERER_SWITCH = "WEBKIT_DISABLE_DMABUF_RENDERER";
 // Every address of the served folder starts with this; the host part keeps the page
 // and its files in one origin.
 const char* const FOLDER_ROOT = "vctpage://folder/";
@@ -71,6 +74,12 @@ public:
 private:
     wxString m_folder;
 };
+
+void vctBrowserHost::PrepareProcess()
+{
+    if (!std::getenv(DMABUF_RENDERER_SWITCH))
+        setenv(DMABUF_RENDERER_SWITCH, "1", 1);
+}
 
 vctBrowserHost::vctBrowserHost(wxWindow* parent, wxWindowID id) : wxPanel(parent, id)
 {

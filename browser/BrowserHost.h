@@ -14,6 +14,11 @@ class vctFolderSchemeHandler;
 class vctBrowserHost : public wxPanel
 {
 public:
+    // Called first thing in the process, before the toolkit starts: WebKit's DMA-BUF
+    // renderer leaves the view black where the display offers no GPU buffers (virtual and
+    // remote displays); drawing through shared memory works on every display.
+    static void PrepareProcess();
+
     // Starts on an empty page.
     vctBrowserHost(wxWindow* parent, wxWindowID id = wxID_ANY);
 

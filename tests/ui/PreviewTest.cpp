@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
@@ -89,26 +90,32 @@ protected:
 TEST_F(PreviewTest, PlaysTheSampleTourAndRemovesItsFolderWhenClosed)
 {
     SeenPreview seen;
+    // One look per tick, so that the modal loop runs undisturbed between looks; the dialog
+    // is closed once the scene is drawn or the time is up.
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 90000;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         vctPreviewDlg* dialog = ShownPreview();
         if (!dialog)
             return;
-        watch.Stop();
-        seen.opened = true;
-        seen.size = dialog->GetSize();
-        seen.runFolders = PreviewRunFolders();
+        if (!seen.opened)
+        {
+            seen.opened = true;
+            seen.size = dialog->GetSize();
+            seen.runFolders = PreviewRunFolders();
+        }
+        seen.state = PlayerState(*dialog);
+        const wxArrayString parts = wxSplit(seen.state, '|');
         // Ready, and the scene the player is at has been drawn.
-        vcttest::WaitFor(
-            [&] {
-                seen.state = PlayerState(*dialog);
-                const wxArrayString parts = wxSplit(seen.state, '|');
-                return parts.size() == 4 && (parts[0] == "error" || (parts[0] == "ready" && parts[1] == parts[2]));
-            },
-            60000);
-        dialog->EndModal(wxID_CANCEL);
+        const bool drawn = parts.size() == 4 && parts[0] == "ready" && parts[1] == parts[2];
+        const bool failed = parts.size() == 4 && parts[0] == "error";
+        if (drawn || failed || wxGetLocalTimeMillis() > deadline)
+        {
+            watch.Stop();
+            dialog->EndModal(wxID_CANCEL);
+        }
     });
-    watch.Start(100);
+    watch.Start(200);
 
     EXPECT_TRUE(RunPreview(nullptr, m_map, m_skin));
     ASSERT_TRUE(seen.opened);
@@ -119,4 +126,26 @@ TEST_F(PreviewTest, PlaysTheSampleTourAndRemovesItsFolderWhenClosed)
     EXPECT_EQ(parts[0], "ready") << seen.state;
     EXPECT_EQ(parts[1], "0:0") << "the first scene is drawn: " << seen.state;
     EXPECT_FALSE(wxDirExists(seen.runFolders[0])) << "closing removes the preview folder";
+}
+
+namespace
+{
+class PreviewTestApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
+};
+}
+
+// The program prepares the process for the web view before the toolkit starts; so does this test.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    vcttest::IsolateEnvironment();
+    vctBrowserHost::PrepareProcess();
+    return vcttest::RunGuiTests(argc, argv, new PreviewTestApp, true);
 }
