@@ -268,6 +268,7 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     packList.Add(m_map->GetFilePath());
     vctPlayerConfig config(*m_map, PlayerVariant::Local, m_outputFolder, m_tempFolder, packList);
     config.ReserveOutputNames(ReservedOutputNames(options));
+    config.SetPathOrder(options.pathOrder);
     config.WriteSystem(SystemValues(options, m_isPublish));
     if (!Progress(overall, 2))
         return false;
@@ -314,6 +315,7 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
     vctPackList packList;
     vctPlayerConfig config(*m_map, PlayerVariant::Web, m_outputFolder, m_tempFolder, packList);
     config.ReserveOutputNames(ReservedOutputNames(options));
+    config.SetPathOrder(options.pathOrder);
     config.WriteSystem(SystemValues(options, m_isPublish));
     if (options.createAutoRun)
         WriteAutoRun(m_outputFolder, m_name);

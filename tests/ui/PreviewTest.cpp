@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/timer.h>

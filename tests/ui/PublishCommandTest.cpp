@@ -2,7 +2,10 @@
 // folder, the folders that are never replaced, and the folder a run writes.
 #include "app/AppPaths.h"
 #include "app/UserMessage.h"
+#include "model/Hotspot.h"
 #include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
 #include "model/ProjectFile.h"
 #include "model/Skin.h"
 #include "tests/publish/PublishTestSupport.h"
@@ -229,4 +232,33 @@ TEST_F(PublishCommandTest, ReplacingAPublishedTourGivesWhatTheCommandLineWrites)
 
     const wxString differences = pubtest::TourDifferences(OutputFolder(), command.File("Tour"));
     EXPECT_TRUE(differences.empty()) << differences;
+}
+
+TEST_F(PublishCommandTest, ASceneLinkToAPathLeftOutIsToldAndDisabledWhenPublishedAnyway)
+{
+    vctPath& first = project.PathAt(0);
+    vctPath& second = project.PathAt(1);
+    vctHotspot* hotspot = first.GetPoint(0)->AddHotspotAt(10, 10);
+    hotspot->GetLinkDetail().LinkToType = LINK_TO_SCENE;
+    hotspot->GetLinkDetail().DestPathIndex = second.GetIndex();
+    hotspot->GetLinkDetail().DestSceneID = second.GetPoint(0)->PointID;
+    const auto publishFirstOnly = [&first](vctPublishSettingDlg& dialog) {
+        PublishSettings settings;
+        dialog.GetValues(settings);
+        settings.PublishPathOrder = {first.GetIndex()};
+        dialog.SetValues(settings);
+    };
+
+    {
+        ScriptedMessages messages({wxNO});
+        EXPECT_EQ(Publish(wxID_OK, publishFirstOnly), PublishCommandResult::Cancelled);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_TRUE(messages.texts[0].Contains(second.GetName())) << messages.texts[0];
+        EXPECT_FALSE(wxDirExists(OutputFolder())) << "nothing is written before the author chose";
+    }
+    ScriptedMessages messages({wxYES, wxYES});
+    ASSERT_EQ(Publish(wxID_OK, publishFirstOnly), PublishCommandResult::Published);
+    const std::string config = pubtest::UnscrambleConfig(AppPaths::Join(OutputFolder(), "config.bin"));
+    EXPECT_EQ(config.find("loadRoad"), std::string::npos) << "the link leads nowhere and is disabled";
+    EXPECT_FALSE(wxDirExists(AppPaths::Join(OutputFolder(), second.GetName())));
 }

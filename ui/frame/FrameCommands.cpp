@@ -4,10 +4,12 @@
 #include "app/FolderUtils.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
+#include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "publish/OutputFolder.h"
+#include "publish/PlayerConfig.h"
 #include "publish/PublishJob.h"
 #include "ui/frame/VistacraftFrm.h"
 #include "ui/publish/PreviewDlg.h"
@@ -77,6 +79,26 @@ PublishCommandResult PrepareOutputFolder(const wxString& output, const wxString&
     return PublishCommandResult::Published;
 }
 
+// Scene links to paths the order leaves out are told before the run; true when the author
+// publishes anyway, with those links disabled.
+bool AcceptLinksLeftOut(const vctMap& map, wxWindow* parent)
+{
+    const std::vector<const vctHotspot*> links = SceneLinksLeftOut(map, map.GetPublishSettings().PublishPathOrder);
+    if (links.empty())
+        return true;
+    wxArrayString paths;
+    for (const vctHotspot* hotspot : links)
+    {
+        const wxString name = map.FindPathByIndex(hotspot->GetLinkDetail().DestPathIndex)->GetName();
+        if (paths.Index(name) == wxNOT_FOUND)
+            paths.Add(name);
+    }
+    return AskYes(wxString::Format(_("Scene links lead to paths that are not published: %s. "
+                                     "Publish anyway with these links disabled?"),
+                                   wxJoin(paths, ',')),
+                  parent);
+}
+
 // The desktop's file manager on the folder and the default browser on the page; no
 // command line is built from either path.
 void OpenPublishedTour(const wxString& folder, const wxString& page)
@@ -89,6 +111,8 @@ PublishCommandResult Publish(wxWindow* parent, vctMap& map, const vctSkin& skin,
                              const std::function<void()>& markModified)
 {
     const PublishSettings& settings = map.GetPublishSettings();
+    if (!AcceptLinksLeftOut(map, parent))
+        return PublishCommandResult::Cancelled;
     const wxString output = PublishOutputFolder(settings.PublishDir, settings.PublishName);
     const PublishCommandResult prepared = PrepareOutputFolder(output, map.GetProjectDir(), parent);
     if (prepared != PublishCommandResult::Published)
@@ -126,7 +150,8 @@ void PreviewCommand(wxWindow* parent, vctMap& map, const vctSkin& skin)
         ShowUserMessage(_("Please add a path first!"), wxOK | wxICON_INFORMATION, UserMessageTitle(), parent);
         return;
     }
-    RunPreview(parent, map, skin);
+    if (AcceptLinksLeftOut(map, parent))
+        RunPreview(parent, map, skin);
 }
 
 PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin& skin,
