@@ -34,11 +34,30 @@ wxString UserSuffix()
 
 namespace AppPaths
 {
+wxString GetExecutableFolder()
+{
+    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+}
+
 wxString GetProgramFolder()
 {
     if (!ProgramFolderOverride().empty())
         return ProgramFolderOverride();
-    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    static const wxString folder = FindProgramFolder(GetExecutableFolder());
+    return folder;
+}
+
+wxString FindProgramFolder(const wxString& executableFolder)
+{
+    if (wxFileName::DirExists(Join(executableFolder, "Skin")))
+        return executableFolder;
+    wxFileName installed(executableFolder, wxString());
+    installed.RemoveLastDir();
+    installed.AppendDir("share");
+    installed.AppendDir("vistacraft");
+    if (wxFileName::DirExists(Join(installed.GetPath(), "Skin")))
+        return installed.GetPath();
+    return executableFolder;
 }
 
 void SetProgramFolder(const wxString& folder)
@@ -48,8 +67,11 @@ void SetProgramFolder(const wxString& folder)
 
 wxString GetDataFolder()
 {
+    // Only a program folder beside its executable (the build tree, a portable copy) keeps
+    // the program's own files; an installed share/ folder never does, writable or not.
     const wxString program = GetProgramFolder();
-    if (access(program.fn_str(), W_OK) == 0)
+    const bool besideExecutable = !ProgramFolderOverride().empty() || program == GetExecutableFolder();
+    if (besideExecutable && access(program.fn_str(), W_OK) == 0)
         return program;
 
     wxString configHome = EnvFolder("XDG_CONFIG_HOME");

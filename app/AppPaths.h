@@ -5,15 +5,23 @@
 
 namespace AppPaths
 {
-// Folder of the executable: read-only resources (Skin/, Resource/, Libraries/, help/).
+// Folder of the read-only resources (Skin/, Resource/, Libraries/, help/): the folder of
+// the executable in the build tree, or <prefix>/share/vistacraft when installed.
 wxString GetProgramFolder();
+
+// Where the resources are for an executable in `executableFolder`: beside it when it has a
+// Skin/ folder, else ../share/vistacraft when that has one, else beside it.
+wxString FindProgramFolder(const wxString& executableFolder);
+
+// Folder of the running executable.
+wxString GetExecutableFolder();
 
 // Replaces the folder of the executable; used by the application object when it is
 // constructed for a program folder other than its own (tests).
 void SetProgramFolder(const wxString& folder);
 
-// Folder for the configuration and the runtime log: the program folder when it is
-// writable, else the user's configuration folder for this program.
+// Folder for the configuration and the runtime log: the program folder when it lies beside
+// the executable and is writable, else the user's configuration folder for this program.
 wxString GetDataFolder();
 
 // The system's temporary folder: TMPDIR, TMP, TEMP, then the system's default.

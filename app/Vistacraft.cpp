@@ -1,15 +1,16 @@
 #include "app/Vistacraft.h"
 
 #include "app/AppPaths.h"
+#include "app/Translations.h"
 #include "app/Config.h"
 #include "app/RuntimeLog.h"
 #include "app/SingleInstance.h"
 #include "app/UserMessage.h"
-#include "doc/VistacraftDocManager.h"
-#include "doc/WizardDialog.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
+#include "ui/dialogs/WizardDialog.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/VistacraftFrm.h"
 
@@ -63,6 +64,7 @@ bool Vistacraft::OnInit()
 {
     wxInitAllImageHandlers();
     wxHandleFatalExceptions(true);
+    SetUpTranslations();
     wxSetWorkingDirectory(AppPaths::GetProgramFolder());
     m_log->SetUp();
     VctLogMessage(wxString("program verison is:") + PROGRAM_VERSION);

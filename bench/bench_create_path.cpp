@@ -4,6 +4,7 @@
 //
 // The panoramas are generated once into a cache folder of the build tree and reused.
 
+#include "bench/BenchSupport.h"
 #include "app/FolderUtils.h"
 #include "app/UserMessage.h"
 #include "model/Map.h"
@@ -35,11 +36,6 @@ wxString SourcePath(int i)
     return CacheFolder() + wxString::Format("/sources/pano%02d.jpg", i);
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 long PeakMegabytes()
 {
     rusage usage{};
@@ -50,8 +46,7 @@ long PeakMegabytes()
 // Writes the missing panoramas; run in a child process so that its memory does not count.
 int GenerateSources()
 {
-    wxInitializer toolkit;
-    wxInitAllImageHandlers();
+    const BenchToolkit toolkit;
     wxFileName::Mkdir(CacheFolder() + "/sources", 0777, wxPATH_MKDIR_FULL);
     for (int i = 0; i < IMAGE_COUNT; ++i)
     {
@@ -93,7 +88,7 @@ double FloorSecondsPerImage()
         image.SetOption(wxIMAGE_OPTION_QUALITY, 90);
         image.SaveFile(folder + wxString::Format("/scene%02d.jpg", i), wxBITMAP_TYPE_JPEG);
     }
-    const double seconds = Seconds(start) / IMAGE_COUNT;
+    const double seconds = SecondsSince(start) / IMAGE_COUNT;
     FolderRemove(folder);
     return seconds;
 }
@@ -131,12 +126,7 @@ int main()
         std::fprintf(stderr, "could not make the panoramas in %s\n", VCT_BENCH_CACHE_DIR);
         return 1;
     }
-    wxInitializer toolkit;
-    wxInitAllImageHandlers();
-    SetUserMessageHandler([](const wxString& text, const wxString&, long) {
-        std::fprintf(stderr, "message: %s\n", static_cast<const char*>(text.utf8_str()));
-        return wxOK;
-    });
+    const BenchToolkit toolkit;
 
     const wxString projectFolder = CacheFolder() + "/Bench";
     if (wxFileName::DirExists(projectFolder))
@@ -158,7 +148,7 @@ int main()
     const long peakBefore = PeakMegabytes();
     const auto start = std::chrono::steady_clock::now();
     const vctPath* path = map.CreatePathFromImages(sources, names, nullptr);
-    const double createSeconds = Seconds(start) / IMAGE_COUNT;
+    const double createSeconds = SecondsSince(start) / IMAGE_COUNT;
     const long peakAfterCreate = PeakMegabytes();
     if (!path || path->GetPointCount() != IMAGE_COUNT)
     {

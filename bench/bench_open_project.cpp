@@ -7,6 +7,7 @@
 // One panorama is generated into a cache folder of the build tree; every scene file is a
 // hard link to it (a copy where links are not possible).
 
+#include "bench/BenchSupport.h"
 #include "app/FolderUtils.h"
 #include "app/UserMessage.h"
 #include "model/Hotspot.h"
@@ -56,17 +57,12 @@ wxString ProjectFile(const wxString& name)
     return CacheFolder() + "/" + name + ".vct";
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 template <class Action>
 double Timed(Action action)
 {
     const auto start = std::chrono::steady_clock::now();
     action();
-    return Seconds(start);
+    return SecondsSince(start);
 }
 
 bool LinkOrCopy(const wxString& source, const wxString& target)
@@ -161,16 +157,8 @@ double DecodeSecondsPerScene(const vctMap& map)
 
 int main()
 {
-    wxInitializer toolkit;
-    wxInitAllImageHandlers();
+    const BenchToolkit toolkit;
     const wxLogNull quiet; // the runtime log is not under test
-    // Colour names are looked up in the toolkit's colour database, which a program without
-    // a display has to make itself.
-    wxInitializeStockLists();
-    SetUserMessageHandler([](const wxString& text, const wxString&, long) {
-        std::fprintf(stderr, "message: %s\n", static_cast<const char*>(text.utf8_str()));
-        return wxOK;
-    });
 
     wxFileName::Mkdir(CacheFolder(), 0777, wxPATH_MKDIR_FULL);
     if (!wxFileName::FileExists(SourcePanorama()))

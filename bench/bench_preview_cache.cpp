@@ -19,7 +19,7 @@
 #include "publish/PublishJob.h"
 #include "publish/WalkVideoCache.h"
 #include "tools/sampledata/SampleImages.h"
-#include "ui/controls/ProgressDialog.h"
+#include "app/Progress.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

@@ -9,8 +9,10 @@
 //
 // Usage: bench_publish [videos | publish]   (both when no argument is given)
 
+#include "bench/BenchSupport.h"
 #include "app/AppPaths.h"
 #include "app/FolderUtils.h"
+#include "app/Progress.h"
 #include "app/UserMessage.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
@@ -18,7 +20,6 @@
 #include "publish/PublishJob.h"
 #include "publish/WalkVideo.h"
 #include "tools/sampledata/SampleImages.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filename.h>
 #include <wx/gdicmn.h>
@@ -128,29 +129,14 @@ Run InChild(const std::function<int()>& work)
 }
 
 // The toolkit of a child process, without a display; messages for the user go to stderr.
-class ChildToolkit
+class ChildToolkit : public BenchToolkit
 {
 public:
     ChildToolkit()
     {
-        wxInitAllImageHandlers();
-        // Colour names are looked up in the toolkit's colour database, which a program
-        // without a display has to make itself.
-        wxInitializeStockLists();
         wxLog::SetLogLevel(wxLOG_Warning);
         AppPaths::SetProgramFolder(wxString::FromUTF8(VCT_PROGRAM_DIR));
-        SetUserMessageHandler([](const wxString& text, const wxString&, long) {
-            std::fprintf(stderr, "message: %s\n", static_cast<const char*>(text.utf8_str()));
-            return wxOK;
-        });
     }
-    ~ChildToolkit() { wxDeleteStockLists(); }
-
-    ChildToolkit(const ChildToolkit&) = delete;
-    ChildToolkit& operator=(const ChildToolkit&) = delete;
-
-private:
-    wxInitializer m_toolkit;
 };
 
 void PrintError(const wxString& text)

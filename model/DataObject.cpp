@@ -197,3 +197,13 @@ wxString ResolveProjectPath(const wxString& projectFolder, const wxString& relat
     }
     return IsPathInsideFolder(resolved, projectFolder) ? resolved : wxString();
 }
+
+wxString FirstFreeName(const wxString& prefix, const std::function<bool(const wxString&)>& taken)
+{
+    for (int n = 1;; ++n)
+    {
+        const wxString candidate = prefix + wxString::Format("%d", n);
+        if (!taken(candidate))
+            return candidate;
+    }
+}

@@ -5,6 +5,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class XmlElement;
 
 // Initial view of a scene, in degrees.
@@ -95,3 +97,6 @@ wxString ResolveProjectPath(const wxString& projectFolder, const wxString& relat
 // The part of a file name before its last "."; empty when there is none or it is the first
 // character ("scene01.jpg" gives "scene01", "scene01" and ".jpg" give "").
 wxString NameBeforeLastDot(const wxString& fileName);
+
+// The first of `prefix`1, `prefix`2, ... that `taken` refuses ("Path3", "Hotspot1").
+wxString FirstFreeName(const wxString& prefix, const std::function<bool(const wxString&)>& taken);

@@ -1,12 +1,12 @@
 #include "model/Map.h"
 
 #include "app/FolderUtils.h"
+#include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
 #include "app/Xml.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -54,12 +54,7 @@ wxString vctMap::MakeChildName() const
 {
     if (m_readingPaths)
         return wxString();
-    for (int n = 1;; ++n)
-    {
-        const wxString candidate = wxString::Format("Path%d", n);
-        if (!FindPathByName(candidate, false))
-            return candidate;
-    }
+    return FirstFreeName("Path", [this](const wxString& name) { return FindPathByName(name, false) != nullptr; });
 }
 
 int vctMap::NextChildIndex()

@@ -29,12 +29,7 @@ wxString vctPoint::MakeChildName() const
 {
     if (m_readingHotspots)
         return wxString();
-    for (int n = 1;; ++n)
-    {
-        const wxString candidate = wxString::Format("Hotspot%d", n);
-        if (!FindHotspotByName(candidate, false))
-            return candidate;
-    }
+    return FirstFreeName("Hotspot", [this](const wxString& name) { return FindHotspotByName(name, false) != nullptr; });
 }
 
 int vctPoint::NextChildIndex()

@@ -4,7 +4,7 @@
 // given come from the project's stored publish settings.
 #pragma once
 
-#include "ui/controls/ProgressDialog.h"
+#include "app/Progress.h"
 
 #include <cstdio>
 

@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/FolderUtils.h"
+#include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
 #include "model/Map.h"
@@ -12,7 +13,6 @@
 #include "publish/Scrambler.h"
 #include "publish/WalkVideo.h"
 #include "publish/WalkVideoCache.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -41,6 +41,13 @@ const char* const PUBLISH_TEMP_FOLDER = "vctTempDir";
 
 namespace
 {
+// Where progress goes when nobody watches.
+class SilentProgress : public vctProgressSink
+{
+public:
+    bool Update(int, const wxString&) override { return true; }
+};
+
 // Where the page sends a visitor whose browser cannot start the player.
 const char* const PLAYER_DOWNLOAD_ADDRESS = "http://www.sightway.com/download/player.html";
 const char* const LOADING_WINDOW_PLACEHOLDER = "_VCT_WAITING_IMG_SWF_";
@@ -202,15 +209,9 @@ bool vctPublishJob::Run(bool web, const vctPublishOptions& options)
     if (!CheckFolders())
         return false;
 
-    bool done = false;
-    if (m_sink)
-        done = web ? RunWeb(options, *m_sink) : RunLocal(options, *m_sink);
-    else
-    {
-        Component::vctProgressDialog dialog(UserMessageTitle(), _("Publishing..."), 100, nullptr,
-                                            wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-        done = web ? RunWeb(options, dialog) : RunLocal(options, dialog);
-    }
+    SilentProgress silent;
+    vctProgressSink& sink = m_sink ? *m_sink : silent;
+    const bool done = web ? RunWeb(options, sink) : RunLocal(options, sink);
     if (!done)
     {
         VctLogMessage(DescribeWrittenItems());

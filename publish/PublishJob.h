@@ -82,7 +82,8 @@ public:
     void SetVideoCache(std::unique_ptr<vctWalkVideoCache> cache);
     vctWalkVideoCache* GetVideoCache() const { return m_videoCache.get(); }
 
-    // Progress goes to `sink` instead of a progress window of the run's own (not owned).
+    // Progress goes to `sink` (not owned): the window layer passes the progress dialog,
+    // the command line its printed lines; without one nothing is reported.
     void SetProgressSink(vctProgressSink* sink) { m_sink = sink; }
 
     // A run for local viewing (and the preview) / for a web server. True when the whole

@@ -1,8 +1,8 @@
 #include "publish/WalkVideo.h"
 
+#include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

@@ -3,7 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/RuntimeLog.h"
 #include "publish/WalkVideo.h"
-#include "ui/controls/ProgressDialog.h"
+#include "app/Progress.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>

@@ -41,6 +41,7 @@ enum : std::int32_t
     PathRenamed = 29,           // vctMsgPathNameChange
     CanvasSelectionCleared = 30,
     PointHotspotsEdited = 31,   // path id, point index, name, hotspot count
+    ProjectTitleChanged = 32,   // vctMsgProject: Title is the project's name as the user reads it
 };
 }
 
@@ -73,7 +74,12 @@ private:
 class vctMsgProject : public vctMsgbase
 {
 public:
-    explicit vctMsgProject(std::int32_t kind) : vctMsgbase(MSG_SENDER_DOCUMENT, kind) {}
+    explicit vctMsgProject(std::int32_t kind, const wxString& title = wxString())
+        : vctMsgbase(MSG_SENDER_DOCUMENT, kind), Title(title)
+    {
+    }
+
+    wxString Title; // for ProjectTitleChanged
 };
 
 class vctMsgMapChange : public vctMsgbase

@@ -4,7 +4,7 @@
 #include "app/Config.h"
 #include "app/RuntimeLog.h"
 #include "app/Vistacraft.h"
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/Skin.h"
@@ -260,5 +260,5 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     vcttest::IsolateEnvironment();
     wxFileName::Mkdir(RunningProgramFolder(), 0700);
-    return vcttest::RunGuiTests(argc, argv, new Vistacraft(RunningProgramFolder()), true);
+    return vcttest::RunTests(argc, argv, new Vistacraft(RunningProgramFolder()), true);
 }

@@ -107,8 +107,8 @@ TEST_F(PublishCliTest, PublishesAProjectWithoutADisplay)
     EXPECT_EQ(pubtest::ListTree(out),
               (std::set<wxString>{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin", "Path1/",
                                   "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/", "autorun.inf"}));
-    EXPECT_EQ(pubtest::DecodeVideo(out + "/Path1/Path1.flv").frames.size(), 3u);
-    EXPECT_EQ(pubtest::DecodeVideo(out + "/Path2/Path2.flv").frames.size(), 2u);
+    EXPECT_EQ(vcttest::DecodeVideoFile(out + "/Path1/Path1.flv").frames.size(), 3u);
+    EXPECT_EQ(vcttest::DecodeVideoFile(out + "/Path2/Path2.flv").frames.size(), 2u);
     XmlDocument document;
     document.Parse(pubtest::UnscrambleConfig(out + "/config.bin"));
     EXPECT_EQ(pubtest::TextAt(document.Root("Root"), "System/isLocalView"), "true");
@@ -120,7 +120,8 @@ TEST_F(PublishCliTest, PublishesAProjectWithoutADisplay)
             continue;
         wxMemoryInputStream data(entry.data.data(), entry.data.size());
         const wxImage hint(data, wxBITMAP_TYPE_PNG);
-        hintPacked = hint.IsOk() && hint.GetWidth() == 150 && hint.GetHeight() > 10;
+        // At most one hint line wide; the exact size depends on the fonts installed.
+        hintPacked = hint.IsOk() && hint.GetWidth() > 50 && hint.GetWidth() <= 150 && hint.GetHeight() > 10;
     }
     EXPECT_TRUE(hintPacked);
     EXPECT_EQ(pubtest::ReadBytes(project.ProjectFile()), projectBytes) << "the project is only read";

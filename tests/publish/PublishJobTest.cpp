@@ -28,14 +28,14 @@ using pubtest::TextAt;
 // The walk video frames as the variants of the scenes they show.
 std::vector<int> VariantsOf(const wxString& video, int frames, int width, int height)
 {
-    const pubtest::DecodedVideo decoded = pubtest::DecodeVideo(video);
+    const vcttest::DecodedVideo decoded = vcttest::DecodeVideoFile(video);
     EXPECT_TRUE(decoded.opened) << video;
     EXPECT_EQ(decoded.width, width) << video;
     EXPECT_EQ(decoded.height, height) << video;
     EXPECT_EQ(static_cast<int>(decoded.frames.size()), frames) << video;
     std::vector<int> variants;
-    for (const wxImage& frame : decoded.frames)
-        variants.push_back(pubtest::VariantShown(frame));
+    for (const vcttest::DecodedFrame& frame : decoded.frames)
+        variants.push_back(pubtest::VariantShown(frame.picture));
     return variants;
 }
 
@@ -283,7 +283,7 @@ TEST_F(PublishJobTest, CancelDuringTheSecondFrameStopsAndLeavesTheProjectAlone)
     ASSERT_EQ(job.GetWrittenItems().size(), 1u);
     EXPECT_EQ(job.GetWrittenItems()[0], "Path1/Path1.flv");
     EXPECT_EQ(pubtest::ListTree(job.GetOutputFolder()), (std::set<wxString>{"Path1/", "Path1/Path1.flv"}));
-    EXPECT_EQ(pubtest::DecodeVideo(job.GetOutputFolder() + "Path1/Path1.flv").frames.size(), 2u)
+    EXPECT_EQ(vcttest::DecodeVideoFile(job.GetOutputFolder() + "Path1/Path1.flv").frames.size(), 2u)
         << "a finished file of the frames written";
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Contains("Path1/Path1.flv")) << messages.Texts()[0];
@@ -385,7 +385,7 @@ TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedAndAutorunI
     EXPECT_EQ(pubtest::ReadBytes(folder + "autorun.inf"), "[autorun]\nshellexecute=F\xc3\xbchrung.html") << "UTF-8";
 }
 
-TEST_F(PublishJobTest, PreviewRunsWithItsOwnProgressWindow)
+TEST_F(PublishJobTest, PreviewRunsWithoutAProgressSink)
 {
     SampleProject project({2});
     vctPublishJob job(&project.Map(), "Preview", output.Path(), 0);
@@ -400,6 +400,5 @@ TEST_F(PublishJobTest, PreviewRunsWithItsOwnProgressWindow)
     for (const pubtest::ArchiveEntry& entry : pubtest::ReadArchive(job.GetOutputFolder() + "images.bin"))
         names.push_back(entry.name);
     EXPECT_EQ(std::count(names.begin(), names.end(), "images/vctWaitingSwf.swf"), 0);
-    EXPECT_TRUE(wxTopLevelWindows.empty()) << "the progress window is gone";
 }
 }

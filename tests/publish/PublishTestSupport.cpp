@@ -15,12 +15,6 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
-
 #include <stdexcept>
 
 namespace pubtest
@@ -34,18 +28,6 @@ void SaveOrThrow(const wxImage& image, const wxString& path)
         throw std::runtime_error(error.utf8_string());
 }
 
-wxImage ToImage(const AVFrame* frame)
-{
-    wxImage image(frame->width, frame->height, false);
-    SwsContext* converter = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                           frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
-                                           nullptr, nullptr);
-    uint8_t* const target[] = {image.GetData()};
-    const int stride[] = {3 * frame->width};
-    sws_scale(converter, frame->data, frame->linesize, 0, frame->height, target, stride);
-    sws_freeContext(converter);
-    return image;
-}
 
 void ListInto(const wxString& folder, const wxString& prefix, std::set<wxString>& entries)
 {
@@ -132,47 +114,6 @@ int VariantOfPosition(int position)
     return position % vctsample::SECTOR_COUNT + 1;
 }
 
-DecodedVideo DecodeVideo(const wxString& path)
-{
-    DecodedVideo video;
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.fn_str(), nullptr, nullptr) < 0)
-        return video;
-    if (avformat_find_stream_info(input, nullptr) < 0 || input->nb_streams != 1)
-    {
-        avformat_close_input(&input);
-        return video;
-    }
-    const AVStream* stream = input->streams[0];
-    video.width = stream->codecpar->width;
-    video.height = stream->codecpar->height;
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, stream->codecpar);
-    if (avcodec_open2(decoder, codec, nullptr) == 0)
-    {
-        video.opened = true;
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        const auto receive = [&] {
-            while (avcodec_receive_frame(decoder, frame) == 0)
-                video.frames.push_back(ToImage(frame));
-        };
-        while (av_read_frame(input, packet) >= 0)
-        {
-            avcodec_send_packet(decoder, packet);
-            receive();
-            av_packet_unref(packet);
-        }
-        avcodec_send_packet(decoder, nullptr);
-        receive();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-    }
-    avcodec_free_context(&decoder);
-    avformat_close_input(&input);
-    return video;
-}
 
 int VariantShown(const wxImage& picture)
 {
@@ -253,37 +194,6 @@ wxString TextAt(const XmlElement& from, const char* path)
     while (parts.HasMoreTokens())
         element = element.Child(parts.GetNextToken().utf8_str());
     return element.Text();
-}
-
-CapturedMessages::CapturedMessages()
-{
-    m_previous = SetUserMessageHandler([this](const wxString& text, const wxString&, long) {
-        m_texts.push_back(text);
-        return wxOK;
-    });
-}
-
-CapturedMessages::~CapturedMessages()
-{
-    SetUserMessageHandler(m_previous);
-}
-
-bool CapturedMessages::Contains(const wxString& text) const
-{
-    for (const wxString& seen : m_texts)
-    {
-        if (seen.Contains(text))
-            return true;
-    }
-    return false;
-}
-
-bool RecordingSink::Update(int value, const wxString& message)
-{
-    values.push_back(value);
-    if (!message.empty())
-        messages.push_back(message);
-    return cancelAt < 0 || value < cancelAt;
 }
 }
 

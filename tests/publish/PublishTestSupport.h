@@ -2,10 +2,9 @@
 // publishing run writes (walk videos, config.bin, images.bin, the folder tree).
 #pragma once
 
-#include "app/UserMessage.h"
 #include "app/Xml.h"
 #include "tests/support/TestSupport.h"
-#include "ui/controls/ProgressDialog.h"
+#include "tests/support/VideoDecoding.h"
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -50,15 +49,6 @@ private:
 // Variant (1..12) of the panorama at walking position `position`.
 int VariantOfPosition(int position);
 
-// Frames of an FLV file decoded with FFmpeg, as pictures.
-struct DecodedVideo
-{
-    bool opened = false;
-    int width = 0;
-    int height = 0;
-    std::vector<wxImage> frames;
-};
-DecodedVideo DecodeVideo(const wxString& path);
 // Variant (1..12) whose panorama the picture shows (checked at one known pan), or -1.
 int VariantShown(const wxImage& picture);
 
@@ -88,28 +78,6 @@ wxString TourDifferences(const wxString& first, const wxString& second);
 // Text of the first element on the "/"-separated path below `from`.
 wxString TextAt(const XmlElement& from, const char* path);
 
-// Records every user message and answers OK while alive.
-class CapturedMessages
-{
-public:
-    CapturedMessages();
-    ~CapturedMessages();
-    const std::vector<wxString>& Texts() const { return m_texts; }
-    bool Contains(const wxString& text) const;
-
-private:
-    std::vector<wxString> m_texts;
-    UserMessageHandler m_previous;
-};
-
-// Records the values it gets; from `cancelAt` on (when not -1) it reports a Cancel.
-class RecordingSink : public vctProgressSink
-{
-public:
-    bool Update(int value, const wxString& message) override;
-
-    std::vector<int> values;
-    std::vector<wxString> messages;
-    int cancelAt = -1;
-};
+using vcttest::CapturedMessages;
+using vcttest::RecordingSink;
 }

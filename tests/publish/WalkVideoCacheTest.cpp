@@ -9,6 +9,7 @@
 #include "publish/PublishJob.h"
 #include "publish/WalkVideoCache.h"
 #include "tests/publish/PublishTestSupport.h"
+#include "tests/support/VideoDecoding.h"
 #include "tools/sampledata/SampleImages.h"
 
 #include <gtest/gtest.h>
@@ -99,10 +100,10 @@ TEST_F(WalkVideoCacheTest, ChangingOneSceneMakesOnlyThatPathsVideoAgain)
     EXPECT_EQ(hits, 1);
     EXPECT_EQ(misses, 1);
     EXPECT_TRUE(Same(pubtest::TourDifferences(changed, Publish(false))));
-    const pubtest::DecodedVideo video = pubtest::DecodeVideo(
+    const vcttest::DecodedVideo video = vcttest::DecodeVideoFile(
         AppPaths::Join(changed, project.PathAt(1).GetName() + "/" + project.PathAt(1).GetName() + ".flv"));
     ASSERT_FALSE(video.frames.empty());
-    EXPECT_EQ(pubtest::VariantShown(video.frames[0]), 7);
+    EXPECT_EQ(pubtest::VariantShown(video.frames[0].picture), 7);
 }
 
 TEST_F(WalkVideoCacheTest, ADamagedEntryIsEncodedAgain)

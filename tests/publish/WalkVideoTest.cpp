@@ -1,14 +1,14 @@
 #include "publish/WalkVideo.h"
 
+#include "app/Progress.h"
 #include "app/UserMessage.h"
 #include "model/Map.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VideoDecoding.h"
 #include "tools/sampledata/SampleImages.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -27,147 +27,13 @@ extern "C" {
 
 namespace
 {
+using vcttest::DecodedFrame;
+using vcttest::DecodedVideo;
+
 const int VARIANTS[] = {3, 7, 1, 10}; // one per scene, in walking order
 constexpr int SCENE_COUNT = 4;
 constexpr int WIDTH = 256;
 constexpr int HEIGHT = 128;
-
-// ---- Reading the video back with FFmpeg ----
-
-struct DecodedFrame
-{
-    double seconds;
-    bool keyPacket;
-    bool keyPicture;
-    wxImage picture;
-};
-
-struct DecodedVideo
-{
-    bool opened = false;
-    bool h264 = false;
-    int width = 0;
-    int height = 0;
-    double seconds = 0; // duration the file states
-    std::vector<DecodedFrame> frames;
-};
-
-wxImage ToImage(const AVFrame* frame)
-{
-    wxImage image(frame->width, frame->height, false);
-    SwsContext* converter = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                           frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
-                                           nullptr, nullptr);
-    uint8_t* const target[] = {image.GetData()};
-    const int stride[] = {3 * frame->width};
-    sws_scale(converter, frame->data, frame->linesize, 0, frame->height, target, stride);
-    sws_freeContext(converter);
-    return image;
-}
-
-// Decodes every frame of an opened input, one packet after the other.
-DecodedVideo Decode(AVFormatContext* input)
-{
-    DecodedVideo video;
-    if (avformat_find_stream_info(input, nullptr) < 0 || input->nb_streams != 1)
-        return video;
-    const AVStream* stream = input->streams[0];
-    video.h264 = stream->codecpar->codec_id == AV_CODEC_ID_H264;
-    video.width = stream->codecpar->width;
-    video.height = stream->codecpar->height;
-    video.seconds = input->duration == AV_NOPTS_VALUE ? -1 : input->duration / double(AV_TIME_BASE);
-
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, stream->codecpar);
-    decoder->thread_count = 1; // a picture comes out for the packet that carried it
-    if (avcodec_open2(decoder, codec, nullptr) < 0)
-    {
-        avcodec_free_context(&decoder);
-        return video;
-    }
-    video.opened = true;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    std::vector<DecodedFrame> packets;
-    auto receive = [&] {
-        while (avcodec_receive_frame(decoder, frame) == 0)
-        {
-            const size_t n = video.frames.size();
-            DecodedFrame decoded = n < packets.size() ? packets[n] : DecodedFrame{-1, false, false, wxImage()};
-            decoded.keyPicture = frame->key_frame && frame->pict_type == AV_PICTURE_TYPE_I;
-            decoded.picture = ToImage(frame);
-            video.frames.push_back(decoded);
-        }
-    };
-    while (av_read_frame(input, packet) >= 0)
-    {
-        if (packet->size > 0)
-        {
-            packets.push_back(DecodedFrame{packet->pts * av_q2d(stream->time_base),
-                                           (packet->flags & AV_PKT_FLAG_KEY) != 0, false, wxImage()});
-            avcodec_send_packet(decoder, packet);
-            receive();
-        }
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(decoder, nullptr);
-    receive();
-    if (packets.size() != video.frames.size())
-        video.opened = false;
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    return video;
-}
-
-DecodedVideo DecodeFile(const wxString& path)
-{
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.fn_str(), nullptr, nullptr) < 0)
-        return DecodedVideo();
-    DecodedVideo video = Decode(input);
-    avformat_close_input(&input);
-    return video;
-}
-
-struct MemoryReader
-{
-    const std::string* bytes;
-    size_t position;
-};
-
-int ReadMemory(void* opaque, uint8_t* buffer, int size)
-{
-    auto* reader = static_cast<MemoryReader*>(opaque);
-    const size_t count = std::min<size_t>(size, reader->bytes->size() - reader->position);
-    if (count == 0)
-        return AVERROR_EOF;
-    std::memcpy(buffer, reader->bytes->data() + reader->position, count);
-    reader->position += count;
-    return static_cast<int>(count);
-}
-
-// Decodes FLV bytes held in memory, as a player does with what it fetched.
-DecodedVideo DecodeBytes(const std::string& bytes)
-{
-    MemoryReader reader{&bytes, 0};
-    constexpr int BUFFER_SIZE = 4096;
-    AVIOContext* io = avio_alloc_context(static_cast<unsigned char*>(av_malloc(BUFFER_SIZE)), BUFFER_SIZE, 0,
-                                         &reader, ReadMemory, nullptr, nullptr);
-    AVFormatContext* input = avformat_alloc_context();
-    input->pb = io;
-    input->flags |= AVFMT_FLAG_CUSTOM_IO;
-    DecodedVideo video;
-    if (avformat_open_input(&input, nullptr, av_find_input_format("flv"), nullptr) == 0)
-    {
-        video = Decode(input);
-        avformat_close_input(&input);
-    }
-    av_freep(&io->buffer);
-    avio_context_free(&io);
-    return video;
-}
 
 // ---- The FLV file's own structure ----
 
@@ -288,13 +154,16 @@ protected:
 
 TEST_F(WalkVideoTest, EveryScenePlaysAsOneKeyFrameInWalkingOrder)
 {
-    Component::vctProgressDialog dialog("Sightway Vistacraft", "Publishing...", 100, nullptr, wxPD_AUTO_HIDE);
-    ProgbarSetter progress(&dialog, wxString(), 0, 100);
+    vcttest::RecordingSink sink;
+    ProgbarSetter(&sink, wxString(), 0, 0).SetPos(0); // a fresh start for the shared last value
+    sink.values.clear();
+    ProgbarSetter progress(&sink, wxString(), 0, 100);
     ASSERT_TRUE(Encode(m_scenes, &progress));
-    EXPECT_EQ(dialog.GetValue(), 100);
+    ASSERT_FALSE(sink.values.empty());
+    EXPECT_EQ(sink.values.back(), 100);
     EXPECT_TRUE(m_timeStamps.StartsWith("earlier,")) << "the list is appended to";
 
-    const DecodedVideo video = DecodeFile(m_video);
+    const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
     ASSERT_TRUE(video.opened);
     EXPECT_TRUE(video.h264);
     EXPECT_EQ(video.width, WIDTH);
@@ -330,7 +199,7 @@ TEST_F(WalkVideoTest, TimeStampsTellWhereEachFrameEndsSoThatItDecodesAlone)
     {
         const size_t begin = k == 0 ? header : k == 1 ? header + stamps[0] : stamps[k - 1];
         const size_t end = k == 0 ? header + stamps[0] : stamps[k];
-        const DecodedVideo alone = DecodeBytes(bytes.substr(0, header) + bytes.substr(begin, end - begin));
+        const DecodedVideo alone = vcttest::DecodeVideoBytes(bytes.substr(0, header) + bytes.substr(begin, end - begin));
         ASSERT_TRUE(alone.opened) << "frame " << k;
         ASSERT_EQ(alone.frames.size(), 1u) << "frame " << k;
         EXPECT_TRUE(alone.frames[0].keyPicture);
@@ -369,31 +238,26 @@ TEST_F(WalkVideoTest, EncoderCountsTheBytesInTheFileAfterEveryFrame)
     EXPECT_EQ(encoder.close(), 0);
     EXPECT_GT(wxFileName::GetSize(path).GetValue(), beforeClose) << "the trailer follows the last frame";
     av_frame_free(&frame);
-    EXPECT_EQ(DecodeFile(path).frames.size(), size_t(SCENE_COUNT));
+    EXPECT_EQ(vcttest::DecodeVideoFile(path).frames.size(), size_t(SCENE_COUNT));
 }
 
 TEST_F(WalkVideoTest, CancelDuringSecondFrameLeavesAFinishedFileOfTheFramesWritten)
 {
-    Component::vctProgressDialog dialog("Sightway Vistacraft", "Publishing...", 100, nullptr,
-                                        wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-    // The first frame reports 0 %, the value the dialog holds already, so it does not
-    // reach the dialog; the second frame's 25 % is the first report that can carry the
-    // Cancel pressed here.
-    ProgbarSetter(&dialog, wxString(), 0, 0).SetPos(0);
-    auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
-    ASSERT_NE(cancel, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-    click.SetEventObject(cancel);
-    cancel->ProcessWindowEvent(click);
+    // The first frame reports 0 %, the value sent last already, so it does not reach the
+    // sink; the second frame's 25 % is the first report, and the sink cancels there.
+    vcttest::RecordingSink sink;
+    sink.cancelAt = 25;
+    ProgbarSetter(&sink, wxString(), 0, 0).SetPos(0);
+    sink.values.clear();
 
-    ProgbarSetter progress(&dialog, wxString(), 0, 100);
+    ProgbarSetter progress(&sink, wxString(), 0, 100);
     m_timeStamps.clear();
     EXPECT_FALSE(Encode(m_scenes, &progress));
-    EXPECT_EQ(dialog.GetValue(), 25);
+    EXPECT_EQ(sink.values, std::vector<int>{25});
     EXPECT_EQ(ParseTimeStamps(m_timeStamps).size(), 1u) << "only the first frame was finished: " << m_timeStamps;
 
     // Closed properly: the demuxer reads the stated length and both frames written.
-    const DecodedVideo video = DecodeFile(m_video);
+    const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
     ASSERT_TRUE(video.opened);
     EXPECT_DOUBLE_EQ(video.seconds, 2);
     ASSERT_EQ(video.frames.size(), 2u);
@@ -433,7 +297,7 @@ TEST_F(WalkVideoTest, SceneThatCannotBeAFrameStopsWithItsMessage)
         EXPECT_EQ(shown, std::vector<wxString>{c.message});
         EXPECT_TRUE(log.Contains(c.scene)) << "logged";
         EXPECT_EQ(ParseTimeStamps(m_timeStamps).size(), 1u) << c.scene;
-        const DecodedVideo video = DecodeFile(m_video);
+        const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
         ASSERT_TRUE(video.opened) << "the frames before it stay in a finished file";
         ASSERT_EQ(video.frames.size(), 1u);
         ExpectScene(video.frames[0].picture, 0);

@@ -7,7 +7,9 @@
 
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/gdicmn.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -78,25 +80,42 @@ wxString ProcessRoot()
     return RootFolder();
 }
 
-int RunGuiTests(int argc, char** argv, wxApp* app, bool callOnInit)
+int RunTests(int argc, char** argv, wxAppConsole* app, bool callOnInit)
 {
-    wxApp::SetInstance(app);
+    wxAppConsole::SetInstance(app);
     if (!wxEntryStart(argc, argv))
     {
         fprintf(stderr, "cannot start the toolkit (no display?)\n");
         return 2;
     }
     delete wxLog::SetActiveTarget(new QuietLog);
+    // A console start leaves out the colour database and the drawing-object lists, which
+    // the model's colours and fonts use; a window start makes them itself.
+    const bool console = !app->IsGUI();
+    if (console)
+        wxInitializeStockLists();
+    // Without OnInit the image handlers the program's OnInit adds.
+    if (!callOnInit)
+        wxInitAllImageHandlers();
     int result = 1;
-    if (!callOnInit || wxTheApp->CallOnInit())
+    if (!callOnInit || app->CallOnInit())
         result = RUN_ALL_TESTS();
     else
         fprintf(stderr, "the application's OnInit failed\n");
     if (callOnInit)
-        wxTheApp->OnExit();
+        app->OnExit();
+    if (console)
+        wxDeleteStockLists();
     wxEntryCleanup();
     FolderRemove(RootFolder());
     return result;
+}
+
+int RunTestMain(int argc, char** argv, wxAppConsole* app)
+{
+    testing::InitGoogleTest(&argc, argv);
+    IsolateEnvironment();
+    return RunTests(argc, argv, app, false);
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
@@ -106,7 +125,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     {
         if (std::chrono::steady_clock::now() >= deadline)
             return condition();
-        wxTheApp->Yield(true);
+        wxAppConsole::GetInstance()->Yield(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
@@ -160,6 +179,44 @@ void CapturedLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLog
         m_lines.push_back("Warning: " + msg);
     else
         m_lines.push_back(msg);
+}
+
+CapturedMessages::CapturedMessages()
+{
+    m_previous = SetUserMessageHandler([this](const wxString& text, const wxString& title, long style) {
+        m_texts.push_back(text);
+        m_titles.push_back(title);
+        m_styles.push_back(style);
+        return answer;
+    });
+}
+
+CapturedMessages::~CapturedMessages()
+{
+    SetUserMessageHandler(m_previous);
+}
+
+bool CapturedMessages::Contains(const wxString& text) const
+{
+    for (const wxString& seen : m_texts)
+        if (seen.Contains(text))
+            return true;
+    return false;
+}
+
+void CapturedMessages::Clear()
+{
+    m_texts.clear();
+    m_titles.clear();
+    m_styles.clear();
+}
+
+bool RecordingSink::Update(int value, const wxString& message)
+{
+    values.push_back(value);
+    if (!message.empty())
+        messages.push_back(message);
+    return cancelAt < 0 || value < cancelAt;
 }
 
 wxString ReadTextFile(const wxString& path)

@@ -1,6 +1,9 @@
-// Test harness: a GUI main for GoogleTest, waiting with a deadline, a log target that
-// records lines, and per-test temporary folders.
+// Test harness: the mains for GoogleTest (window tests and console tests), waiting with a
+// deadline, a log target that records lines, and per-test temporary folders.
 #pragma once
+
+#include "app/Progress.h"
+#include "app/UserMessage.h"
 
 #include <wx/app.h>
 #include <wx/log.h>
@@ -17,9 +20,14 @@ void IsolateEnvironment();
 // That private folder.
 wxString ProcessRoot();
 
-// Starts the toolkit with `app` (owned by the toolkit from here on), optionally runs its
-// OnInit, runs every test and shuts the toolkit down. Returns the process exit code.
-int RunGuiTests(int argc, char** argv, wxApp* app, bool callOnInit);
+// Starts the toolkit with `app` (owned by the toolkit from here on): a wxApp for window
+// tests, a wxAppConsole for tests that need no display. Runs its OnInit when asked, else
+// adds the image handlers; runs every test and shuts the toolkit down. Returns the
+// process exit code.
+int RunTests(int argc, char** argv, wxAppConsole* app, bool callOnInit);
+// The harness's mains: GoogleTest's arguments, the private environment, then RunTests
+// without OnInit.
+int RunTestMain(int argc, char** argv, wxAppConsole* app);
 
 // Lets the event loop run until `condition` holds or `timeoutMs` passes; returns the last
 // value of `condition`.
@@ -61,6 +69,42 @@ protected:
 private:
     wxLog* m_previous;
     std::vector<wxString> m_lines;
+};
+
+// Records every user message (text, title, style) while alive and answers each with
+// `answer` (OK unless set); puts the previous handler back afterwards.
+class CapturedMessages
+{
+public:
+    CapturedMessages();
+    ~CapturedMessages();
+    CapturedMessages(const CapturedMessages&) = delete;
+    CapturedMessages& operator=(const CapturedMessages&) = delete;
+
+    const std::vector<wxString>& Texts() const { return m_texts; }
+    const std::vector<wxString>& Titles() const { return m_titles; }
+    const std::vector<long>& Styles() const { return m_styles; }
+    bool Contains(const wxString& text) const; // some message contains `text`
+    void Clear();
+
+    int answer = wxOK;
+
+private:
+    std::vector<wxString> m_texts;
+    std::vector<wxString> m_titles;
+    std::vector<long> m_styles;
+    UserMessageHandler m_previous;
+};
+
+// Records the values it gets; from `cancelAt` on (when not -1) it reports a Cancel.
+class RecordingSink : public vctProgressSink
+{
+public:
+    bool Update(int value, const wxString& message) override;
+
+    std::vector<int> values;
+    std::vector<wxString> messages;
+    int cancelAt = -1;
 };
 
 // Whole content of a file as UTF-8 text (empty when missing).

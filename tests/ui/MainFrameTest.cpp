@@ -1,7 +1,7 @@
 // The main window as start-up builds it: a document manager with the wizard, the frame
 // shown at 800 x 600, and the project commands driven through its menu.
 #include "app/Config.h"
-#include "doc/VistacraftDoc.h"
+#include "document/VistacraftDoc.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/ProjectFile.h"
@@ -15,6 +15,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/dir.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -91,6 +92,16 @@ protected:
     int PropertiesPaneHeight() const { return m_frame->GetPropertiesFoldBar()->GetSize().y; }
 
     wxDocument* Current() const { return m_manager->GetCurrentDocument(); }
+
+    // `name`.vct in the work folder with its project folder: the blank sheet, no paths.
+    // Empty when it could not be written.
+    wxString WriteProject(const wxString& name)
+    {
+        const wxString file = m_work.File(name + ".vct");
+        vctSkin skin(ShippedSkins());
+        vctMap map(wxString(), file);
+        return CreateProjectFolder(ProjectFolderOf(file)) && WriteProjectFile(file, skin, map) ? file : wxString();
+    }
 
     // The wizard answered through the File menu: skin "Gallery", the floor plan and three
     // panoramas.
@@ -226,18 +237,27 @@ TEST_F(MainFrameTest, MenusCarryTheirLabelsAcceleratorsAndHelp)
     }
 }
 
-TEST_F(MainFrameTest, ProjectMessagesSwitchTheCommandsAndClosingShowsTheSkinPanel)
+TEST_F(MainFrameTest, ProjectMessagesSwitchTheCommandsFoldPanelsAndTitle)
 {
     GetSubject().Notify(vctMsgProject(MsgKind::ProjectOpened));
     ExpectProjectCommands(true, "after kind 1");
+    EXPECT_FALSE(SideExpanded(SIDE_PANEL_SKIN));
+    EXPECT_TRUE(SideExpanded(SIDE_PANEL_MAP));
+    EXPECT_TRUE(SideExpanded(SIDE_PANEL_PATH));
+    GetSubject().Notify(vctMsgProject(MsgKind::ProjectTitleChanged, "A.vct"));
+    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - A.vct");
     m_frame->ShowPropertyPanel(PROPERTY_KIND_MAP);
 
     GetSubject().Notify(vctMsgProject(MsgKind::ProjectClosing));
     ExpectProjectCommands(false, "after kind 2");
     EXPECT_EQ(m_frame->GetPropertyPanelKind(), PROPERTY_KIND_SKIN);
+    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft");
+    for (int panel : {SIDE_PANEL_SKIN, SIDE_PANEL_MAP, SIDE_PANEL_PATH})
+        EXPECT_FALSE(SideExpanded(panel)) << panel;
 
     GetSubject().Notify(vctMsgProject(MsgKind::NewProject));
     ExpectProjectCommands(true, "after kind 0");
+    EXPECT_TRUE(SideExpanded(SIDE_PANEL_MAP));
 }
 
 TEST_F(MainFrameTest, NewProjectRunsTheWizardAndOpensTheProjectItMade)
@@ -303,19 +323,29 @@ TEST_F(MainFrameTest, CloseAsksToSaveTheModifiedProjectAndCancelKeepsIt)
 
 TEST_F(MainFrameTest, MarkModifiedSetsTheFlagOfTheOpenProject)
 {
-    const wxString file = m_work.File("Saved.vct");
-    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
-    {
-        vctSkin skin(ShippedSkins());
-        vctMap map(wxString(), file);
-        ASSERT_TRUE(WriteProjectFile(file, skin, map));
-    }
+    const wxString file = WriteProject("Saved");
+    ASSERT_FALSE(file.empty());
     m_frame->MarkModified(); // no project: nothing to mark, nothing happens
     ASSERT_NE(m_manager->CreateDocument(file, wxDOC_SILENT), nullptr);
     ExpectProjectCommands(true, "after opening");
+    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - Saved.vct");
     EXPECT_FALSE(Current()->IsModified());
     m_frame->MarkModified();
     EXPECT_TRUE(Current()->IsModified());
+}
+
+TEST_F(MainFrameTest, DeclinedChangesStayMarkedWhenTheOpenDialogIsCancelled)
+{
+    const wxString file = WriteProject("A");
+    ASSERT_FALSE(file.empty());
+    wxDocument* document = m_manager->CreateDocument(file, 0);
+    ASSERT_NE(document, nullptr);
+    document->Modify(true);
+
+    wxTEST_DIALOG(Command(wxID_OPEN), wxExpectModal<wxMessageDialog>(wxNO),
+                  wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+    EXPECT_EQ(Current(), document);
+    EXPECT_TRUE(document->IsModified()) << "a later Save must still write the changes";
 }
 
 TEST_F(MainFrameTest, CollapsingPropertiesShrinksThePaneTo28AndExpandingRestores150)

@@ -127,24 +127,9 @@ TEST_F(PreviewTest, PlaysTheSampleTourAndRemovesItsFolderWhenClosed)
     EXPECT_FALSE(wxDirExists(seen.runFolders[0])) << "closing removes the preview folder";
 }
 
-namespace
-{
-class PreviewTestApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        wxInitAllImageHandlers();
-        return true;
-    }
-};
-}
-
 // The program prepares the process for the web view before the toolkit starts; so does this test.
 int main(int argc, char** argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    vcttest::IsolateEnvironment();
     vctBrowserHost::PrepareProcess();
-    return vcttest::RunGuiTests(argc, argv, new PreviewTestApp, true);
+    return vcttest::RunTestMain(argc, argv, new wxApp);
 }

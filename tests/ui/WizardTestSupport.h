@@ -2,9 +2,9 @@
 #pragma once
 
 #include "app/AppPaths.h"
-#include "doc/WizardDialog.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sampledata/SampleImages.h"
+#include "ui/dialogs/WizardDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // project folder, made through the same model code as the new-project wizard.
 #include "app/AppPaths.h"
 #include "app/UserMessage.h"
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"

@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <memory>
 
-vctProgressSink::~vctProgressSink() = default;
-
 namespace Component
 {
 namespace
@@ -158,29 +156,4 @@ void vctProgressDialog::OnClose(wxCloseEvent& event)
         Cancel();
     event.Veto(); // the work decides when the window goes
 }
-}
-
-namespace
-{
-// Shared by every setter of the process, so that nested setters do not repeat a value.
-int lastSentValue = -1;
-}
-
-ProgbarSetter::ProgbarSetter(vctProgressSink* progBar, const wxString& message, int nMin, int nMax)
-    : m_nMin(nMin), m_nMax(nMax), m_pProgBar(progBar), m_message(message)
-{
-    wxASSERT_MSG(nMin >= 0 && nMin <= 100, "nMin >= 0 && nMin <= 100");
-    wxASSERT_MSG(nMax >= 0 && nMax <= 100, "nMax >= 0 && nMax <= 100");
-    wxASSERT_MSG(nMax >= nMin, "nMax >= nMin");
-}
-
-bool ProgbarSetter::SetPos(double percent)
-{
-    wxASSERT_MSG(m_nMin <= m_nMax, "m_nMin <= m_nMax");
-    wxCHECK_MSG(m_pProgBar != nullptr, true, "m_pProgBar != NULL");
-    const int value = m_nMin + static_cast<int>((m_nMax - m_nMin) * percent / 100);
-    if (value == lastSentValue)
-        return true;
-    lastSentValue = value;
-    return m_pProgBar->Update(std::min(value, 100), wxEmptyString);
 }

@@ -1,6 +1,8 @@
-// Progress window for long operations on the user-interface thread, and the range mapper
-// through which the work reports percentages.
+// Progress window for long operations on the user-interface thread: the window that
+// shows what a vctProgressSink is told.
 #pragma once
+
+#include "app/Progress.h"
 
 #include <wx/dialog.h>
 #include <wx/progdlg.h> // wxPD_APP_MODAL, wxPD_AUTO_HIDE, wxPD_CAN_ABORT
@@ -12,16 +14,6 @@ class wxButton;
 class wxGauge;
 class wxStaticText;
 class wxWindowDisabler;
-
-// Where long work reports its progress: a progress window, or a console line writer when
-// no window may be shown.
-class vctProgressSink
-{
-public:
-    virtual ~vctProgressSink();
-    // Reports `value` and, when not empty, a new message; false once the user cancelled.
-    virtual bool Update(int value, const wxString& message) = 0;
-};
 
 namespace Component
 {
@@ -70,21 +62,3 @@ private:
     std::unique_ptr<wxWindowDisabler> m_disabler;
 };
 }
-
-// Maps the percentages of one piece of work onto the part m_nMin..m_nMax of a sink's
-// 0..100 range, so that nested steps can share one dialog.
-class ProgbarSetter
-{
-public:
-    ProgbarSetter(vctProgressSink* progBar, const wxString& message, int nMin, int nMax);
-
-    // Sends the sink the value for `percent` unless it is the value sent last by any
-    // setter. False when the user has cancelled.
-    bool SetPos(double percent);
-
-    int m_nMin;
-    int m_nMax;
-    vctProgressSink* m_pProgBar; // not owned
-    wxString m_message;
-    double m_scale = 1.0;
-};

@@ -1,5 +1,7 @@
 #include "ui/frame/AboutSplashWnd.h"
 
+#include "ui/controls/Palette.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
@@ -32,7 +34,7 @@ void PaintArtwork(wxGraphicsContext& gc, int width, int height)
         gc.SetBrush(wxBrush(wxColour(90, 170, 220).ChangeLightness(70 + 5 * i)));
         gc.DrawRoundedRectangle(x - 18, y - 12, 36, 24, 4);
     }
-    gc.SetPen(wxPen(wxColour(255, 214, 120), 3));
+    gc.SetPen(wxPen(Palette::SUN, 3));
     gc.StrokeLine(cx - rx - 30, cy, cx + rx + 30, cy);
 
     gc.SetFont(wxFontInfo(40).Family(wxFONTFAMILY_SWISS).Bold(), *wxWHITE);

@@ -1,5 +1,6 @@
 #include "ui/frame/FrameArt.h"
 
+#include "ui/controls/Palette.h"
 #include "ui/frame/VistacraftFrm.h"
 #include "ui/panels/PanelArt.h"
 
@@ -13,15 +14,7 @@ namespace FrameArt
 {
 namespace
 {
-const wxColour OUTLINE(38, 78, 112);
-const wxColour PAPER(250, 250, 246);
-const wxColour FOLDER(240, 190, 80);
-const wxColour FOLDER_DARK(196, 140, 40);
-const wxColour DISK(64, 112, 168);
-const wxColour ACCENT(214, 84, 48);
-const wxColour SKY(110, 163, 191);
-const wxColour SKY_LIGHT(155, 208, 220);
-const wxColour GREEN(70, 150, 90);
+using namespace Palette;
 
 void PaintPage(wxGraphicsContext& gc)
 {
@@ -46,7 +39,7 @@ void PaintNew(wxGraphicsContext& gc)
 {
     PaintPage(gc);
     // A spark in the corner: something new.
-    gc.SetPen(wxPen(ACCENT, 2));
+    gc.SetPen(wxPen(ROUTE, 2));
     const double cx = 17.5, cy = 17.5;
     for (int i = 0; i < 4; ++i)
     {
@@ -100,7 +93,7 @@ void PaintPreview(wxGraphicsContext& gc)
     gc.SetBrush(gc.CreateLinearGradientBrush(0, 3, 0, 17, SKY_LIGHT, SKY));
     gc.DrawRoundedRectangle(2, 3, 20, 14, 2);
     gc.SetPen(*wxTRANSPARENT_PEN);
-    gc.SetBrush(wxBrush(GREEN));
+    gc.SetBrush(wxBrush(GROUND));
     wxGraphicsPath hills = gc.CreatePath();
     hills.MoveToPoint(3, 16);
     hills.AddLineToPoint(8, 11);
@@ -131,9 +124,9 @@ void PaintPublish(wxGraphicsContext& gc)
     gc.SetBrush(*wxTRANSPARENT_BRUSH);
     gc.DrawEllipse(6.5, 6, 7, 16);
     gc.StrokeLine(2, 14, 18, 14);
-    gc.SetPen(wxPen(ACCENT, 2.5));
+    gc.SetPen(wxPen(ROUTE, 2.5));
     gc.StrokeLine(13, 11, 21, 3);
-    gc.SetBrush(wxBrush(ACCENT));
+    gc.SetBrush(wxBrush(ROUTE));
     gc.SetPen(*wxTRANSPARENT_PEN);
     wxGraphicsPath head = gc.CreatePath();
     head.MoveToPoint(23, 1);

@@ -13,6 +13,7 @@
 #include "publish/PublishJob.h"
 #include "ui/frame/VistacraftFrm.h"
 #include "ui/publish/PreviewDlg.h"
+#include "ui/publish/PublishProgress.h"
 #include "ui/publish/PublishSettingDlg.h"
 
 #include <wx/dir.h>
@@ -129,7 +130,7 @@ PublishCommandResult Publish(wxWindow* parent, vctMap& map, const vctSkin& skin,
     }
 
     vctPublishJob job(&map, settings.PublishName, settings.PublishDir, 1);
-    const bool published = settings.PublishToWeb ? job.PublishWeb(options) : job.PublishLocal(options);
+    const bool published = RunWithProgressWindow(job, settings.PublishToWeb, options);
     if (!published)
         return PublishCommandResult::Failed;
     if (settings.OpenAfterPublish)

@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/RuntimeLog.h"
 #include "ui/controls/FoldPanelBar.h"
+#include "ui/controls/Palette.h"
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
@@ -24,8 +25,8 @@ namespace
 {
 VistacraftFrm* g_mainFrame = nullptr;
 
-const wxColour CAPTION_FIRST_COLOUR(155, 208, 220);
-const wxColour CAPTION_SECOND_COLOUR(110, 163, 191);
+const wxColour& CAPTION_FIRST_COLOUR = Palette::SKY_LIGHT;
+const wxColour& CAPTION_SECOND_COLOUR = Palette::SKY;
 constexpr int PROPERTY_PANEL_SPACING = 5;
 constexpr int STATUS_FIELD_COUNT = 5;
 
@@ -248,10 +249,16 @@ void VistacraftFrm::Update(vctMsgProject message)
     case MsgKind::NewProject:
     case MsgKind::ProjectOpened:
         EnableProjectCommands(true);
+        ShowProjectFoldPanels();
         break;
     case MsgKind::ProjectClosing:
         EnableProjectCommands(false);
         ShowPropertyPanel(PROPERTY_KIND_SKIN);
+        CollapseSideFoldPanels();
+        SetProjectTitle(wxString());
+        break;
+    case MsgKind::ProjectTitleChanged:
+        SetProjectTitle(message.Title);
         break;
     default:
         break;

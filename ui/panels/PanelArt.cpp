@@ -1,5 +1,7 @@
 #include "ui/panels/PanelArt.h"
 
+#include "ui/controls/Palette.h"
+
 #include <wx/brush.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
@@ -13,12 +15,7 @@ namespace PanelArt
 {
 namespace
 {
-const wxColour OUTLINE(38, 78, 112);
-const wxColour SKY(110, 163, 191);
-const wxColour SKY_LIGHT(155, 208, 220);
-const wxColour GROUND(86, 140, 96);
-const wxColour PAPER(250, 247, 236);
-const wxColour ROUTE(214, 84, 48);
+using namespace Palette;
 
 void PaintSkin(wxGraphicsContext& gc)
 {

@@ -8,6 +8,7 @@
 #include "model/Map.h"
 #include "model/Skin.h"
 #include "publish/PublishJob.h"
+#include "ui/publish/PublishProgress.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -59,7 +60,7 @@ bool RunPreview(wxWindow* parent, vctMap& map, const vctSkin& skin)
     wxString page;
     {
         vctPublishJob job(&map, PREVIEW_NAME, runFolder, 0);
-        if (!job.PublishLocal(MakePublishOptions(map, skin, true)))
+        if (!RunWithProgressWindow(job, false, MakePublishOptions(map, skin, true)))
         {
             removeRunFolder();
             return false;

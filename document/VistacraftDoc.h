@@ -39,13 +39,14 @@ private:
     wxDECLARE_DYNAMIC_CLASS(VistacraftDoc);
 };
 
-// The view has no window of its own: the main frame's panels show the project.
+// The view has no window of its own: the main frame's panels show the project, and
+// react to the project messages.
 class VistacraftView : public wxView
 {
 public:
     // Marks the new document modified and activates the view.
     bool OnCreate(wxDocument* doc, long flags) override;
-    // Puts the document's name into the main frame's title.
+    // Announces the document's name for the main frame's title.
     void OnChangeFilename() override;
     // Closes the document (which may ask to save); false when that is refused.
     bool OnClose(bool deleteWindow) override;

@@ -1,4 +1,4 @@
-#include "doc/VistacraftDoc.h"
+#include "document/VistacraftDoc.h"
 
 #include "app/AppPaths.h"
 #include "app/Config.h"
@@ -10,12 +10,13 @@
 #include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "model/notify/Observer.h"
-#include "ui/frame/VistacraftFrm.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
+
+#include <memory>
 
 wxIMPLEMENT_DYNAMIC_CLASS(VistacraftDoc, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(VistacraftView, wxView);
@@ -25,10 +26,12 @@ namespace
 // Shorter paths could be a file-system root or a top folder; never removed.
 constexpr size_t MIN_REMOVABLE_FOLDER_LENGTH = 7;
 
-void ShowProjectFoldPanels()
+// The busy cursor, when the program runs with windows (not in a console run).
+std::unique_ptr<wxBusyCursor> BusyCursorWhereShown()
 {
-    if (VistacraftFrm* frame = GetMainFrame())
-        frame->ShowProjectFoldPanels();
+    if (wxTheApp && wxTheApp->IsGUI())
+        return std::make_unique<wxBusyCursor>();
+    return nullptr;
 }
 }
 
@@ -37,14 +40,9 @@ VistacraftDoc::~VistacraftDoc()
     VctLogMessage("decon fun");
     RemoveNeverSavedProjectFolder();
     // At shut-down the subject may be gone already; then nobody is left to tell.
+    // Also after a failed open: the modified flag put the file's name up meanwhile.
     if (vctSubject* subject = FindSubject())
         subject->Notify(vctMsgProject(MsgKind::ProjectClosing));
-    if (VistacraftFrm* frame = GetMainFrame())
-    {
-        frame->CollapseSideFoldPanels();
-        // Also after a failed open: the modified flag put the file's name up meanwhile.
-        frame->SetProjectTitle(wxString());
-    }
     DeleteProjectMap();
     DeleteProjectSkin();
 }
@@ -67,7 +65,6 @@ bool VistacraftDoc::OnOpenDocument(const wxString& path)
     SetFilename(path, true);
     SetDocumentSaved(true);
     UpdateAllViews();
-    ShowProjectFoldPanels();
     return true;
 }
 
@@ -82,7 +79,6 @@ bool VistacraftDoc::OnNewDocument()
     }
     GetSubject().Notify(vctMsgProject(MsgKind::NewProject));
     VctLogMessage(" Create new project msg sended.");
-    ShowProjectFoldPanels();
     return true;
 }
 
@@ -117,7 +113,7 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
         const wxString oldFolder = map->GetProjectDir();
         if (newFolder != oldFolder)
         {
-            wxBusyCursor busy;
+            const std::unique_ptr<wxBusyCursor> busy = BusyCursorWhereShown();
             if (!FolderCopy(oldFolder, newFolder))
                 VctLogMessage("Copy project files fail!");
         }
@@ -181,9 +177,8 @@ bool VistacraftView::OnCreate(wxDocument* doc, long)
 
 void VistacraftView::OnChangeFilename()
 {
-    VistacraftFrm* frame = GetMainFrame();
-    if (frame && GetDocument())
-        frame->SetProjectTitle(GetDocument()->GetUserReadableName());
+    if (GetDocument())
+        GetSubject().Notify(vctMsgProject(MsgKind::ProjectTitleChanged, GetDocument()->GetUserReadableName()));
 }
 
 bool VistacraftView::OnClose(bool)

@@ -1,15 +1,15 @@
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDocManager.h"
 
 #include "app/AppPaths.h"
 #include "app/Config.h"
+#include "app/Progress.h"
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
-#include "doc/VistacraftDoc.h"
+#include "document/VistacraftDoc.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
 #include "model/Skin.h"
-#include "ui/controls/ProgressDialog.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -172,10 +172,10 @@ VistacraftDocManager::NewProject VistacraftDocManager::CreateNewProject()
     VctLogMessage("Init map over");
 
     {
-        Component::vctProgressDialog progress(UserMessageTitle(), _("Loading images..."), 100, nullptr,
-                                              wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-        ProgbarSetter setter(&progress, _("Loading images..."), 0, 100);
-        GetProjectMap()->CreatePathFromImages(request.PanoramaFiles, request.PanoramaNames, &setter);
+        const std::unique_ptr<vctProgressSink> progress = m_newProjectSource->ShowProgress(_("Loading images..."));
+        ProgbarSetter setter(progress.get(), _("Loading images..."), 0, 100);
+        GetProjectMap()->CreatePathFromImages(request.PanoramaFiles, request.PanoramaNames,
+                                              progress ? &setter : nullptr);
     }
 
     VctLogMessage(request.ProjectFile + " Create project over.");

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class vctProgressSink;
+
 // One run of the new-project wizard: what it starts from and what it yields.
 struct vctNewProjectRequest
 {
@@ -25,7 +27,8 @@ struct vctNewProjectRequest
     wxArrayString PanoramaNames; // their scene names (file names with extension), same order
 };
 
-// Asks the user for a new project: the wizard window implements it.
+// Asks the user for a new project and shows how building it goes: the window layer
+// implements it with the wizard and the progress dialog.
 class vctNewProjectSource
 {
 public:
@@ -33,6 +36,9 @@ public:
     // Shows the wizard, starting from the given fields, and fills the results; false
     // unless the user finished it.
     virtual bool Ask(vctNewProjectRequest& request) = 0;
+    // Where the panoramas' loading reports, shown until the sink is deleted; null for no
+    // report.
+    virtual std::unique_ptr<vctProgressSink> ShowProgress(const wxString& message) = 0;
 };
 
 class VistacraftDocManager : public wxDocManager

@@ -4,8 +4,8 @@
 #include "app/AppPaths.h"
 #include "app/Config.h"
 #include "app/UserMessage.h"
-#include "doc/VistacraftDoc.h"
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDoc.h"
+#include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/ProjectFile.h"
@@ -14,16 +14,12 @@
 #include "model/notify/Observer.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sampledata/SampleImages.h"
-#include "ui/frame/VistacraftFrm.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
-#include <wx/testing.h>
 
 #include <functional>
 #include <memory>
@@ -33,19 +29,28 @@ namespace
 {
 using AppPaths::Join;
 
+// The project messages the document sends; the names announced for the title apart.
 class ProjectMessages : public Observer
 {
 public:
-    void Update(vctMsgProject message) override { Kinds.push_back(message.GetKind()); }
+    void Update(vctMsgProject message) override
+    {
+        if (message.GetKind() == MsgKind::ProjectTitleChanged)
+            Titles.push_back(message.Title);
+        else
+            Kinds.push_back(message.GetKind());
+    }
     std::vector<std::int32_t> Kinds;
+    std::vector<wxString> Titles;
 };
 
 // Stands in for the wizard window: answers with a prepared request.
 class FilledWizard : public vctNewProjectSource
 {
 public:
-    FilledWizard(const vctNewProjectRequest& answer, bool finish, vctNewProjectRequest* given)
-        : m_answer(answer), m_finish(finish), m_given(given)
+    FilledWizard(const vctNewProjectRequest& answer, bool finish, vctNewProjectRequest* given,
+                 std::vector<int>* progress)
+        : m_answer(answer), m_finish(finish), m_given(given), m_progress(progress)
     {
     }
 
@@ -61,34 +66,26 @@ public:
         return m_finish;
     }
 
+    // Hands the values on once the loading is over.
+    std::unique_ptr<vctProgressSink> ShowProgress(const wxString&) override
+    {
+        class Sink : public vcttest::RecordingSink
+        {
+        public:
+            explicit Sink(std::vector<int>* target) : m_target(target) {}
+            ~Sink() override { *m_target = values; }
+
+        private:
+            std::vector<int>* m_target;
+        };
+        return std::make_unique<Sink>(m_progress);
+    }
+
 private:
     vctNewProjectRequest m_answer;
     bool m_finish;
     vctNewProjectRequest* m_given;
-};
-
-// Also records what the question looked like.
-class ExpectSaveQuestion : public wxExpectModal<wxMessageDialog>
-{
-public:
-    ExpectSaveQuestion(int answer, wxString* text, wxString* title, long* style)
-        : wxExpectModal<wxMessageDialog>(answer), m_text(text), m_title(title), m_style(style)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        *m_text = dialog->GetMessage();
-        *m_title = dialog->GetTitle();
-        *m_style = dialog->GetMessageDialogStyle();
-        return wxExpectModal<wxMessageDialog>::OnInvoked(dialog);
-    }
-
-private:
-    wxString* m_text;
-    wxString* m_title;
-    long* m_style;
+    std::vector<int>* m_progress;
 };
 
 // Index of the first line containing `text` at or after `from`; the line count when none.
@@ -116,17 +113,10 @@ class DocumentTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_previousHandler = SetUserMessageHandler([this](const wxString& text, const wxString& title, long) {
-            m_messages.push_back(text);
-            m_messageTitles.push_back(title);
-            return m_answer;
-        });
         GetConfig().StageDir = m_work.Path();
         GetConfig().SkinDir = WriteSkins();
         m_manager = std::make_unique<VistacraftDocManager>();
         m_manager->RegisterProjectTemplate();
-        m_frame = new VistacraftFrm(m_manager.get(), nullptr, wxID_ANY, "Vistacraft");
-        SetMainFrame(m_frame);
         GetSubject().Attach(&m_projectMessages);
     }
 
@@ -137,9 +127,6 @@ protected:
             document->Modify(false);
         m_manager.reset();
         GetSubject().Detach(&m_projectMessages);
-        SetMainFrame(nullptr);
-        delete m_frame;
-        SetUserMessageHandler(m_previousHandler);
         ReleaseConfig();
     }
 
@@ -202,7 +189,7 @@ protected:
     wxDocument* CreateNewProject(const vctNewProjectRequest& answer, bool finish = true,
                                  vctNewProjectRequest* given = nullptr)
     {
-        m_manager->SetNewProjectSource(std::make_unique<FilledWizard>(answer, finish, given));
+        m_manager->SetNewProjectSource(std::make_unique<FilledWizard>(answer, finish, given, &m_progress));
         return m_manager->CreateDocument(wxString(), wxDOC_NEW);
     }
 
@@ -215,16 +202,13 @@ protected:
     vcttest::TempDir m_work;
     vcttest::TempDir m_sources;
     std::unique_ptr<VistacraftDocManager> m_manager;
-    VistacraftFrm* m_frame = nullptr;
     ProjectMessages m_projectMessages;
-    std::vector<wxString> m_messages;
-    std::vector<wxString> m_messageTitles;
-    int m_answer = wxOK;
-    UserMessageHandler m_previousHandler;
+    vcttest::CapturedMessages m_messages;
+    std::vector<int> m_progress; // what the loading of the first path reported
 };
 }
 
-TEST_F(DocumentTest, OpenShowsTheFileNameInTheTitleAndClosingASavedProjectRemovesNothing)
+TEST_F(DocumentTest, OpenAnnouncesTheFileNameForTheTitleAndClosingASavedProjectRemovesNothing)
 {
     const wxString folder = m_work.File("any/where");
     wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
@@ -233,7 +217,8 @@ TEST_F(DocumentTest, OpenShowsTheFileNameInTheTitleAndClosingASavedProjectRemove
 
     wxDocument* document = m_manager->CreateDocument(file, wxDOC_SILENT);
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - A.vct");
+    ASSERT_FALSE(m_projectMessages.Titles.empty());
+    EXPECT_EQ(m_projectMessages.Titles.back(), "A.vct");
     EXPECT_FALSE(document->IsModified());
     EXPECT_TRUE(document->GetDocumentSaved());
     ASSERT_NE(GetProjectMap(), nullptr);
@@ -245,13 +230,12 @@ TEST_F(DocumentTest, OpenShowsTheFileNameInTheTitleAndClosingASavedProjectRemove
 
     EXPECT_TRUE(m_manager->CloseDocuments(false));
     EXPECT_TRUE(log.Contains("decon fun"));
-    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft");
     EXPECT_EQ(m_projectMessages.Kinds, (std::vector<std::int32_t>{MsgKind::ProjectOpened, MsgKind::ProjectClosing}));
     EXPECT_EQ(GetProjectMap(), nullptr);
     EXPECT_EQ(GetProjectSkin(), nullptr);
     EXPECT_TRUE(wxFileName::FileExists(file));
     EXPECT_EQ(EntryCount(ProjectFolderOf(file)), 4u) << "Scene, Map, DImage and Sound stay";
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_messages.Texts().empty());
 }
 
 TEST_F(DocumentTest, OpenFailuresLeaveNoProjectAndShowNothing)
@@ -303,8 +287,9 @@ TEST_F(DocumentTest, OpenFailuresLeaveNoProjectAndShowNothing)
         EXPECT_EQ(Current(), nullptr);
         EXPECT_EQ(GetProjectMap(), nullptr);
         EXPECT_EQ(GetProjectSkin(), nullptr);
-        EXPECT_TRUE(m_messages.empty());
-        EXPECT_EQ(m_frame->GetTitle(), "Vistacraft");
+        EXPECT_TRUE(m_messages.Texts().empty());
+        // Closing resets the title that the modified flag may have put up meanwhile.
+        EXPECT_EQ(m_projectMessages.Kinds, std::vector<std::int32_t>{MsgKind::ProjectClosing});
     }
 }
 
@@ -339,7 +324,7 @@ TEST_F(DocumentTest, SaveAsCopiesTheProjectFolderOnce)
     EXPECT_FALSE(document->IsModified());
     EXPECT_FALSE(wxFileName::FileExists(Join(ProjectFolderOf(b), "Sound/second.mp3")));
     EXPECT_FALSE(log.Contains("Copy project files fail!"));
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_messages.Texts().empty());
 }
 
 TEST_F(DocumentTest, FailedWriteIsReportedAndTheProjectStaysModified)
@@ -354,9 +339,9 @@ TEST_F(DocumentTest, FailedWriteIsReportedAndTheProjectStaysModified)
     document->Modify(true);
     EXPECT_FALSE(document->Save());
     EXPECT_TRUE(document->IsModified());
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_TRUE(m_messages[0].Contains(a)) << m_messages[0];
-    EXPECT_EQ(m_messageTitles[0], "Sightway Vistacraft");
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_TRUE(m_messages.Texts()[0].Contains(a)) << m_messages.Texts()[0];
+    EXPECT_EQ(m_messages.Titles()[0], "Sightway Vistacraft");
     EXPECT_TRUE(wxFileName::DirExists(a));
 }
 
@@ -371,9 +356,7 @@ TEST_F(DocumentTest, SaveQuestionBeforeOpeningAnotherProject)
         bool opensB;
         bool savesA;
     };
-    const Case cases[] = {{wxID_CANCEL, false, false}, {wxID_NO, true, false}, {wxID_YES, true, true}};
-    // The real message box this time, answered by the test hook.
-    const UserMessageHandler recording = SetUserMessageHandler({});
+    const Case cases[] = {{wxCANCEL, false, false}, {wxNO, true, false}, {wxYES, true, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.answer);
@@ -383,13 +366,13 @@ TEST_F(DocumentTest, SaveQuestionBeforeOpeningAnotherProject)
         GetProjectMap()->SetName("Changed");
         document->Modify(true);
 
-        wxString text, title;
-        long style = 0;
-        wxDocument* opened = nullptr;
-        wxTEST_DIALOG(opened = m_manager->CreateDocument(b, 0), ExpectSaveQuestion(c.answer, &text, &title, &style));
-        EXPECT_EQ(text, "A.vct has not been saved. Do you wish to save now?");
-        EXPECT_EQ(title, "Sightway Vistacraft");
-        EXPECT_EQ(style & (wxYES_NO | wxCANCEL | wxICON_QUESTION), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        m_messages.Clear();
+        m_messages.answer = c.answer;
+        wxDocument* opened = m_manager->CreateDocument(b, 0);
+        ASSERT_EQ(m_messages.Texts().size(), 1u);
+        EXPECT_EQ(m_messages.Texts()[0], "A.vct has not been saved. Do you wish to save now?");
+        EXPECT_EQ(m_messages.Titles()[0], "Sightway Vistacraft");
+        EXPECT_EQ(m_messages.Styles()[0] & (wxYES_NO | wxCANCEL | wxICON_QUESTION), wxYES_NO | wxCANCEL | wxICON_QUESTION);
 
         EXPECT_EQ(opened != nullptr, c.opensB);
         ASSERT_NE(Current(), nullptr);
@@ -403,22 +386,6 @@ TEST_F(DocumentTest, SaveQuestionBeforeOpeningAnotherProject)
         }
         Current()->Modify(false);
     }
-    SetUserMessageHandler(recording);
-}
-
-TEST_F(DocumentTest, DeclinedChangesStayMarkedWhenTheOpenDialogIsCancelled)
-{
-    const wxString a = WriteProject(m_work.Path(), "A");
-    wxDocument* document = m_manager->CreateDocument(a, 0);
-    ASSERT_NE(document, nullptr);
-    document->Modify(true);
-    m_answer = wxNO;
-
-    wxTEST_DIALOG(EXPECT_EQ(m_manager->CreateDocument(wxString(), 0), nullptr),
-                  wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
-    EXPECT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(Current(), document);
-    EXPECT_TRUE(document->IsModified()) << "a later Save must still write the changes";
 }
 
 TEST_F(DocumentTest, SilentOpenOfAnotherExtensionOnlyWarns)
@@ -435,7 +402,7 @@ TEST_F(DocumentTest, SilentOpenOfAnotherExtensionOnlyWarns)
     EXPECT_EQ(Current(), document);
     EXPECT_FALSE(document->IsModified());
     EXPECT_NE(GetProjectMap(), nullptr);
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_messages.Texts().empty());
 }
 
 TEST_F(DocumentTest, WizardBuildsTheProjectFolderMapAndFirstPath)
@@ -467,11 +434,14 @@ TEST_F(DocumentTest, WizardBuildsTheProjectFolderMapAndFirstPath)
     EXPECT_TRUE(wxFileName::FileExists(Join(path.GetSceneFolder(), "scene3.jpg")));
     ASSERT_NE(GetProjectSkin(), nullptr);
     EXPECT_EQ(GetProjectSkin()->GetSelected(), 1u);
+    ASSERT_FALSE(m_progress.empty());
+    EXPECT_EQ(m_progress.back(), 100) << "the loading reported until done";
 
     EXPECT_EQ(document->GetFilename(), projectFile);
     EXPECT_TRUE(document->IsModified()) << "new until first saved";
     EXPECT_TRUE(document->GetDocumentSaved()) << "Save writes to the chosen file without asking";
-    EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - Tour.vct");
+    ASSERT_FALSE(m_projectMessages.Titles.empty());
+    EXPECT_EQ(m_projectMessages.Titles.back(), "Tour.vct");
     EXPECT_EQ(m_projectMessages.Kinds, std::vector<std::int32_t>{MsgKind::NewProject});
 
     EXPECT_EQ(GetConfig().StageDir, m_work.Path());
@@ -494,7 +464,7 @@ TEST_F(DocumentTest, WizardBuildsTheProjectFolderMapAndFirstPath)
     // Save writes the chosen file at once.
     EXPECT_TRUE(document->Save());
     EXPECT_TRUE(wxFileName::FileExists(projectFile));
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_messages.Texts().empty());
 }
 
 TEST_F(DocumentTest, ClosingANeverSavedProjectRemovesOnlyTheFolderItMade)
@@ -509,7 +479,7 @@ TEST_F(DocumentTest, ClosingANeverSavedProjectRemovesOnlyTheFolderItMade)
     const Case cases[] = {{"NeverSaved", false, false, false},
                           {"Saved", true, false, true},
                           {"FolderWasThere", false, true, true}};
-    m_answer = wxNO;
+    m_messages.answer = wxNO;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -540,7 +510,7 @@ TEST_F(DocumentTest, ClosingANeverSavedProjectRemovesOnlyTheFolderItMade)
         EXPECT_EQ(wxFileName::FileExists(projectFile), c.save);
         EXPECT_EQ(GetProjectMap(), nullptr);
     }
-    EXPECT_EQ(m_messages.size(), 2u) << "the two unsaved projects asked to be saved";
+    EXPECT_EQ(m_messages.Texts().size(), 2u) << "the two unsaved projects asked to be saved";
 }
 
 TEST_F(DocumentTest, CancelledWizardLeavesNoProject)
@@ -564,8 +534,8 @@ TEST_F(DocumentTest, ProjectFolderThatCannotBeMadeIsReported)
 
     EXPECT_EQ(CreateNewProject(NewProjectAnswer(blocked, 2, false)), nullptr);
     EXPECT_TRUE(log.Contains("Create folder fail! Wizard."));
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_TRUE(m_messages[0].Contains(m_work.File("Blocked")));
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_TRUE(m_messages.Texts()[0].Contains(m_work.File("Blocked")));
     EXPECT_EQ(Current(), nullptr);
     EXPECT_EQ(GetProjectMap(), nullptr);
     EXPECT_EQ(GetProjectSkin(), nullptr);

@@ -2,7 +2,7 @@
 // path, and a summary. The document manager builds the project from its results.
 #pragma once
 
-#include "doc/VistacraftDocManager.h"
+#include "document/VistacraftDocManager.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -198,4 +198,6 @@ class vctWizardProjectSource : public vctNewProjectSource
 {
 public:
     bool Ask(vctNewProjectRequest& request) override;
+    // The progress dialog.
+    std::unique_ptr<vctProgressSink> ShowProgress(const wxString& message) override;
 };

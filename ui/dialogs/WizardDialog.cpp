@@ -1,8 +1,10 @@
-#include "doc/WizardDialog.h"
+#include "ui/dialogs/WizardDialog.h"
 
 #include "app/RuntimeLog.h"
 #include "app/UserMessage.h"
 #include "model/Skin.h"
+#include "ui/controls/Palette.h"
+#include "ui/controls/ProgressDialog.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/PanelArt.h"
 
@@ -62,20 +64,20 @@ void PaintBanner(wxGraphicsContext& gc)
 {
     const double width = PICTURE_WIDTH, height = PICTURE_HEIGHT;
     gc.SetPen(*wxTRANSPARENT_PEN);
-    gc.SetBrush(gc.CreateLinearGradientBrush(0, 0, 0, height, wxColour(24, 62, 104), wxColour(110, 163, 191)));
+    gc.SetBrush(gc.CreateLinearGradientBrush(0, 0, 0, height, Palette::NIGHT, Palette::SKY));
     gc.DrawRectangle(0, 0, width, height);
 
     // A floor plan seen from above, with a walk through its rooms.
-    gc.SetBrush(wxBrush(wxColour(250, 247, 236)));
-    gc.SetPen(wxPen(wxColour(38, 78, 112), 2));
+    gc.SetBrush(wxBrush(Palette::PAPER));
+    gc.SetPen(wxPen(Palette::OUTLINE, 2));
     gc.DrawRectangle(14, 70, 92, 110);
     gc.StrokeLine(14, 120, 56, 120);
     gc.StrokeLine(72, 120, 106, 120);
     gc.StrokeLine(60, 70, 60, 100);
     const wxPoint2DDouble walk[] = {{30, 160}, {40, 132}, {64, 120}, {84, 96}, {92, 82}};
-    gc.SetPen(wxPen(wxColour(214, 84, 48), 3));
+    gc.SetPen(wxPen(Palette::ROUTE, 3));
     gc.StrokeLines(5, walk);
-    gc.SetPen(wxPen(wxColour(38, 78, 112), 1.5));
+    gc.SetPen(wxPen(Palette::OUTLINE, 1.5));
     gc.SetBrush(*wxWHITE_BRUSH);
     for (const wxPoint2DDouble& point : walk)
         gc.DrawEllipse(point.m_x - 4, point.m_y - 4, 8, 8);
@@ -84,7 +86,7 @@ void PaintBanner(wxGraphicsContext& gc)
     gc.SetPen(wxPen(wxColour(255, 255, 255, 160), 2));
     gc.SetBrush(*wxTRANSPARENT_BRUSH);
     gc.DrawEllipse(20, 22, 80, 26);
-    gc.SetBrush(wxBrush(wxColour(255, 214, 120)));
+    gc.SetBrush(wxBrush(Palette::SUN));
     gc.SetPen(*wxTRANSPARENT_PEN);
     gc.DrawEllipse(55, 16, 10, 10);
 
@@ -501,4 +503,10 @@ bool vctWizardProjectSource::Ask(vctNewProjectRequest& request)
     request.PanoramaFiles = wizard.GetPanoramaFiles();
     request.PanoramaNames = wizard.GetPanoramaNames();
     return true;
+}
+
+std::unique_ptr<vctProgressSink> vctWizardProjectSource::ShowProgress(const wxString& message)
+{
+    return std::make_unique<Component::vctProgressDialog>(UserMessageTitle(), message, 100, nullptr,
+                                                          wxPD_APP_MODAL | wxPD_AUTO_HIDE);
 }
