@@ -11,6 +11,7 @@
 #include "publish/OutputFolder.h"
 #include "publish/PlayerConfig.h"
 #include "publish/PublishJob.h"
+#include "ui/controls/PathEditCanvasCtrl.h"
 #include "ui/frame/VistacraftFrm.h"
 #include "ui/publish/PreviewDlg.h"
 #include "ui/publish/PublishProgress.h"
@@ -189,20 +190,50 @@ PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin
     return Publish(parent, map, skin, markModified);
 }
 
-void BindFrameCommands(VistacraftFrm& frame)
+Component::PathEditCanvasCtrl* ShownStageCanvas()
 {
-    frame.Bind(
+    Component::PathEditCanvasCtrl* canvas = Component::GetPathEditCanvas();
+    return canvas && canvas->IsShown() && canvas->IsEnabled() ? canvas : nullptr;
+}
+
+void VistacraftFrm::BindCommands()
+{
+    Bind(
         wxEVT_MENU,
-        [&frame](wxCommandEvent&) {
+        [this](wxCommandEvent&) {
             if (vctMap* map = GetProjectMap(); map && GetProjectSkin())
-                PreviewCommand(&frame, *map, *GetProjectSkin());
+                PreviewCommand(this, *map, *GetProjectSkin());
         },
         FrameId::Preview);
-    frame.Bind(
+    Bind(
         wxEVT_MENU,
-        [&frame](wxCommandEvent&) {
+        [this](wxCommandEvent&) {
             if (vctMap* map = GetProjectMap(); map && GetProjectSkin())
-                PublishCommand(&frame, *map, *GetProjectSkin(), [&frame] { frame.MarkModified(); });
+                PublishCommand(this, *map, *GetProjectSkin(), [this] { MarkModified(); });
         },
         FrameId::Publish);
+    for (int id : {FrameId::ZoomIn, FrameId::ZoomOut, FrameId::BestFit})
+        Bind(wxEVT_MENU, &VistacraftFrm::OnZoomCommand, this, id);
+}
+
+void VistacraftFrm::OnZoomCommand(wxCommandEvent& event)
+{
+    Component::PathEditCanvasCtrl* canvas = ShownStageCanvas();
+    if (!canvas)
+        return;
+    switch (event.GetId())
+    {
+    case FrameId::ZoomIn:
+        canvas->ZoomIn();
+        break;
+    case FrameId::ZoomOut:
+        canvas->ZoomOut();
+        break;
+    case FrameId::BestFit:
+        canvas->FitToWindow();
+        canvas->Refresh();
+        break;
+    default:
+        break;
+    }
 }

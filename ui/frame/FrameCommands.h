@@ -1,19 +1,24 @@
-// The frame's own commands: Preview (6001) and Publish (6002). Each runs on the
-// user-interface thread and blocks the frame while it publishes; the progress window
-// keeps it responsive and offers Cancel.
+// The program's own commands of the main frame (the handlers are members of the frame,
+// defined in FrameCommands.cpp): Preview (6001) and Publish (6002), which block the frame
+// while they publish (the progress window keeps it responsive and offers Cancel), and the
+// zoom commands of the View menu.
 #pragma once
 
 #include <wx/string.h>
 
 #include <functional>
 
-class VistacraftFrm;
+namespace Component
+{
+class PathEditCanvasCtrl;
+}
 class vctMap;
 class vctSkin;
 class wxWindow;
 
-// Binds the commands to `frame`'s menu and toolbar.
-void BindFrameCommands(VistacraftFrm& frame);
+// The stage canvas when it is shown and enabled, else nullptr: the View menu's zoom
+// commands act on it only then.
+Component::PathEditCanvasCtrl* ShownStageCanvas();
 
 // Preview of the open project; "Please add a path first!" without a path.
 void PreviewCommand(wxWindow* parent, vctMap& map, const vctSkin& skin);

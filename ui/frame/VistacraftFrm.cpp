@@ -4,6 +4,8 @@
 #include "app/RuntimeLog.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/Palette.h"
+#include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/controls/PathEditPanel.h"
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
@@ -87,6 +89,7 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
 
     CreateMenus();
     CreateTools();
+    BindCommands();
     CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     const int widths[STATUS_FIELD_COUNT] = {-4, -1, -1, -1, -1};
     SetStatusWidths(STATUS_FIELD_COUNT, widths);
@@ -95,7 +98,6 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
     CreateLayout();
     Thaw();
 
-    BindFrameCommands(*this);
     ShowPropertyPanel(PROPERTY_KIND_SKIN);
     EnableProjectCommands(false);
     SetStatusText(_("Welcome to use vistacraft."), 0);
@@ -178,7 +180,11 @@ void VistacraftFrm::CreateLayout()
                                         wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
     m_stagePage = new wxPanel(m_stageNotebook, wxID_ANY);
     m_stagePage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
-    m_stagePage->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_stagePanel = new vctPathEditPanel(m_stagePage);
+    auto* stageSizer = new wxBoxSizer(wxVERTICAL);
+    stageSizer->Add(m_stagePanel, 1, wxEXPAND);
+    m_stagePage->SetSizer(stageSizer);
+    m_stagePanel->Bind(vctEVT_POINT_EDIT, &VistacraftFrm::OnPointEdit, this);
     m_stageNotebook->AddPage(m_stagePage, _("Stage"), true);
 
     m_propertiesFoldBar = new vctFoldPanelBar(m_innerSplitter, FrameId::PropertiesFoldBar);

@@ -9,6 +9,9 @@
 
 class vctFoldPanelBar;
 class vctFoldPanelEvent;
+class vctPathEditPanel;
+class vctPoint;
+class vctPointEditEvent;
 class wxAuiNotebook;
 class wxSashSplitterWindow;
 
@@ -61,6 +64,12 @@ public:
 
     // Replaces the property panel in "Properties" by a new one of `kind` and returns it.
     vctPropertyPnlBase* ShowPropertyPanel(vctPropertyKind kind);
+    // Shows the map property panel (when another is shown) bound to the current map.
+    void BindMapPropertyPanel();
+    // Shows the point property panel (when another is shown) bound to `point`.
+    void BindPointPropertyPanel(vctPoint* point, bool isEndPoint, bool pathLocked);
+    // The point property panel, when shown, follows a point the stage is moving.
+    void ShowPointPosition(double x, double y);
     // The property panel shown (there is always one) and its kind.
     vctPropertyPnlBase* GetPropertyPanel() const { return m_propertyPanel; }
     vctPropertyKind GetPropertyPanelKind() const { return m_propertyKind; }
@@ -81,6 +90,8 @@ public:
     wxAuiNotebook* GetStageNotebook() const { return m_stageNotebook; }
     // The page "Stage", where the stage panel goes.
     wxWindow* GetStagePage() const { return m_stagePage; }
+    // The stage panel with the zoom box and the path edit canvas.
+    vctPathEditPanel* GetStagePanel() const { return m_stagePanel; }
 
     // "help/Vistacraft_help.htm" in the program folder.
     static wxString HelpPagePath();
@@ -89,6 +100,13 @@ private:
     void CreateMenus();
     void CreateTools();
     void CreateLayout();
+    // The property panel of `kind` shown now, or a new one.
+    vctPropertyPnlBase* ShowPropertyPanelOnce(vctPropertyKind kind);
+    // The program's own commands (FrameCommands.cpp).
+    void BindCommands();
+    void OnZoomCommand(wxCommandEvent& event);
+    // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
+    void OnPointEdit(vctPointEditEvent& event);
     void OnPropertiesFolded(vctFoldPanelEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -99,6 +117,7 @@ private:
     vctFoldPanelBar* m_propertiesFoldBar = nullptr;
     wxAuiNotebook* m_stageNotebook = nullptr;
     wxWindow* m_stagePage = nullptr;
+    vctPathEditPanel* m_stagePanel = nullptr;
     vctPropertyPnlBase* m_propertyPanel = nullptr;
     vctPropertyKind m_propertyKind = PROPERTY_KIND_SKIN;
 };

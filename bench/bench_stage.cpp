@@ -1,0 +1,305 @@
+// Times repainting the stage with a large floor plan: a 10000 x 8000 drawing (walls, door
+// arcs, hatching, dimension lines and room labels) with three paths of 50 points on a
+// 1280 x 800 canvas. For every zoom step from 3 % to 800 % and for Best Fit it prints the
+// time of one full repaint divided by the time of painting one ready 1280 x 800 bitmap into
+// a window of the same size (medians of 20 paints each; goal: every ratio <= 3), and the
+// peak memory the canvas takes for the plan as a multiple of one decoded copy of the plan
+// (goal: <= 2.5). Needs a display (run it under Xvfb).
+
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
+#include "ui/controls/PathEditCanvasCtrl.h"
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int PLAN_WIDTH = 10000;
+constexpr int PLAN_HEIGHT = 8000;
+constexpr int TILE = 1000;
+constexpr int PATH_COUNT = 3;
+constexpr int POINTS_PER_PATH = 50;
+constexpr int PAINTS = 20;
+const wxSize CANVAS_SIZE(1280, 800);
+
+wxString PlanFile()
+{
+    return wxString::FromUTF8(VCT_BENCH_CACHE_DIR) + "/stage/plan.png";
+}
+
+// One tile of the drawing, in plan coordinates shifted by the tile's corner.
+void DrawPlanTile(wxDC& dc, int left, int top)
+{
+    dc.SetDeviceOrigin(-left, -top);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    constexpr int ROOM = 500;
+    // Fine hatching in some rooms: the kind of drawing that shows moire when shrunk badly.
+    dc.SetPen(wxPen(wxColour(150, 150, 150), 1));
+    for (int roomX = left / ROOM * ROOM; roomX < left + TILE; roomX += ROOM)
+        for (int roomY = top / ROOM * ROOM; roomY < top + TILE; roomY += ROOM)
+            if ((roomX / ROOM + roomY / ROOM) % 3 == 0)
+                for (int d = 0; d < ROOM; d += 6)
+                    dc.DrawLine(roomX + d, roomY, roomX, roomY + d);
+    // Walls on a grid of rooms, with door gaps and door arcs.
+    dc.SetPen(wxPen(*wxBLACK, 5));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    for (int x = left / ROOM * ROOM; x <= left + TILE; x += ROOM)
+        for (int y = top / ROOM * ROOM; y <= top + TILE; y += ROOM)
+        {
+            dc.DrawLine(x, y, x + ROOM - 120, y);
+            dc.DrawLine(x, y, x, y + ROOM - 160);
+            dc.SetPen(wxPen(*wxBLACK, 1));
+            dc.DrawArc(x + ROOM, y, x + ROOM - 120, y, x + ROOM - 120, y + 120);
+            dc.SetPen(wxPen(*wxBLACK, 5));
+        }
+    // Dimension lines and room labels.
+    dc.SetPen(wxPen(wxColour(0, 0, 160), 1));
+    dc.SetTextForeground(wxColour(30, 30, 30));
+    dc.SetFont(wxFontInfo(18).Family(wxFONTFAMILY_SWISS));
+    for (int x = left / ROOM * ROOM; x < left + TILE; x += ROOM)
+        for (int y = top / ROOM * ROOM; y < top + TILE; y += ROOM)
+        {
+            dc.DrawLine(x + 20, y + ROOM - 40, x + ROOM - 20, y + ROOM - 40);
+            dc.DrawText(wxString::Format("Room %d-%d  %d x %d", x / ROOM, y / ROOM, ROOM, ROOM), x + 60, y + 200);
+            dc.DrawText("4.80 m", x + ROOM / 2 - 30, y + ROOM - 70);
+        }
+}
+
+wxImage MakePlan()
+{
+    wxImage plan(PLAN_WIDTH, PLAN_HEIGHT, false);
+    wxBitmap tile(TILE, TILE, 24);
+    for (int top = 0; top < PLAN_HEIGHT; top += TILE)
+        for (int left = 0; left < PLAN_WIDTH; left += TILE)
+        {
+            {
+                wxMemoryDC dc(tile);
+                DrawPlanTile(dc, left, top);
+            }
+            plan.Paste(tile.ConvertToImage(), left, top);
+        }
+    return plan;
+}
+
+void AddPaths(vctMap& map)
+{
+    for (int p = 0; p < PATH_COUNT; ++p)
+    {
+        auto path = std::make_unique<vctPath>(&map);
+        path->PathColor = wxColour(0, 81, 229);
+        path->PointColor = wxColour(255, 0, 0);
+        path->SetWidth(4);
+        for (int i = 0; i < POINTS_PER_PATH; ++i)
+        {
+            auto point = std::make_unique<vctPoint>(path.get());
+            point->X = 500 + i * 180;
+            point->Y = 1500 + p * 2500 + (i % 5) * 150;
+            point->IsAnchor = i % 3 == 0 || i == POINTS_PER_PATH - 1;
+            path->AddPoint(std::move(point));
+        }
+        path->SetIndex(p);
+        map.AddPath(std::move(path));
+    }
+    map.GetPaths()[1]->GetPoint(10)->SetSelection(1, true);
+}
+
+long StatusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// Starts a new peak-memory measurement from the current resident size.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
+
+template <typename Paint>
+double TimedMs(Paint paint)
+{
+    const auto start = std::chrono::steady_clock::now();
+    paint();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A window that paints one ready bitmap, the reference for the canvas's repaints.
+class BitmapWindow : public wxWindow
+{
+public:
+    BitmapWindow(wxWindow* parent, const wxBitmap& bitmap) : wxWindow(parent, wxID_ANY), m_bitmap(bitmap)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            dc.DrawBitmap(m_bitmap, 0, 0);
+            ++paints;
+        });
+    }
+    int paints = 0;
+
+private:
+    wxBitmap m_bitmap;
+};
+
+// Refreshes `window` and waits until its paint handler has run.
+void Repaint(wxWindow* window, const std::function<int()>& paintCount)
+{
+    const int before = paintCount();
+    window->Refresh();
+    window->Update();
+    while (paintCount() == before)
+        wxTheApp->Yield(true);
+}
+
+int Run()
+{
+    wxInitAllImageHandlers();
+    wxLog::EnableLogging(false);
+    if (!wxFileName::FileExists(PlanFile()))
+    {
+        wxFileName::Mkdir(wxFileName(PlanFile()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        std::printf("drawing the %d x %d plan into %s\n", PLAN_WIDTH, PLAN_HEIGHT,
+                    static_cast<const char*>(PlanFile().utf8_str()));
+        if (!MakePlan().SaveFile(PlanFile(), wxBITMAP_TYPE_PNG))
+        {
+            std::fprintf(stderr, "bench_stage: cannot write the plan\n");
+            return 1;
+        }
+    }
+    vctMap map(PlanFile(), wxString());
+    if (!map.GetMapImage())
+    {
+        std::fprintf(stderr, "bench_stage: cannot read the plan\n");
+        return 1;
+    }
+    AddPaths(map);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench_stage");
+    frame->SetClientSize(CANVAS_SIZE);
+    auto* canvas = new Component::PathEditCanvasCtrl(frame, Component::PathEditCanvasCtrl::WINDOW_ID,
+                                                     wxDefaultPosition, CANVAS_SIZE, wxWANTS_CHARS);
+    int canvasPaints = 0;
+    canvas->Bind(wxEVT_PAINT, [&canvasPaints](wxPaintEvent& event) {
+        ++canvasPaints;
+        event.Skip();
+    });
+    frame->Show();
+    while (canvas->GetCanvasClientSize() != CANVAS_SIZE)
+        wxTheApp->Yield(true);
+
+    const double decodedBytes = 3.0 * PLAN_WIDTH * PLAN_HEIGHT;
+    const long residentBefore = StatusKilobytes("VmRSS:");
+    ResetPeak();
+    const auto loadStart = std::chrono::steady_clock::now();
+    canvas->SetMap(&map);
+    Repaint(canvas, [&] { return canvasPaints; });
+    const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+    const double peakBytes = 1024.0 * (StatusKilobytes("VmHWM:") - residentBefore);
+    const double heldBytes = 1024.0 * (StatusKilobytes("VmRSS:") - residentBefore);
+
+    // The reference: a ready bitmap of the canvas's size painted into a window of that size.
+    wxBitmap ready(CANVAS_SIZE);
+    {
+        wxMemoryDC dc(ready);
+        canvas->Render(dc);
+    }
+    auto* reference = new BitmapWindow(frame, ready);
+    reference->SetSize(CANVAS_SIZE);
+    reference->Hide();
+
+    std::printf("plan %d x %d, canvas %d x %d, %d paints per median\n", PLAN_WIDTH, PLAN_HEIGHT, CANVAS_SIZE.x,
+                CANVAS_SIZE.y, PAINTS);
+    std::printf("loading the plan into the canvas: %.2f s\n", loadSeconds);
+    std::printf("peak memory of the canvas with the plan: %.2f x one decoded copy (%.0f MB; held afterwards %.2f x)\n",
+                peakBytes / decodedBytes, peakBytes / 1e6, heldBytes / decodedBytes);
+    std::printf("%-9s %12s %12s %12s %7s\n", "zoom", "first ms", "repaint ms", "bitmap ms", "ratio");
+
+    bool allWithinGoal = peakBytes / decodedBytes <= 2.5;
+    std::vector<double> steps = Component::ImageCanvasCtrl::ZoomSteps();
+    steps.push_back(-1); // Best Fit
+    for (double step : steps)
+    {
+        reference->Hide();
+        canvas->Show();
+        if (step < 0)
+            canvas->FitToWindow();
+        else
+            canvas->SetZoomPercent(step * 100);
+        canvas->CenterOn(PLAN_WIDTH / 2.0 + 1234, PLAN_HEIGHT / 2.0 + 567);
+        const double first = TimedMs([&] { Repaint(canvas, [&] { return canvasPaints; }); });
+
+        // The two kinds of paint take turns, so that load from elsewhere on the machine
+        // falls on both alike.
+        std::vector<double> repaints, bitmaps;
+        for (int i = 0; i < PAINTS; ++i)
+        {
+            reference->Hide();
+            canvas->Show();
+            wxTheApp->Yield(true);
+            repaints.push_back(TimedMs([&] { Repaint(canvas, [&] { return canvasPaints; }); }));
+            canvas->Hide();
+            reference->Show();
+            wxTheApp->Yield(true);
+            bitmaps.push_back(TimedMs([&] { Repaint(reference, [&] { return reference->paints; }); }));
+        }
+        const double repaint = Median(repaints);
+        const double bitmap = Median(bitmaps);
+        const double ratio = repaint / bitmap;
+        allWithinGoal = allWithinGoal && ratio <= 3;
+        const std::string label = step < 0 ? std::string("Best Fit")
+                                           : std::to_string(static_cast<int>(step * 100 + 0.5)) + " %";
+        std::printf("%-9s %12.2f %12.2f %12.2f %7.2f\n", label.c_str(), first, repaint, bitmap, ratio);
+    }
+    std::printf("%s\n", allWithinGoal ? "all figures within their goals" : "SOME FIGURES MISS THEIR GOALS");
+    delete frame;
+    return 0;
+}
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+}
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new BenchApp);
+    wxEntryStart(argc, argv);
+    if (!wxTheApp->CallOnInit())
+        return 1;
+    const int status = Run();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return status;
+}

@@ -1,0 +1,417 @@
+// The canvas base: blocks and reduced copies, the zoom step table, fit mode, pan and
+// scrollbars, the window <-> image transforms and what painting puts where.
+#include "tests/support/TestSupport.h"
+#include "tests/ui/ControlTestHelpers.h"
+
+#include "ui/controls/ImageCanvasCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/sizer.h>
+
+#include <cmath>
+#include <vector>
+
+using Component::ImageCanvasCtrl;
+using controltest::HostFrame;
+using controltest::Recorder;
+
+namespace
+{
+// An image whose left half is red and right half blue, with a black cross through its
+// centre one pixel wide.
+wxImage TwoHalves(int width, int height)
+{
+    wxImage image(width, height, false);
+    image.SetRGB(wxRect(0, 0, width / 2, height), 255, 0, 0);
+    image.SetRGB(wxRect(width / 2, 0, width - width / 2, height), 0, 0, 255);
+    image.SetRGB(wxRect(width / 2, 0, 1, height), 0, 0, 0);
+    image.SetRGB(wxRect(0, height / 2, width, 1), 0, 0, 0);
+    return image;
+}
+
+std::string Html(const wxColour& colour)
+{
+    return colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+}
+
+// A canvas of a fixed client size in a shown frame.
+class CanvasFixture : public testing::Test
+{
+protected:
+    void MakeCanvas(const wxSize& client, bool blockMode = true)
+    {
+        m_canvas = new ImageCanvasCtrl(m_frame.Get(), 6016, blockMode, 1000, 1000);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(m_canvas, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        m_frame->SetClientSize(client);
+        m_frame->Layout();
+        ASSERT_TRUE(vcttest::WaitFor([&] { return m_canvas->GetCanvasClientSize() == client; }))
+            << m_canvas->GetClientSize().x << "x" << m_canvas->GetClientSize().y;
+    }
+
+    // Renders the canvas as it paints into a bitmap of its client size.
+    wxImage Rendered()
+    {
+        wxBitmap bitmap(m_canvas->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            m_canvas->Render(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    HostFrame m_frame{wxSize(400, 300)};
+    ImageCanvasCtrl* m_canvas = nullptr;
+};
+
+std::string PixelAt(const wxImage& image, const wxPoint2DDouble& at)
+{
+    const int x = static_cast<int>(std::floor(at.m_x));
+    const int y = static_cast<int>(std::floor(at.m_y));
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+    {
+        ADD_FAILURE() << "pixel " << x << ", " << y << " lies outside the window";
+        return std::string();
+    }
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+}
+}
+
+TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndTheLastOnesAreCut)
+{
+    const wxImage image = TwoHalves(2500, 1200);
+    ImagePyramid pyramid;
+    ASSERT_TRUE(pyramid.Build(image, true, wxSize(1000, 1000)));
+    const ImageLevel& full = pyramid.Levels().at(0);
+    const std::vector<wxRect> expected = {wxRect(0, 0, 1000, 1000),   wxRect(1000, 0, 1000, 1000),
+                                          wxRect(2000, 0, 500, 1000),  wxRect(0, 1000, 1000, 200),
+                                          wxRect(1000, 1000, 1000, 200), wxRect(2000, 1000, 500, 200)};
+    ASSERT_EQ(full.blocks.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(full.blocks[i].rect, expected[i]) << "block " << i;
+        EXPECT_EQ(full.blocks[i].area, wxRect(expected[i]).Inflate(1).Intersect(wxRect(0, 0, 2500, 1200)));
+    }
+
+    // Reduced copies halve (rounding up) until the longer side is at most 256 pixels.
+    std::vector<wxSize> sizes;
+    for (const ImageLevel& level : pyramid.Levels())
+        sizes.push_back(level.size);
+    EXPECT_EQ(sizes, (std::vector<wxSize>{wxSize(2500, 1200), wxSize(1250, 600), wxSize(625, 300),
+                                          wxSize(313, 150), wxSize(157, 75)}));
+    // Blocks and copies together stay well under two full copies at four bytes a pixel.
+    EXPECT_LT(pyramid.ByteSize(), 2500u * 1200u * 4u * 4u / 3u + 1);
+
+    // The level that serves a zoom is the smallest one that still has enough pixels.
+    EXPECT_EQ(pyramid.LevelFor(1.0), 0u);
+    EXPECT_EQ(pyramid.LevelFor(0.75), 0u);
+    EXPECT_EQ(pyramid.LevelFor(0.5), 1u);
+    EXPECT_EQ(pyramid.LevelFor(0.12), 3u);
+    EXPECT_EQ(pyramid.LevelFor(0.03), 4u);
+
+    ASSERT_TRUE(pyramid.Build(image, false, wxSize(1000, 1000)));
+    ASSERT_EQ(pyramid.Levels().at(0).blocks.size(), 1u) << "without block mode the image is one bitmap";
+    EXPECT_EQ(pyramid.Levels()[0].blocks[0].rect, wxRect(0, 0, 2500, 1200));
+}
+
+TEST(ImagePyramid, HalvingAveragesTwoByTwoPixelsAndTurnsTheMaskIntoTransparency)
+{
+    // A 3 x 2 image: a black and white checker on the left two columns, grey on the right.
+    wxImage image(3, 2, false);
+    image.SetRGB(0, 0, 0, 0, 0);
+    image.SetRGB(1, 0, 255, 255, 255);
+    image.SetRGB(0, 1, 255, 255, 255);
+    image.SetRGB(1, 1, 0, 0, 0);
+    image.SetRGB(2, 0, 100, 100, 100);
+    image.SetRGB(2, 1, 100, 100, 100);
+    const wxImage half = ImagePyramid::Halve(image);
+    ASSERT_EQ(half.GetSize(), wxSize(2, 1));
+    EXPECT_EQ(half.GetRed(0, 0), 128) << "the checker averages to mid grey instead of aliasing";
+    EXPECT_EQ(half.GetRed(1, 0), 100) << "the odd last column is averaged with itself";
+    EXPECT_FALSE(half.HasAlpha());
+
+    image.SetMaskColour(0, 0, 0);
+    const wxImage masked = ImagePyramid::Halve(image);
+    ASSERT_TRUE(masked.HasAlpha());
+    EXPECT_EQ(masked.GetAlpha(0, 0), 128) << "two of the four pixels were masked";
+    EXPECT_EQ(masked.GetRed(0, 0), 255) << "masked pixels lend no colour";
+    EXPECT_EQ(masked.GetAlpha(1, 0), 255);
+}
+
+TEST(ImageCanvasSteps, NextAndPreviousFollowTheTable)
+{
+    struct Case
+    {
+        double zoom, next, previous;
+    };
+    const Case cases[] = {
+        {1.0, 1.5, 0.75}, {1.5, 2.0, 1.0},  {2.0, 3.0, 1.5},   {3.0, 4.0, 2.0},   {4.0, 8.0, 3.0},
+        {0.75, 1.0, 0.5}, {0.5, 0.75, 0.25}, {0.25, 0.5, 0.12}, {0.12, 0.25, 0.06}, {0.06, 0.12, 0.03},
+        {0.03, 0.06, 0.03}, {8.0, 8.0, 4.0}, {0.4, 0.5, 0.25},  {0.01, 0.03, 0.03}, {10.0, 8.0, 8.0},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_DOUBLE_EQ(ImageCanvasCtrl::NextStep(c.zoom), c.next) << c.zoom;
+        EXPECT_DOUBLE_EQ(ImageCanvasCtrl::PrevStep(c.zoom), c.previous) << c.zoom;
+    }
+}
+
+TEST_F(CanvasFixture, InvalidImagesAreRefusedAndAFittedImageIsCentred)
+{
+    MakeCanvas(wxSize(400, 300));
+    EXPECT_FALSE(m_canvas->SetImage(nullptr));
+    const wxImage invalid;
+    EXPECT_FALSE(m_canvas->SetImage(&invalid));
+    EXPECT_FALSE(m_canvas->IsLoaded());
+
+    Recorder<vctZoomEvent> zooms(m_frame.Get(), vctEVT_ZOOM);
+    const wxImage image = TwoHalves(800, 400);
+    ASSERT_TRUE(m_canvas->SetImage(&image));
+    EXPECT_TRUE(m_canvas->IsLoaded());
+    EXPECT_TRUE(m_canvas->IsFitMode());
+    EXPECT_DOUBLE_EQ(m_canvas->GetZoom(), 0.5) << "min(400 / 800, 300 / 400)";
+    // 400 x 200 in a 400 x 300 window: centred vertically.
+    EXPECT_NEAR(m_canvas->ImageToWindow(0, 0).m_y, 50, 1e-9);
+    EXPECT_NEAR(m_canvas->ImageToWindow(800, 400).m_x, 400, 1e-9);
+
+    EXPECT_TRUE(zooms.events.empty()) << "the zoom event is queued, not sent";
+    controltest::Settle();
+    ASSERT_EQ(zooms.events.size(), 1u);
+    EXPECT_EQ(zooms.events[0].GetPercent(), -1);
+    EXPECT_EQ(zooms.events[0].GetId(), 6016);
+    EXPECT_EQ(zooms.events[0].GetEventObject(), m_canvas);
+
+    m_canvas->ClearImage();
+    EXPECT_FALSE(m_canvas->IsLoaded());
+    const wxImage cleared = Rendered();
+    EXPECT_EQ(PixelAt(cleared, {200, 150}), Html(ImageCanvasCtrl::BackgroundColour())) << "only the background is left";
+}
+
+TEST_F(CanvasFixture, ZoomingStepsThroughTheTableAndStopsAtItsEnds)
+{
+    MakeCanvas(wxSize(400, 300));
+    const wxImage image = TwoHalves(2000, 1500);
+    ASSERT_TRUE(m_canvas->SetImage(&image));
+    ASSERT_DOUBLE_EQ(m_canvas->GetZoom(), 0.2);
+
+    EXPECT_DOUBLE_EQ(m_canvas->ZoomIn(), 25) << "a fitted zoom steps to the neighbouring table value";
+    EXPECT_FALSE(m_canvas->IsFitMode());
+    m_canvas->SetZoomPercent(100);
+    std::vector<double> in;
+    for (int i = 0; i < 6; ++i)
+        in.push_back(m_canvas->ZoomIn() / 100);
+    EXPECT_EQ(in, (std::vector<double>{1.5, 2.0, 3.0, 4.0, 8.0, 8.0}));
+    EXPECT_TRUE(m_canvas->CanZoomIn()) << "at 8.0 the comparison with the tolerance still passes";
+
+    m_canvas->SetZoomPercent(100);
+    std::vector<double> out;
+    for (int i = 0; i < 7; ++i)
+        out.push_back(m_canvas->ZoomOut() / 100);
+    EXPECT_EQ(out, (std::vector<double>{0.75, 0.5, 0.25, 0.12, 0.06, 0.03, 0.03}));
+    EXPECT_FALSE(m_canvas->CanZoomOut());
+    EXPECT_DOUBLE_EQ(m_canvas->GetPreviousZoom(), 0.06);
+}
+
+TEST_F(CanvasFixture, ZoomKeepsTheCentrePointAndPanStaysWithinTheEdges)
+{
+    MakeCanvas(wxSize(400, 300));
+    const wxImage image = TwoHalves(2000, 1500);
+    ASSERT_TRUE(m_canvas->SetImage(&image));
+    m_canvas->SetZoomPercent(100);
+    m_canvas->CenterOn(1300, 1000);
+    const wxPoint2DDouble centre = m_canvas->WindowToImage(200, 150);
+    EXPECT_NEAR(centre.m_x, 1300, 1e-9);
+    EXPECT_NEAR(centre.m_y, 1000, 1e-9);
+    const wxPoint2DDouble pan = m_canvas->GetPan();
+
+    m_canvas->ZoomIn();
+    m_canvas->ZoomIn();
+    ASSERT_DOUBLE_EQ(m_canvas->GetZoom(), 2.0);
+    EXPECT_NEAR(m_canvas->GetPan().m_x, 2 * pan.m_x, 1e-9) << "pan doubles with the zoom";
+    const wxPoint2DDouble stillCentre = m_canvas->WindowToImage(200, 150);
+    EXPECT_NEAR(stillCentre.m_x, 1300, 1e-9);
+    EXPECT_NEAR(stillCentre.m_y, 1000, 1e-9);
+
+    // Near the corner the clamp wins: the image edge stays at the window edge.
+    m_canvas->CenterOn(1990, 1490);
+    EXPECT_NEAR(m_canvas->ImageToWindow(2000, 1500).m_x, 400, 1.0);
+    EXPECT_NEAR(m_canvas->ImageToWindow(2000, 1500).m_y, 300, 1.0);
+
+    // A visible point does not move the view.
+    const wxPoint2DDouble before = m_canvas->GetOrigin();
+    m_canvas->CenterOn(m_canvas->WindowToImage(10, 10).m_x, m_canvas->WindowToImage(10, 10).m_y);
+    EXPECT_EQ(m_canvas->GetOrigin(), before);
+}
+
+TEST_F(CanvasFixture, TransformsRoundTripAtEveryStepAndScrollPosition)
+{
+    MakeCanvas(wxSize(400, 300));
+    const wxImage image = TwoHalves(3001, 2003);
+    ASSERT_TRUE(m_canvas->SetImage(&image));
+    for (double percent : {3.0, 12.0, 33.3, 75.0, 100.0, 150.0, 250.0, 800.0})
+    {
+        m_canvas->SetZoomPercent(percent);
+        for (const wxPoint2DDouble& target : {wxPoint2DDouble(0, 0), wxPoint2DDouble(1500.5, 1001.25),
+                                             wxPoint2DDouble(2999.75, 2002)})
+        {
+            m_canvas->CenterOn(target.m_x, target.m_y);
+            for (const wxPoint2DDouble& window : {wxPoint2DDouble(0, 0), wxPoint2DDouble(123, 77)})
+            {
+                const wxPoint2DDouble image = m_canvas->WindowToImage(window.m_x, window.m_y);
+                const wxPoint2DDouble back = m_canvas->ImageToWindow(image.m_x, image.m_y);
+                EXPECT_NEAR(back.m_x, window.m_x, 0.5) << percent;
+                EXPECT_NEAR(back.m_y, window.m_y, 0.5) << percent;
+            }
+            // The view is where the origin says, and the thumb stands at it.
+            if (m_canvas->GetVirtualSize().x > 400)
+            {
+                EXPECT_EQ(m_canvas->GetScrollPos(wxHORIZONTAL), static_cast<int>(m_canvas->GetOrigin().m_x));
+            }
+        }
+    }
+}
+
+TEST_F(CanvasFixture, ScrollingMovesALargeImageButNeverASmallOne)
+{
+    MakeCanvas(wxSize(400, 300));
+    const wxImage image = TwoHalves(2000, 1500);
+    ASSERT_TRUE(m_canvas->SetImage(&image));
+    m_canvas->SetZoomPercent(100);
+    const wxPoint2DDouble start = m_canvas->GetOrigin();
+
+    // Thumb tracking follows the thumb pixel for pixel.
+    wxScrollWinEvent track(wxEVT_SCROLLWIN_THUMBTRACK, static_cast<int>(start.m_x) + 37, wxHORIZONTAL);
+    track.SetEventObject(m_canvas);
+    m_canvas->GetEventHandler()->ProcessEvent(track);
+    EXPECT_NEAR(m_canvas->GetOrigin().m_x, start.m_x + 37, 1e-9);
+
+    // A line down at zoom 1 moves by (1 + 1) * 4 = 8 pixels, a page up by 100.
+    const double afterTrack = m_canvas->GetOrigin().m_y;
+    wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    m_canvas->GetEventHandler()->ProcessEvent(line);
+    EXPECT_NEAR(m_canvas->GetOrigin().m_y, afterTrack + 8, 1e-9);
+    wxScrollWinEvent page(wxEVT_SCROLLWIN_PAGEUP, 0, wxVERTICAL);
+    m_canvas->GetEventHandler()->ProcessEvent(page);
+    EXPECT_NEAR(m_canvas->GetOrigin().m_y, afterTrack + 8 - 100, 1e-9);
+
+    // At 10 % the image is 200 x 150 inside 400 x 300: centred, and scrolling moves nothing.
+    m_canvas->SetZoomPercent(10);
+    const wxPoint2DDouble centred = m_canvas->GetOrigin();
+    EXPECT_NEAR(m_canvas->ImageToWindow(0, 0).m_x, 100, 1e-9);
+    for (wxEventType type : {wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_LINEUP})
+    {
+        wxScrollWinEvent event(type, 0, wxHORIZONTAL);
+        m_canvas->GetEventHandler()->ProcessEvent(event);
+        EXPECT_EQ(m_canvas->GetOrigin(), centred);
+    }
+}
+
+TEST_F(CanvasFixture, FitModeFollowsTheWindowSizeUntilTheUserZooms)
+{
+    MakeCanvas(wxSize(400, 300));
+    const wxImage image = TwoHalves(800, 600);
+    ASSERT_TRUE(m_canvas->SetImage(&image));
+    ASSERT_DOUBLE_EQ(m_canvas->GetZoom(), 0.5);
+
+    m_frame->SetClientSize(200, 150);
+    ASSERT_TRUE(vcttest::WaitFor([&] { return m_canvas->GetCanvasClientSize() == wxSize(200, 150); }));
+    EXPECT_DOUBLE_EQ(m_canvas->GetZoom(), 0.25);
+
+    m_canvas->ZoomIn();
+    const double zoomed = m_canvas->GetZoom();
+    m_frame->SetClientSize(400, 300);
+    ASSERT_TRUE(vcttest::WaitFor([&] { return m_canvas->GetCanvasClientSize().x > 300; }));
+    EXPECT_DOUBLE_EQ(m_canvas->GetZoom(), zoomed);
+}
+
+TEST_F(CanvasFixture, PaintingPutsImagePixelsWhereTheTransformSays)
+{
+    MakeCanvas(wxSize(400, 300));
+    const wxImage image = TwoHalves(6000, 4000);
+    ASSERT_TRUE(m_canvas->SetImage(&image));
+    for (double percent : {3.0, 25.0, 100.0, 800.0})
+    {
+        m_canvas->SetZoomPercent(percent);
+        m_canvas->CenterOn(3000, 2000);
+        const wxImage shown = Rendered();
+        // Well inside each half the colour is the half's; the cross lies on the centre.
+        const double above = 2000 - 20 / m_canvas->GetZoom();
+        const wxPoint2DDouble redSpot = m_canvas->ImageToWindow(3000 - 40 / m_canvas->GetZoom(), above);
+        const wxPoint2DDouble blueSpot = m_canvas->ImageToWindow(3000 + 40 / m_canvas->GetZoom(), above);
+        EXPECT_EQ(PixelAt(shown, redSpot), Html(*wxRED)) << percent;
+        EXPECT_EQ(PixelAt(shown, blueSpot), Html(*wxBLUE)) << percent;
+        if (percent >= 100)
+        {
+            const wxPoint2DDouble cross = m_canvas->ImageToWindow(3000.5, above);
+            // Enlarging blends neighbours a little where the image lands between pixels.
+            EXPECT_LT(wxColour(PixelAt(shown, cross)).GetLuminance(), 0.1) << percent << " " << PixelAt(shown, cross);
+        }
+    }
+    // At 3 % the whole image is 180 x 120 and centred: the grey background shows around it.
+    m_canvas->SetZoomPercent(3);
+    const wxImage small = Rendered();
+    EXPECT_EQ(PixelAt(small, {20, 150}), Html(ImageCanvasCtrl::BackgroundColour()));
+    EXPECT_EQ(PixelAt(small, {150, 130}), Html(*wxRED));
+}
+
+namespace
+{
+// Marks image pixel (100, 50) with a green 4 x 4 square and window pixel (5, 5) in black.
+class MarkingCanvas : public ImageCanvasCtrl
+{
+public:
+    using ImageCanvasCtrl::ImageCanvasCtrl;
+
+protected:
+    void DrawImageOverlay(wxGraphicsContext& gc) override
+    {
+        gc.SetBrush(*wxGREEN_BRUSH);
+        gc.SetPen(*wxTRANSPARENT_PEN);
+        gc.DrawRectangle(98, 48, 4, 4);
+    }
+    void DrawWindowOverlay(wxDC& dc) override
+    {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawRectangle(4, 4, 3, 3);
+    }
+};
+}
+
+TEST_F(CanvasFixture, BlockEdgesShowNoSeamsAndOverlaysLandInTheirOwnCoordinates)
+{
+    m_canvas = new MarkingCanvas(m_frame.Get(), wxID_ANY, true, 1000, 1000);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_canvas, 1, wxEXPAND);
+    m_frame->SetSizer(sizer);
+    m_frame->SetClientSize(400, 300);
+    m_frame->Layout();
+    ASSERT_TRUE(vcttest::WaitFor([&] { return m_canvas->GetCanvasClientSize() == wxSize(400, 300); }));
+
+    wxImage image(2500, 1200, false);
+    image.SetRGB(wxRect(0, 0, 2500, 1200), 40, 160, 80);
+    ASSERT_TRUE(m_canvas->SetImage(&image));
+    for (double percent : {75.0, 150.0, 800.0})
+    {
+        m_canvas->SetZoomPercent(percent);
+        m_canvas->CenterOn(1000, 1000);
+        const wxImage shown = Rendered();
+        // Across the corner where four blocks meet, every pixel is the image's colour.
+        const wxPoint2DDouble corner = m_canvas->ImageToWindow(1000, 1000);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                EXPECT_EQ(PixelAt(shown, {corner.m_x + dx, corner.m_y + dy}), "#28A050")
+                    << percent << " at " << dx << ", " << dy;
+    }
+
+    m_canvas->SetZoomPercent(400);
+    m_canvas->CenterOn(100, 50);
+    const wxImage shown = Rendered();
+    EXPECT_EQ(PixelAt(shown, m_canvas->ImageToWindow(100, 50)), Html(*wxGREEN));
+    EXPECT_EQ(PixelAt(shown, m_canvas->ImageToWindow(101.9, 51.9)), Html(*wxGREEN)) << "the overlay scales with the zoom";
+    EXPECT_EQ(PixelAt(shown, m_canvas->ImageToWindow(102.5, 50)), "#28A050");
+    EXPECT_EQ(PixelAt(shown, {5, 5}), Html(*wxBLACK));
+}

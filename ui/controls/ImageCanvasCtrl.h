@@ -1,0 +1,162 @@
+// The viewing machinery shared by the editing canvases: one large raster image, scaled by
+// a zoom between 3 % and 800 %, panned with the scrollbars, with exact transforms between
+// image pixels and window pixels so that subclasses draw and hit-test in image pixels.
+#pragma once
+
+#include "ui/controls/ImagePyramid.h"
+
+#include <wx/event.h>
+#include <wx/geometry.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/scrolwin.h>
+
+#include <vector>
+
+// Tells the parents the canvas's zoom: −1 in fit mode ("Best Fit"), else zoom × 100.
+class vctZoomEvent : public wxCommandEvent
+{
+public:
+    vctZoomEvent(wxEventType type = wxEVT_NULL, int id = 0, double percent = -1)
+        : wxCommandEvent(type, id), m_percent(percent)
+    {
+    }
+    wxEvent* Clone() const override { return new vctZoomEvent(*this); }
+
+    double GetPercent() const { return m_percent; }
+    void SetPercent(double percent) { m_percent = percent; }
+
+private:
+    double m_percent;
+};
+
+wxDECLARE_EVENT(vctEVT_ZOOM, vctZoomEvent);
+
+namespace Component
+{
+class ImageCanvasCtrl : public wxScrolledWindow
+{
+public:
+    static constexpr double MIN_ZOOM = 0.03;
+    static constexpr double MAX_ZOOM = 8.0;
+    static constexpr double ZOOM_EPSILON = 1e-6;
+    static const std::vector<double>& ZoomSteps();
+    static const wxColour& BackgroundColour(); // RGB 218, 218, 218
+
+    // blockMode cuts the image into blocks of blockWidth x blockHeight image pixels; without
+    // it the image is kept as one bitmap.
+    ImageCanvasCtrl(wxWindow* parent, wxWindowID id, bool blockMode, int blockWidth, int blockHeight,
+                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                    long style = wxVSCROLL | wxHSCROLL);
+
+    // False, changing nothing, for a null or invalid image. Otherwise the image is shown
+    // (or, when it cannot be cut into blocks, the canvas stays empty with the log line
+    // "Create Block Bitmap fail"), fitted in fit mode, and true. The image is not owned.
+    virtual bool SetImage(const wxImage* image);
+    // Drops the image: the canvas shows its background and window overlay only.
+    void ClearImage();
+
+    // Zoom commands; the first three return zoom × 100. Subclasses add the posting of
+    // zoom events and refreshing that suits them.
+    virtual double ZoomIn();
+    virtual double ZoomOut();
+    // Any value (the caller limits it); only while loaded; leaves fit mode; no event.
+    double SetZoomPercent(double percent);
+    // Fits the image into the window, enters fit mode and posts a zoom event (−1).
+    virtual void FitToWindow();
+    bool CanZoomIn() const;
+    bool CanZoomOut() const;
+
+    // Exact transforms between image pixels and window (client) pixels.
+    wxPoint2DDouble ImageToWindow(double x, double y) const;
+    wxPoint2DDouble WindowToImage(double wx, double wy) const;
+
+    // Brings image point (x, y) to the window centre (as far as the edges allow) unless it
+    // is visible already. The caller refreshes.
+    void CenterOn(double x, double y);
+    // Recomputes the origin and the scrollbars from zoom, pan and client size.
+    void UpdateView();
+
+    // The next and previous zoom of the step table from `zoom`.
+    static double NextStep(double zoom);
+    static double PrevStep(double zoom);
+
+    // Paints the canvas into `dc` (the paint handler uses it; tests and benchmarks render
+    // into bitmaps with it).
+    void Render(wxDC& dc);
+
+    bool IsLoaded() const { return m_loaded; }
+    bool IsFitMode() const { return m_fitMode; }
+    double GetZoom() const { return m_zoom; }
+    double GetPreviousZoom() const { return m_previousZoom; }
+    wxPoint2DDouble GetOrigin() const { return m_origin; }
+    wxPoint2DDouble GetPan() const { return m_pan; }
+    // The client size as of the last size event.
+    wxSize GetCanvasClientSize() const { return wxSize(m_clientWidth, m_clientHeight); }
+    wxSize GetImageSize() const { return wxSize(m_imageWidth, m_imageHeight); }
+    const wxImage* GetSourceImage() const { return m_sourceImage; }
+    int GetBlockColumns() const { return m_blockColumns; }
+    int GetBlockRows() const { return m_blockRows; }
+    // The full-size blocks and the reduced copies of the image.
+    const ImagePyramid& GetPyramid() const { return m_pyramid; }
+
+protected:
+    // Hooks for the canvases built on this one.
+    //
+    // Drawn after the image, in image pixels: `gc` maps image pixels to the window, so
+    // sizes grow and shrink with the zoom. Called only while loaded.
+    virtual void DrawImageOverlay(wxGraphicsContext& gc);
+    // Drawn last, in window pixels.
+    virtual void DrawWindowOverlay(wxDC& dc);
+    // Input; every default lets the event go on. Positions are window pixels: turn them
+    // into image pixels with WindowToImage.
+    virtual void OnLeftDown(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnLeftUp(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnLeftDClick(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnRightDown(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnRightUp(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnMotion(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnMouseWheel(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnMouseEnter(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnMouseLeave(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnKeyDown(wxKeyEvent& event) { event.Skip(); }
+    virtual void OnKeyUp(wxKeyEvent& event) { event.Skip(); }
+    // The mouse capture was taken away (another window, a dialog); ends a drag.
+    virtual void OnCaptureLost() {}
+
+    // Validates `image`, keeps the pointer and builds the blocks (logging a failure); false
+    // for a null or invalid image. For SetImage variants of the subclasses.
+    bool AcceptImage(const wxImage* image);
+    // Queues a vctZoomEvent for the current zoom to this window's own handler.
+    void PostZoomEvent();
+    // Sets the zoom, rescaling pan so that the image point at the window centre stays put,
+    // and updates the view. Returns the zoom it replaced.
+    double SetScale(double zoom);
+    void SetFitMode(bool fit) { m_fitMode = fit; }
+
+private:
+    double FitScale() const;
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+
+    const wxImage* m_sourceImage = nullptr;
+    ImagePyramid m_pyramid;
+    ZoomedTiles m_tiles;
+    bool m_loaded = false;
+    bool m_fitMode = true;
+    int m_imageWidth = 0;
+    int m_imageHeight = 0;
+    int m_blockColumns = 0;
+    int m_blockRows = 0;
+    double m_zoom = 1.0;
+    double m_previousZoom = 0.0;
+    wxPoint2DDouble m_origin{0, 0};
+    wxPoint2DDouble m_pan{0, 0};
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    bool m_blockMode;
+    int m_blockWidth;
+    int m_blockHeight;
+};
+}
