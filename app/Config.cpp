@@ -64,7 +64,13 @@ void WriteFontElement(XmlElement& parent, const char* faceElement, const vctFont
 
 wxString ColourToText(const wxColour& colour)
 {
-    return colour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX);
+    // A name only when it reads back as the same colour: the toolkit's names and the
+    // parser's names differ for some colours ("green").
+    const wxString named = colour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX);
+    wxColour parsed;
+    if (ColourFromText(named, parsed) && parsed == colour)
+        return named;
+    return colour.GetAsString(wxC2S_CSS_SYNTAX);
 }
 
 bool ColourFromText(const wxString& text, wxColour& colour)

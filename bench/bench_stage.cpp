@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -144,12 +145,28 @@ double Median(std::vector<double> times)
     return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
 
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Wall-clock and processor milliseconds of one call.
+struct Timing
+{
+    double wall;
+    double cpu;
+};
+
 template <typename Paint>
-double TimedMs(Paint paint)
+Timing TimedMs(Paint paint)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuMs();
     paint();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            CpuMs() - cpuStart};
 }
 
 // A window that paints one ready bitmap, the reference for the canvas's repaints.
@@ -242,7 +259,11 @@ int Run()
     std::printf("loading the plan into the canvas: %.2f s\n", loadSeconds);
     std::printf("peak memory of the canvas with the plan: %.2f x one decoded copy (%.0f MB; held afterwards %.2f x)\n",
                 peakBytes / decodedBytes, peakBytes / 1e6, heldBytes / decodedBytes);
-    std::printf("%-9s %12s %12s %12s %7s\n", "zoom", "first ms", "repaint ms", "bitmap ms", "ratio");
+    // Wall-clock times on a busy machine mostly measure the other processes; the ratio is
+    // taken from the processor time of this process, which leaves out the display server's
+    // share of both kinds of paint (so it can only come out higher than the true ratio).
+    std::printf("%-9s %10s %12s %12s %11s %11s %7s %10s\n", "zoom", "first ms", "repaint ms", "bitmap ms",
+                "repaint cpu", "bitmap cpu", "ratio", "wall ratio");
 
     bool allWithinGoal = peakBytes / decodedBytes <= 2.5;
     std::vector<double> steps = Component::ImageCanvasCtrl::ZoomSteps();
@@ -256,29 +277,34 @@ int Run()
         else
             canvas->SetZoomPercent(step * 100);
         canvas->CenterOn(PLAN_WIDTH / 2.0 + 1234, PLAN_HEIGHT / 2.0 + 567);
-        const double first = TimedMs([&] { Repaint(canvas, [&] { return canvasPaints; }); });
+        const double first = TimedMs([&] { Repaint(canvas, [&] { return canvasPaints; }); }).wall;
 
         // The two kinds of paint take turns, so that load from elsewhere on the machine
         // falls on both alike.
-        std::vector<double> repaints, bitmaps;
+        std::vector<double> repaints, bitmaps, repaintsCpu, bitmapsCpu;
         for (int i = 0; i < PAINTS; ++i)
         {
             reference->Hide();
             canvas->Show();
             wxTheApp->Yield(true);
-            repaints.push_back(TimedMs([&] { Repaint(canvas, [&] { return canvasPaints; }); }));
+            const Timing repaint = TimedMs([&] { Repaint(canvas, [&] { return canvasPaints; }); });
             canvas->Hide();
             reference->Show();
             wxTheApp->Yield(true);
-            bitmaps.push_back(TimedMs([&] { Repaint(reference, [&] { return reference->paints; }); }));
+            const Timing bitmap = TimedMs([&] { Repaint(reference, [&] { return reference->paints; }); });
+            repaints.push_back(repaint.wall);
+            repaintsCpu.push_back(repaint.cpu);
+            bitmaps.push_back(bitmap.wall);
+            bitmapsCpu.push_back(bitmap.cpu);
         }
         const double repaint = Median(repaints);
         const double bitmap = Median(bitmaps);
-        const double ratio = repaint / bitmap;
+        const double ratio = Median(repaintsCpu) / Median(bitmapsCpu);
         allWithinGoal = allWithinGoal && ratio <= 3;
         const std::string label = step < 0 ? std::string("Best Fit")
                                            : std::to_string(static_cast<int>(step * 100 + 0.5)) + " %";
-        std::printf("%-9s %12.2f %12.2f %12.2f %7.2f\n", label.c_str(), first, repaint, bitmap, ratio);
+        std::printf("%-9s %10.2f %12.2f %12.2f %11.2f %11.2f %7.2f %10.2f\n", label.c_str(), first, repaint, bitmap,
+                    Median(repaintsCpu), Median(bitmapsCpu), ratio, repaint / bitmap);
     }
     std::printf("%s\n", allWithinGoal ? "all figures within their goals" : "SOME FIGURES MISS THEIR GOALS");
     delete frame;

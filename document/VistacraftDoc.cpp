@@ -152,7 +152,7 @@ bool VistacraftDoc::DoOpenDocument(const wxString& file)
     if (!GetProjectMap())
         SetProjectMap(std::make_unique<vctMap>());
     if (!GetProjectSkin())
-        SetProjectSkin(std::make_unique<vctSkin>(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin")));
+        SetProjectSkin(std::make_unique<vctSkin>(GetConfig().SkinDir));
 
     wxString error;
     if (!ReadProjectFile(file, *GetProjectSkin(), *GetProjectMap(), nullptr, &error))

@@ -1,5 +1,6 @@
 #include "model/Map.h"
 
+#include "app/AppPaths.h"
 #include "app/FolderUtils.h"
 #include "app/Progress.h"
 #include "app/RuntimeLog.h"
@@ -8,6 +9,7 @@
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -18,10 +20,10 @@
 
 namespace
 {
-void ReportProgress(ProgbarSetter* progress, double percent)
+// False once the user has cancelled.
+bool ReportProgress(ProgbarSetter* progress, double percent)
 {
-    if (progress)
-        progress->SetPos(percent);
+    return !progress || progress->SetPos(percent);
 }
 
 bool IsRealFolder(const wxString& path)
@@ -146,16 +148,37 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
         VctLogMessage("scene count is less than 2.");
         return nullptr;
     }
-    ReportProgress(progress, 2);
+    const int sceneWidthBefore = ProjectSceneWidth;
+    const int sceneHeightBefore = ProjectSceneHeight;
+    const int pathCounterBefore = m_pathCounter;
+    const int panoTypeBefore = PanoType;
     auto path = std::make_unique<vctPath>(this);
+    const bool folderExisted = wxFileName::DirExists(path->GetSceneFolder());
+    wxArrayString writtenFiles;
+    // A path not made leaves the project as it was: no scene files, the old sizes.
+    const auto discard = [&] {
+        for (const wxString& file : writtenFiles)
+            wxRemoveFile(file);
+        if (!folderExisted)
+            wxFileName::Rmdir(path->GetSceneFolder());
+        ProjectSceneWidth = sceneWidthBefore;
+        ProjectSceneHeight = sceneHeightBefore;
+        PanoType = panoTypeBefore;
+        m_pathCounter = pathCounterBefore;
+    };
+    const auto cancel = [&]() -> vctPath* {
+        discard();
+        VctLogMessage("creating the path was cancelled.");
+        return nullptr;
+    };
     path->PathColor = PathColor;
     path->PointColor = PointColor;
 
+    if (!ReportProgress(progress, 2))
+        return cancel();
     const int count = static_cast<int>(std::min(sources.size(), sceneNames.size()));
     const double x0 = (path->GetIndex() + 1) * 20;
     const double y0 = (m_image.IsOk() ? m_image.GetHeight() : 0) / 4;
-    const int sceneWidthBefore = ProjectSceneWidth;
-    const int sceneHeightBefore = ProjectSceneHeight;
 
     for (int i = 0; i < count; ++i)
     {
@@ -199,12 +222,15 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
         path->PanInit = 0.0;
         path->TiltInit = 0.0;
 
+        const bool fileExisted = wxFileName::FileExists(AppPaths::Join(path->GetSceneFolder(), name));
         const wxString written = path->SaveSceneImage(image, size, name, 90);
         if (written.empty())
         {
             ShowUserMessage(name + _(" can not be written into the project folder."));
             continue;
         }
+        if (!fileExisted)
+            writtenFiles.Add(written);
 
         auto point = std::make_unique<vctPoint>(path.get());
         point->SetThumbnail(vctPoint::MakeThumbnail(image));
@@ -220,7 +246,8 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
         path->PathPicWidth = size.x;
         path->PathPicHeight = size.y;
 
-        ReportProgress(progress, 2 + (96 * (i + 1)) / static_cast<int>(sources.size()));
+        if (!ReportProgress(progress, 2 + (96 * (i + 1)) / static_cast<int>(sources.size())))
+            return cancel();
     }
     ReportProgress(progress, 100);
 
@@ -232,9 +259,7 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
         AppendPath(std::move(path));
         return made;
     }
-    // The size stays fixed when the project already has scenes of its own.
-    ProjectSceneWidth = sceneWidthBefore;
-    ProjectSceneHeight = sceneHeightBefore;
+    discard();
     ShowUserMessage(_("At least two panoramic images are required for one path."));
     VctLogMessage("the path is less than 2 points.may be the size is different.");
     return nullptr;

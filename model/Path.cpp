@@ -80,6 +80,35 @@ void vctPath::SetName(const wxString& name)
     Name = name;
 }
 
+bool vctPath::Rename(const wxString& newName)
+{
+    if (!IsSafeFileName(newName))
+    {
+        VctLogMessage("refused path name that is not a folder name: " + newName);
+        return false;
+    }
+    if (newName == Name)
+        return true;
+    const wxString oldFolder = GetSceneFolder();
+    const wxString newFolder = AppPaths::Join(AppPaths::Join(GetProjectDir(), "Scene"), newName);
+    if (wxFileName::DirExists(oldFolder))
+    {
+        if (wxFileName::Exists(newFolder) || !IsPathInsideFolder(newFolder, GetProjectDir()))
+        {
+            VctLogMessage("scene folder can not be moved to " + newFolder);
+            return false;
+        }
+        // One rename inside the same folder: the move happens whole or not at all.
+        if (!wxRenameFile(oldFolder, newFolder, false))
+        {
+            VctLogMessage("scene folder move failed: " + oldFolder);
+            return false;
+        }
+    }
+    Name = newName;
+    return true;
+}
+
 bool vctPath::IsValidIndex(int position) const
 {
     return position >= 0 && position < GetPointCount();

@@ -37,6 +37,10 @@ public:
     // The name is the scene folder's name: one that could leave the Scene folder is
     // refused (logged, nothing changes).
     void SetName(const wxString& name) override;
+    // Renames the path together with its scene folder. False, with nothing changed (name
+    // and folder as they were; logged), when the name could not be a folder name, or a
+    // file or folder of that name is in the way, or the file system refuses the move.
+    bool Rename(const wxString& newName);
     // Reads a `Path` element with its points; sound and scene paths are relative to
     // `projectFolder`. A sound that is missing or outside the folder is told to the user
     // and dropped. False (logged) when the name could not be a folder name: the path

@@ -11,6 +11,7 @@
 #include "model/Skin.h"
 #include "publish/PlayerConfig.h"
 #include "publish/Scrambler.h"
+#include "publish/ScriptCopies.h"
 #include "publish/WalkVideo.h"
 #include "publish/WalkVideoCache.h"
 
@@ -300,6 +301,8 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
         FolderRemove(m_tempFolder);
     CopyResource(resources, BOOT_SCRIPT_FILE, BOOT_SCRIPT_FILE);
     CopyResource(resources, PLAYER_FILE, PLAYER_FILE);
+    if (m_isPublish && !WriteLocalScriptCopies(options))
+        return false;
     if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile))
     {
         VctLogMessage("html create fail.");
@@ -307,6 +310,21 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     }
     overall.SetPos(100);
     return true;
+}
+
+bool vctPublishJob::WriteLocalScriptCopies(const vctPublishOptions& options)
+{
+    wxArrayString names;
+    for (const wxString& item : m_written)
+    {
+        if (item == PLAYER_CONFIG_FILE || item == options.archiveName || item == PLAYER_FILE || item.EndsWith(".flv"))
+            names.Add(item);
+    }
+    wxArrayString written;
+    const bool done = WriteScriptCopies(m_outputFolder, names, written);
+    for (const wxString& item : written)
+        NoteWritten(item);
+    return done;
 }
 
 bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& sink)

@@ -128,6 +128,8 @@ private:
     bool WriteConfig(vctPlayerConfig& config);
     bool ScrambleConfig();
     bool PackImages(const vctPackList& packList, const wxString& archiveName);
+    // Script copies of the files the player reads, so the tour also plays opened from disk.
+    bool WriteLocalScriptCopies(const vctPublishOptions& options);
     // Copies a resource file into the output folder; false (logged "<file> copy fail!").
     bool CopyResource(const wxString& resourceFolder, const wxString& file, const wxString& outputName);
     wxArrayString ReservedOutputNames(const vctPublishOptions& options) const;

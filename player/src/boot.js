@@ -2,6 +2,7 @@
 // write(); this turns the page's block into the tour player, loaded from the movie file
 // named first (vctPlayer.swf, our player script), with the page's variables.
 import { fileAccessMessage, escapeHtml } from './messages.js';
+import { readFromDisk } from './player/files.js';
 
 const BOOT_STYLE = `
 .vct-host { position: relative; overflow: hidden; font-family: system-ui, 'Segoe UI', Helvetica, Arial, sans-serif; }
@@ -30,7 +31,8 @@ async function fetchPlayer(movie) {
         source = await response.text();
     } catch (error) {
         if (error instanceof BootError) throw error;
-        source = await readWithRequest(movie);
+        if (location.protocol !== 'file:') throw new BootError(`The player file ${movie} could not be loaded (${error.message}).`);
+        source = await readFromDiskAsText(movie);
     }
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     await new Promise((resolve, reject) => {
@@ -44,20 +46,13 @@ async function fetchPlayer(movie) {
     return window.VistacraftPlayer;
 }
 
-function readWithRequest(movie) {
-    return new Promise((resolve, reject) => {
-        const request = new XMLHttpRequest();
-        const refuse = () => reject(location.protocol === 'file:' ? new FileAccessBootError() : new BootError(`The player file ${movie} could not be loaded.`));
-        try {
-            request.open('GET', movie);
-        } catch {
-            refuse();
-            return;
-        }
-        request.onload = () => ((request.status === 0 || request.status === 200) && request.responseText ? resolve(request.responseText) : refuse());
-        request.onerror = refuse;
-        request.send();
-    });
+// A tour opened from disk: the player's script copy where the browser refuses fetch.
+async function readFromDiskAsText(movie) {
+    try {
+        return new TextDecoder('utf-8').decode(await readFromDisk(movie));
+    } catch {
+        throw new FileAccessBootError();
+    }
 }
 
 class BootError extends Error {}
@@ -68,6 +63,16 @@ function showMessage(host, title, html) {
     box.className = 'vct-boot';
     box.innerHTML = `<h2>${escapeHtml(title)}</h2><p>${html}</p>`;
     host.replaceChildren(box);
+}
+
+// Phones lay the page out at their own width only with a viewport declaration; the page as
+// published has none.
+function declareViewport() {
+    if (document.querySelector('meta[name="viewport"]')) return;
+    const meta = document.createElement('meta');
+    meta.name = 'viewport';
+    meta.content = 'width=device-width, initial-scale=1';
+    document.head.appendChild(meta);
 }
 
 function installStyle() {
@@ -114,6 +119,7 @@ class SWFObject {
     write(target) {
         const block = typeof target === 'string' ? document.getElementById(target) : target;
         if (!block) return false;
+        declareViewport();
         installStyle();
         const width = size(this.width, 800);
         const height = size(this.height, 600);
@@ -125,14 +131,16 @@ class SWFObject {
         host.style.background = this.background || '#FFFFFF';
         host.innerHTML = '<div class="vct-boot"><div class="vct-spinner"></div></div>';
         block.replaceChildren(host);
-        loadPlayerScript(this.movie).then(
-            (player) => player.start(host, { width, height, variables: { ...this.variables }, params: { ...this.params } }),
-            (error) => {
+        // A player that cannot start (no WebGL, a broken player file) says so in the block.
+        loadPlayerScript(this.movie)
+            .then((player) => player.start(host, { width, height, variables: { ...this.variables }, params: { ...this.params } }))
+            .catch((error) => {
+                console.error(error);
                 if (error instanceof FileAccessBootError) {
                     const message = fileAccessMessage(decodeURIComponent(location.pathname.split('/').pop()));
                     showMessage(host, message.title, message.html);
                 } else {
-                    showMessage(host, 'This tour cannot be shown', escapeHtml(error.message));
+                    showMessage(host, 'This tour cannot be shown', escapeHtml(error && error.message ? error.message : String(error)));
                 }
             });
         return true;

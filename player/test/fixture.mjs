@@ -17,7 +17,7 @@ export const PATHS = [
         variants: [1, 2, 3, 4], start: { x: 200, y: 600 }, end: { x: 560, y: 600 }, sound: 'hall.wav',
     },
     {
-        index: 1, name: 'Garden', colour: 'rgb(46, 160, 67)', width: 3, pan: -20, tilt: 0, fov: 90,
+        index: 1, name: 'Garden', colour: 'rgb(46, 160, 67)', width: 3, pan: -20, tilt: 12, fov: 75,
         variants: [5, 6, 7, 8, 9, 10, 11, 12], start: { x: 700, y: 200 }, end: { x: 700, y: 680 }, sound: '',
     },
 ];

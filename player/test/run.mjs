@@ -9,6 +9,7 @@ import { decodePng } from './png.mjs';
 import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writeProject } from './fixture.mjs';
 import { near, project, samplePoints, sectorColour } from './expect.mjs';
 import { serveFolder } from './server.mjs';
+import { parseFlv } from '../src/player/flv.js';
 
 const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
 const COLOUR_TOLERANCE = 36;
@@ -91,11 +92,26 @@ async function recordedStates(page) {
     return page.evaluate(() => window.vctRecordedStates);
 }
 
-async function openTour(context, tour, { page: existing } = {}) {
-    const page = existing || (await context.newPage());
+// A new page that records uncaught errors and unhandled promise rejections (page.errors).
+async function newPage(context) {
+    const page = await context.newPage();
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error.message));
-    await page.goto(`${tour.server.url}${tour.name}.html`);
+    await page.addInitScript(() => {
+        window.addEventListener('unhandledrejection', (event) => {
+            (window.vctUnhandled = window.vctUnhandled || []).push(String(event.reason && event.reason.message || event.reason));
+        });
+    });
+    return page;
+}
+
+async function pageErrors(page) {
+    return [...page.errors, ...(await page.evaluate(() => window.vctUnhandled || []))];
+}
+
+async function openTour(context, tour, { page: existing, address = '' } = {}) {
+    const page = existing || (await newPage(context));
+    await page.goto(tour.url || `${tour.server.url}${tour.name}.html${address}`);
     await waitFor(page, () => {
         const root = document.querySelector('.vct-player');
         return root && root.dataset.state !== 'loading';
@@ -410,7 +426,8 @@ test('a click on the map jumps to that point', async ({ context, tours }) => {
     await sceneShown(page, 'after the map jump');
     const state = await playerState(page);
     check(state.scene === 4, `the click should show Garden scene 4, shows ${state.scene}`);
-    check(Math.abs(state.pan - garden.pan) < 0.01, `a jump to another path opens at its initial pan ${garden.pan}, saw ${state.pan}`);
+    check(Math.abs(state.pan - garden.pan) < 0.01 && Math.abs(state.tilt - garden.tilt) < 0.01 && Math.abs(state.fov - garden.fov) < 0.01,
+        `a jump to another path opens at its initial view ${garden.pan}/${garden.tilt}/${garden.fov}, saw ${state.pan}/${state.tilt}/${state.fov}`);
     await expectScene(page, variantOf(1, 4), 'after the map jump');
 });
 
@@ -455,7 +472,7 @@ test('a tour set to start walking walks by itself', async ({ context, tours }) =
 });
 
 test('without WebCodecs the browser\'s video element decodes the scenes', async ({ context, tours }) => {
-    const page = await context.newPage();
+    const page = await newPage(context);
     await page.addInitScript(() => {
         delete window.VideoDecoder;
         delete window.EncodedVideoChunk;
@@ -470,9 +487,21 @@ test('without WebCodecs the browser\'s video element decodes the scenes', async 
     await expectScene(page, variantOf(0, 1), 'fallback decoder, scene 2');
 });
 
-test('opened from disk the page says how to view the tour', async ({ context, tours }) => {
+test('a local tour opened from disk plays its first scene', async ({ context, tours }) => {
+    const page = await openTour(context, { url: pathToFileURL(path.join(tours.local.folder, 'Tour.html')).href });
+    const state = await playerState(page);
+    check(state.route === 0 && state.scene === 0, `first scene expected, saw ${state.route}:${state.scene}`);
+    await expectScene(page, variantOf(0, 0), 'first scene from disk');
+    await page.click('[data-control="next"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '1', null, 'next did not show scene 2 from disk');
+    await sceneShown(page, 'second scene from disk');
+    await expectScene(page, variantOf(0, 1), 'second scene from disk');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('a web tour opened from disk says how to view it', async ({ context, tours }) => {
     const page = await context.newPage();
-    await page.goto(pathToFileURL(path.join(tours.local.folder, 'Tour.html')).href);
+    await page.goto(pathToFileURL(path.join(tours.web.folder, 'Tour.html')).href);
     await waitFor(page, () => document.body.innerText.includes('web server'), null, 'no explanation on a page opened from disk');
     const text = await page.$eval('#flashcontent', (e) => e.innerText);
     check(text.includes('Open this tour through a web server') && text.includes('http://localhost:8000/Tour.html'), `unclear message: ${text}`);
@@ -490,6 +519,235 @@ test('the two skins look different', async ({ context, tours }) => {
     check(box.width === 1000 && box.height === 500, `Gallery viewer 1000x500 expected, saw ${box.width}x${box.height}`);
     check(await gallery.$eval('.vct-strip', (s) => !s.hidden && s.children.length === 4), 'Gallery shows a strip of the path\'s 4 scene buttons');
     check(await classic.$eval('.vct-progress', (p) => !p.hidden), 'Classic shows the progress bar');
+});
+
+// ---- damaged tours ----
+
+// A copy of a published tour, damaged by `damage(folder)`, served on its own.
+async function damagedCopy(tour, name, damage) {
+    const folder = path.join(workDir, `damaged-${name}`);
+    fs.rmSync(folder, { recursive: true, force: true });
+    fs.cpSync(tour.folder, folder, { recursive: true });
+    damage(folder);
+    return { name: tour.name, folder, server: await serveFolder(folder) };
+}
+
+function removeFile(folder, name) {
+    fs.rmSync(path.join(folder, name));
+    fs.rmSync(path.join(folder, `${name}.js`), { force: true });
+}
+
+// The walk video's frames: { offset, data } as the player reads them.
+function videoFrames(file) {
+    return parseFlv(new Uint8Array(fs.readFileSync(file))).frames;
+}
+
+// Each case: how the tour is damaged (files, or the browser), where the viewer goes first
+// (`before`), what meets the damage (`reach`) and what the message says. The scene on show
+// before (`stays`) stays on show; without `reach` the player cannot start at all.
+const DAMAGED = [
+    {
+        name: 'no WebGL',
+        browser: () => {
+            const original = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function getContext(kind, ...rest) {
+                return /webgl/.test(kind) ? null : original.call(this, kind, ...rest);
+            };
+        },
+        message: 'WebGL',
+    },
+    { name: 'configuration missing', damage: (f) => removeFile(f, 'config.bin'), message: 'config.bin is missing' },
+    {
+        name: 'configuration damaged',
+        damage: (f) => fs.writeFileSync(path.join(f, 'config.bin'), fs.readFileSync(path.join(f, 'config.bin')).subarray(0, 200)),
+        message: 'damaged',
+    },
+    {
+        name: "a later path's video missing",
+        damage: (f) => removeFile(f, 'Garden/Garden.flv'),
+        before: async (page) => {
+            for (let i = 0; i < 3; i++) await page.click('[data-control="next"]');
+            await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:3', null, 'Hall scene 4 was not shown');
+        },
+        reach: (page) => page.click('[data-control="next"]'),
+        stays: [0, 3],
+        message: 'Garden/Garden.flv is missing',
+    },
+    {
+        name: 'the map leads to a missing video',
+        damage: (f) => removeFile(f, 'Garden/Garden.flv'),
+        reach: async (page) => {
+            const canvas = await page.$eval('.vct-map-body canvas', (c) => c.getBoundingClientRect().toJSON());
+            const scale = canvas.width / MAP_SIZE.width;
+            await page.mouse.click(canvas.left + PATHS[1].start.x * scale, canvas.top + PATHS[1].start.y * scale);
+        },
+        stays: [0, 0],
+        message: 'Garden/Garden.flv is missing',
+    },
+    {
+        name: 'a truncated video',
+        damage: (f) => {
+            const file = path.join(f, 'Hall', 'Hall.flv');
+            const frames = videoFrames(file);
+            fs.truncateSync(file, frames[3].offset + 20);
+            fs.rmSync(`${file}.js`);
+        },
+        before: async (page) => {
+            for (let i = 0; i < 2; i++) await page.click('[data-control="next"]');
+            await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:2', null, 'Hall scene 3 was not shown');
+        },
+        reach: (page) => page.click('[data-control="next"]'),
+        stays: [0, 2],
+        message: 'holds 3 of its 4 scenes',
+    },
+    {
+        name: 'a scene that does not decode',
+        damage: (f) => {
+            const file = path.join(f, 'Hall', 'Hall.flv');
+            const bytes = fs.readFileSync(file);
+            const frame = videoFrames(file)[1];
+            bytes.fill(0, frame.offset + 16, frame.offset + 16 + frame.data.length);
+            fs.writeFileSync(file, bytes);
+            fs.rmSync(`${file}.js`);
+        },
+        reach: (page) => page.click('[data-control="next"]'),
+        stays: [0, 0],
+        message: 'could not be decoded',
+    },
+];
+
+test('damaged tours: a clear message, no unhandled rejection, never a wrong picture', async ({ context, tours }) => {
+    for (const damaged of DAMAGED) {
+        const started = Date.now();
+        const tour = await damagedCopy(tours.local, damaged.name.replace(/\W+/g, '-'), damaged.damage || (() => {}));
+        try {
+            const page = await newPage(context);
+            if (damaged.browser) await page.addInitScript(damaged.browser);
+            let text;
+            if (damaged.reach) {
+                await openTour(context, tour, { page });
+                if (damaged.before) await damaged.before(page);
+                await recordStates(page);
+                await damaged.reach(page);
+                await waitFor(page, () => !document.querySelector('.vct-notice').hidden, null, `${damaged.name}: no message`);
+                text = await page.$eval('.vct-notice', (n) => n.innerText);
+                check(await page.$eval('.vct-notice', (n) => n.getBoundingClientRect().height > 20), `${damaged.name}: the message is not visible`);
+                await drawn(page);
+                const [route, scene] = damaged.stays;
+                const states = await recordedStates(page);
+                check(states.every((s) => s.route === route && s.scene === scene),
+                    `${damaged.name}: the player left ${route}:${scene} for ${states.map((s) => `${s.route}:${s.scene}`).join(' ')}`);
+                await sceneShown(page, damaged.name);
+                await expectScene(page, variantOf(route, scene), `${damaged.name}, the scene on show`);
+            } else {
+                await page.goto(`${tour.server.url}${tour.name}.html`);
+                await waitFor(page, () => {
+                    const root = document.querySelector('.vct-player');
+                    const boot = document.querySelector('.vct-boot h2');
+                    return (root && root.dataset.state === 'error') || (boot && boot.textContent);
+                }, null, `${damaged.name}: the player did not say it cannot start`);
+                text = await page.$eval('#flashcontent', (e) => e.innerText);
+            }
+            check(text.includes(damaged.message), `${damaged.name}: the message should say "${damaged.message}", says "${text}"`);
+            const errors = await pageErrors(page);
+            check(errors.length === 0, `${damaged.name}: uncaught errors or rejections: ${errors}`);
+            await page.close();
+        } finally {
+            await tour.server.close();
+        }
+        console.log(`     ${damaged.name}: ok (${Date.now() - started} ms)`);
+    }
+});
+
+// ---- phones, keyboard, shared addresses ----
+
+test('on a phone-sized page the player fits the width, with touch targets of 44 px and the map closed', async ({ context, tours }) => {
+    const page = await newPage(context);
+    await page.setViewportSize({ width: 390, height: 844 });
+    await openTour(context, tours.local, { page });
+    const viewport = await page.$eval('meta[name="viewport"]', (m) => m.content).catch(() => null);
+    check(viewport && viewport.includes('width=device-width'), `the page should declare a viewport, has ${viewport}`);
+    const player = await page.$eval('.vct-player', (r) => r.getBoundingClientRect().toJSON());
+    check(Math.abs(player.width - 390) <= 1 && Math.abs(player.height - 292) <= 1, `the 800 x 600 player should fit 390 px at the same proportions, is ${player.width} x ${player.height}`);
+    check(player.left >= 0 && player.right <= 390, 'the player sticks out of the page');
+    const small = await page.$$eval('.vct-player button', (buttons) => buttons.filter((b) => b.offsetParent !== null && getComputedStyle(b).visibility !== 'hidden').map((b) => {
+        const r = b.getBoundingClientRect();
+        return { name: b.dataset.control || b.className, width: r.width, height: r.height };
+    }).filter((b) => b.width < 44 || b.height < 44));
+    check(small.length === 0, `touch targets under 44 px: ${JSON.stringify(small)}`);
+    const inside = await page.$$eval('.vct-controls button', (buttons) => buttons.filter((b) => b.offsetParent !== null).every((b) => {
+        const r = b.getBoundingClientRect();
+        return r.left >= 0 && r.right <= 390;
+    }));
+    check(inside, 'a control button lies outside the page');
+    check(!(await page.$eval('.vct-map', (m) => m.classList.contains('vct-open'))), 'the map should start closed on a small screen');
+    await expectScene(page, variantOf(0, 0), 'first scene on a phone');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('keyboard: Tab reaches a hotspot named by its caption, Enter runs it; the pop-up keeps the focus', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    await hotspotsOn(page);
+    const focused = () => page.evaluate(() => {
+        const e = document.activeElement;
+        return { hotspot: e.classList.contains('vct-hotspot'), label: e.getAttribute('aria-label'), outline: getComputedStyle(e).outlineStyle, dialog: !!e.closest('[role="dialog"]') };
+    });
+    let now = null;
+    for (let i = 0; i < 8 && !(now && now.hotspot); i++) {
+        await page.keyboard.press('Tab');
+        now = await focused();
+    }
+    check(now.hotspot, 'Tab did not reach a hotspot');
+    check(now.label.startsWith('Garden'), `the first hotspot should be named by its caption "Garden", is "${now.label}"`);
+    check(now.outline !== 'none', 'the focused hotspot shows no focus ring');
+    await page.keyboard.press('Tab');
+    now = await focused();
+    check(now.hotspot && now.label.startsWith('Floor plan'), `Tab should go on to "Floor plan", is on "${now.label}"`);
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.querySelector('.vct-popup[role="dialog"] img'), null, 'Enter did not open the pop-up');
+    check((await focused()).dialog, 'the pop-up did not take the focus');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    check((await focused()).dialog, 'Tab left the pop-up');
+    await page.keyboard.press('Escape');
+    check((await page.$('.vct-popup')) === null, 'Escape did not close the pop-up');
+    now = await focused();
+    check(now.label && now.label.startsWith('Floor plan'), `the focus should return to the hotspot, is on "${now.label}"`);
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1', null, 'Enter on the Garden hotspot did not follow the link');
+    // With only the page focused the arrows still turn the view.
+    await page.mouse.click(1050, 700);
+    check(await page.evaluate(() => document.activeElement === document.body), 'clicking beside the player should leave the page focused');
+    const before = await playerState(page);
+    await page.keyboard.press('ArrowRight');
+    await drawn(page);
+    const after = await playerState(page);
+    check(after.pan > before.pan + 1, `ArrowRight on the page should turn right: ${before.pan} -> ${after.pan}`);
+});
+
+test('a shared address opens its scene and view, and follows the viewer', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local, { address: '#path=2&scene=3&pan=40&tilt=-5&fov=70' });
+    const state = await playerState(page);
+    check(state.route === 1 && state.scene === 2, `path 2 scene 3 expected, saw ${state.route + 1}:${state.scene + 1}`);
+    check(Math.abs(state.pan - 40) < 0.01 && Math.abs(state.tilt + 5) < 0.01 && Math.abs(state.fov - 70) < 0.01,
+        `view 40/-5/70 expected, saw ${state.pan}/${state.tilt}/${state.fov}`);
+    await expectScene(page, variantOf(1, 2), 'the linked scene');
+    await page.focus('.vct-player');
+    await page.keyboard.press('PageDown');
+    await waitFor(page, () => location.hash.startsWith('#path=2&scene=4&'), null, 'the address did not follow the next scene');
+    for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowLeft');
+    await waitFor(page, () => {
+        const pan = Number(new URLSearchParams(location.hash.slice(1)).get('pan'));
+        return Math.abs(pan - Number(document.querySelector('.vct-player').dataset.pan)) < 0.1 && pan < 39;
+    }, null, 'the address did not follow the view');
+    // An address typed in moves the player there.
+    await page.evaluate(() => {
+        location.hash = '#path=1&scene=2&pan=0&tilt=0&fov=90';
+    });
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '0' && document.querySelector('.vct-player').dataset.scene === '1', null, 'a new address did not move the player');
+    await sceneShown(page, 'the typed address');
+    await expectScene(page, variantOf(0, 1), 'the typed address');
 });
 
 // ---- run ----

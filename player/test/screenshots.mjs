@@ -14,19 +14,22 @@ const workDir = argument('--work');
 const docs = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../docs');
 const SIZE_FACTOR = 2;
 
-async function shoot(context, skin, settings, prepare, file) {
+// `clip`: a part of the page to picture instead of the player; `viewport`: the page's size.
+async function shoot(context, skin, settings, prepare, file, { viewport, clip } = {}) {
     const folder = path.join(workDir, `shot-${skin}`);
     fs.rmSync(folder, { recursive: true, force: true });
     const vct = writeProject(programDir, folder, 'project', skin, settings, SIZE_FACTOR);
     const out = publish(programDir, vct, path.join(folder, 'out'), 'Tour', settings.web);
     const server = await serveFolder(out);
     const page = await context.newPage();
+    if (viewport) await page.setViewportSize(viewport);
     await page.goto(`${server.url}Tour.html`);
     await page.waitForSelector('.vct-player[data-state="ready"]', { timeout: 30000 });
     await page.waitForTimeout(600);
     await prepare(page);
     await page.waitForTimeout(700);
-    await (await page.$('.vct-player')).screenshot({ path: path.join(docs, file) });
+    if (clip) await page.screenshot({ path: path.join(docs, file), clip });
+    else await (await page.$('.vct-player')).screenshot({ path: path.join(docs, file) });
     await page.close();
     await server.close();
     console.log(`wrote docs/${file}`);
@@ -62,6 +65,16 @@ await shoot(context, 'Gallery', { web: true, autoPlay: false, showMap: false, sp
     await page.click('[data-control="map-fab"]');
     await page.mouse.move(5, 5);
 }, 'player-gallery.png');
+await shoot(context, 'Classic', { web: false, autoPlay: false, showMap: true, speed: 3 }, async (page) => {
+    await page.click('[data-control="next"]');
+    await page.waitForTimeout(600);
+}, 'player-phone.png', { viewport: { width: 390, height: 844 }, clip: { x: 0, y: 0, width: 390, height: 360 } });
+await shoot(context, 'Classic', { web: false, autoPlay: false, showMap: false, speed: 3 }, async (page) => {
+    for (let i = 0; i < 8; i++) {
+        await page.keyboard.press('Tab');
+        if (await page.evaluate(() => document.activeElement.classList.contains('vct-hotspot'))) break;
+    }
+}, 'player-keyboard.png');
 await context.close();
 fs.rmSync(profile, { recursive: true, force: true });
 

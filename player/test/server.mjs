@@ -42,5 +42,9 @@ export async function serveFolder(root, log = []) {
         fs.createReadStream(file).pipe(response);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((resolve) => server.close(resolve)), log };
+    return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((resolve) => {
+        server.close(resolve);
+        // The browser keeps its connections open for later requests; they end with the server.
+        server.closeAllConnections();
+    }), log };
 }

@@ -106,7 +106,9 @@ TEST_F(PublishCliTest, PublishesAProjectWithoutADisplay)
 
     EXPECT_EQ(pubtest::ListTree(out),
               (std::set<wxString>{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin", "Path1/",
-                                  "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/", "autorun.inf"}));
+                                  "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/", "autorun.inf",
+                                  "config.bin.js", "images.bin.js", "vctPlayer.swf.js", "Path1/Path1.flv.js",
+                                  "Path2/Path2.flv.js"}));
     EXPECT_EQ(vcttest::DecodeVideoFile(out + "/Path1/Path1.flv").frames.size(), 3u);
     EXPECT_EQ(vcttest::DecodeVideoFile(out + "/Path2/Path2.flv").frames.size(), 2u);
     XmlDocument document;

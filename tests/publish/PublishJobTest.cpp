@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/base64.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
@@ -147,7 +148,10 @@ TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
     EXPECT_EQ(job.GetOutputFolder(), out + "/");
     const std::set<wxString> expected{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin",
                                       "Path1/", "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/",
-                                      "Sound/walk.mp3", "loading.gif", "page.htm", "autorun.inf"};
+                                      "Sound/walk.mp3", "loading.gif", "page.htm", "autorun.inf",
+                                      // script copies, for the page opened from disk
+                                      "config.bin.js", "images.bin.js", "vctPlayer.swf.js", "Path1/Path1.flv.js",
+                                      "Path2/Path2.flv.js"};
     EXPECT_EQ(pubtest::ListTree(out), expected);
     std::set<wxString> written;
     for (const wxString& item : job.GetWrittenItems())
@@ -205,6 +209,17 @@ TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
     EXPECT_EQ(pubtest::ReadBytes(out + "/autorun.inf"), "[autorun]\nshellexecute=tour.html");
     EXPECT_EQ(pubtest::ReadBytes(out + "/vctPlayer.swf"), pubtest::ReadBytes(Resource(PLAYER_FILE)));
     EXPECT_EQ(pubtest::ReadBytes(out + "/swfObject.js"), pubtest::ReadBytes(Resource(BOOT_SCRIPT_FILE)));
+    for (const wxString name : {"config.bin", "Path1/Path1.flv"})
+    {
+        const std::string copy = pubtest::ReadBytes(out + "/" + name + ".js");
+        const std::string head = "vctTourFile(\"" + name.utf8_string() + "\",\"";
+        ASSERT_EQ(copy.substr(0, head.size()), head) << name;
+        ASSERT_EQ(copy.substr(copy.size() - 4), "\");\n") << name;
+        const wxMemoryBuffer bytes = wxBase64Decode(copy.substr(head.size(), copy.size() - head.size() - 4));
+        EXPECT_EQ(std::string(static_cast<const char*>(bytes.GetData()), bytes.GetDataLen()),
+                  pubtest::ReadBytes(out + "/" + name))
+            << name;
+    }
 
     EXPECT_TRUE(std::is_sorted(sink.values.begin(), sink.values.end()));
     for (const int step : {1, 2, 93, 95, 96, 97, 99, 100})

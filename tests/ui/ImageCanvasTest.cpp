@@ -415,3 +415,37 @@ TEST_F(CanvasFixture, BlockEdgesShowNoSeamsAndOverlaysLandInTheirOwnCoordinates)
     EXPECT_EQ(PixelAt(shown, m_canvas->ImageToWindow(102.5, 50)), "#28A050");
     EXPECT_EQ(PixelAt(shown, {5, 5}), Html(*wxBLACK));
 }
+
+TEST(ZoomedTiles, TilesAreKeptForTheZoomAndTheirNumberStaysBounded)
+{
+    const wxImage image = TwoHalves(6000, 4000);
+    ImagePyramid pyramid;
+    ASSERT_TRUE(pyramid.Build(image, true, wxSize(1000, 1000)));
+    ZoomedTiles tiles;
+    wxBitmap window(800, 600);
+    wxMemoryDC dc(window);
+    const wxColour grey = ImageCanvasCtrl::BackgroundColour();
+
+    tiles.Draw(dc, pyramid, image.GetSize(), 1.0, wxPoint2DDouble(0, 0), window.GetSize(), grey);
+    EXPECT_EQ(tiles.TileCount(), 1u) << "800 x 600 at the corner lies in one 1024 tile";
+    tiles.Draw(dc, pyramid, image.GetSize(), 1.0, wxPoint2DDouble(500.4, 700.6), window.GetSize(), grey);
+    EXPECT_EQ(tiles.TileCount(), 4u) << "tiles already made are kept";
+    // Scrolling across the whole image never keeps more than the bound.
+    for (int x = 0; x < 6000; x += 700)
+        for (int y = 0; y < 4000; y += 700)
+        {
+            tiles.Draw(dc, pyramid, image.GetSize(), 1.0, wxPoint2DDouble(x, y), window.GetSize(), grey);
+            EXPECT_LE(tiles.TileCount(), ZoomedTiles::MAX_TILES);
+        }
+    // A new zoom starts afresh, and tiles cover the image only.
+    dc.SetBackground(*wxGREEN_BRUSH);
+    dc.Clear();
+    tiles.Draw(dc, pyramid, image.GetSize(), 0.1, wxPoint2DDouble(-100, -100), window.GetSize(), grey);
+    EXPECT_EQ(tiles.TileCount(), 1u);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage shown = window.ConvertToImage();
+    // At 10 % the image is 600 x 400, drawn from (100, 100): red left, blue right.
+    EXPECT_EQ(PixelAt(shown, {100 + 100, 100 + 50}), Html(*wxRED));
+    EXPECT_EQ(PixelAt(shown, {100 + 450, 100 + 50}), Html(*wxBLUE));
+    EXPECT_EQ(PixelAt(shown, {50, 50}), Html(*wxGREEN));
+}

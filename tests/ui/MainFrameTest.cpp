@@ -7,7 +7,7 @@
 #include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
 #include "model/Skin.h"
-#include "tests/ui/WizardTestSupport.h"
+#include "tests/ui/FrameTestSupport.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
@@ -36,45 +36,9 @@ using namespace wizardtest;
 const int PROJECT_COMMANDS[] = {FrameId::Preview, FrameId::Publish, FrameId::ZoomIn, FrameId::ZoomOut,
                                 FrameId::BestFit};
 
-class MainFrameTest : public testing::Test
+class MainFrameTest : public frametest::FrameTest
 {
 protected:
-    void SetUp() override
-    {
-        GetConfig().StageDir = m_work.File("Workspace");
-        GetConfig().SkinDir = ShippedSkins();
-        GetConfig().MapFileDir = m_sources.Path();
-        GetConfig().SceneDir = m_sources.Path();
-        m_manager = std::make_unique<VistacraftDocManager>();
-        m_manager->RegisterProjectTemplate();
-        m_manager->SetNewProjectSource(std::make_unique<vctWizardProjectSource>());
-        m_frame = new VistacraftFrm(m_manager.get(), nullptr, wxID_ANY, "Vistacraft");
-        SetMainFrame(m_frame);
-        m_frame->SetMinSize(wxSize(800, 600));
-        m_frame->SetSize(m_frame->GetMinSize());
-        m_frame->Centre();
-        m_frame->Show();
-        ASSERT_TRUE(vcttest::WaitFor([this] { return m_frame->IsShownOnScreen(); }));
-        vcttest::PumpEvents(100);
-    }
-
-    void TearDown() override
-    {
-        for (wxDocument* document : m_manager->GetDocumentsVector())
-            document->Modify(false);
-        m_manager.reset();
-        SetMainFrame(nullptr);
-        delete m_frame;
-        ReleaseConfig();
-    }
-
-    void Command(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(m_frame);
-        m_frame->GetEventHandler()->ProcessEvent(command);
-    }
-
     bool MenuEnabled(int id) const { return m_frame->GetMenuBar()->IsEnabled(id); }
     bool ToolEnabled(int id) const { return m_frame->GetToolBar()->GetToolEnabled(id); }
 
@@ -90,46 +54,6 @@ protected:
     bool SideExpanded(int panel) const { return m_frame->GetSideFoldBar()->GetFoldPanel(panel)->IsExpanded(); }
 
     int PropertiesPaneHeight() const { return m_frame->GetPropertiesFoldBar()->GetSize().y; }
-
-    wxDocument* Current() const { return m_manager->GetCurrentDocument(); }
-
-    // `name`.vct in the work folder with its project folder: the blank sheet, no paths.
-    // Empty when it could not be written.
-    wxString WriteProject(const wxString& name)
-    {
-        const wxString file = m_work.File(name + ".vct");
-        vctSkin skin(ShippedSkins());
-        vctMap map(wxString(), file);
-        return CreateProjectFolder(ProjectFolderOf(file)) && WriteProjectFile(file, skin, map) ? file : wxString();
-    }
-
-    // The wizard answered through the File menu: skin "Gallery", the floor plan and three
-    // panoramas.
-    void CreateProjectThroughTheMenu()
-    {
-        const wxString plan = WriteFloorPlan(m_sources.Path());
-        m_panoramas = WritePanoramas(m_sources.Path(), 3);
-        wxTEST_DIALOG(Command(wxID_NEW), ExpectWizard([&](vctWizardDialog& wizard) {
-                          m_proposed = wizard.GetProjectFile();
-                          wizard.GetSkinPage()->SelectSkin(1);
-                          PressButton(&wizard, WizardId::Next);
-                          PressButton(wizard.GetMapPage());
-                          PressButton(&wizard, WizardId::Next);
-                          wizard.GetPanoramaPage()->SetPanoramaFiles(m_panoramas);
-                          PressButton(&wizard, WizardId::Next);
-                          m_summaryFile = wizard.GetFinishPage()->GetSummary(vctWizardPanelFinish::SUMMARY_PROJECT_FILE);
-                          return wxID_OK;
-                      }),
-                      ExpectFileChoice(plan));
-    }
-
-    vcttest::TempDir m_work;
-    vcttest::TempDir m_sources;
-    std::unique_ptr<VistacraftDocManager> m_manager;
-    VistacraftFrm* m_frame = nullptr;
-    wxArrayString m_panoramas;
-    wxString m_proposed;
-    wxString m_summaryFile;
 };
 
 wxString StatusText(wxFrame* frame)

@@ -92,8 +92,15 @@ public:
     MessageLog() { GetSubject().Attach(this); }
     ~MessageLog() override { GetSubject().Detach(this); }
 
-    void Update(vctMsgEditPath message) override { messages.push_back(message); }
+    // The frame's own messages; the path list answers some of them with its own.
+    void Update(vctMsgEditPath message) override
+    {
+        if (message.GetSender() == frameId)
+            messages.push_back(message);
+    }
     using Observer::Update;
+
+    std::int32_t frameId = 0;
 
     std::vector<int> Kinds() const
     {
@@ -146,6 +153,7 @@ protected:
         m_manager->RegisterProjectTemplate();
         m_frame = new VistacraftFrm(m_manager.get(), nullptr, wxID_ANY, "Vistacraft");
         SetMainFrame(m_frame);
+        m_log.frameId = m_frame->GetId();
         m_frame->SetSize(wxSize(1100, 800));
         m_frame->Move(0, 0);
         m_frame->Show();

@@ -5,10 +5,19 @@
 #include "model/Path.h"
 #include "model/Point.h"
 #include "model/ProjectGlobals.h"
+#include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
 #include "ui/frame/VistacraftFrm.h"
+#include "ui/panels/MapPanel.h"
+#include "ui/panels/MapPropertyPnl.h"
+#include "ui/panels/PathListPanel.h"
+#include "ui/panels/PathPropertyPnl.h"
+#include "ui/panels/PointPropertyPnl.h"
+#include "ui/panels/SkinPanel.h"
+#include "ui/panels/SkinPropertyPnl.h"
 
 #include <wx/intl.h>
+#include <wx/utils.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -41,6 +50,37 @@ void SendPointSet(std::int32_t sender, std::int32_t kind, PointSet points)
     message.Points = std::move(points);
     SendEditMessage(message, sender, kind);
 }
+
+constexpr int SIDE_PANEL_SPACING = 5;
+}
+
+void ScalePointsToMapSize(vctMap& map, const wxSize& oldSize, const wxSize& newSize)
+{
+    if (oldSize.x <= 0 || oldSize.y <= 0)
+        return;
+    const double scaleX = static_cast<double>(newSize.x) / oldSize.x;
+    const double scaleY = static_cast<double>(newSize.y) / oldSize.y;
+    for (const auto& path : map.GetPaths())
+        for (const auto& point : path->GetPoints())
+        {
+            point->X *= scaleX;
+            point->Y *= scaleY;
+        }
+}
+
+void VistacraftFrm::CreatePanels()
+{
+    const auto place = [this](int slot, wxWindow* panel, int height) {
+        panel->SetSize(wxSize(-1, height));
+        m_sideFoldBar->AddFoldPanelWindow(m_sideFoldBar->GetFoldPanel(slot), panel, vctFPB_ALIGN_WIDTH,
+                                          SIDE_PANEL_SPACING, SIDE_PANEL_SPACING, SIDE_PANEL_SPACING);
+    };
+    m_skinPanel = new vctSkinPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_SKIN));
+    place(SIDE_PANEL_SKIN, m_skinPanel, SKIN_PANEL_HEIGHT);
+    m_mapPanel = new vctMapPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_MAP));
+    place(SIDE_PANEL_MAP, m_mapPanel, MAP_PANEL_HEIGHT);
+    m_pathListPanel = new vctPathListPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_PATH));
+    place(SIDE_PANEL_PATH, m_pathListPanel, PATH_LIST_PANEL_HEIGHT);
 }
 
 vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanelOnce(vctPropertyKind kind)
@@ -55,19 +95,22 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanelOnce(vctPropertyKind kind)
 
 void VistacraftFrm::BindMapPropertyPanel()
 {
-    // The map property panel takes the map's name and size here (SetDataObject).
-    ShowPropertyPanelOnce(PROPERTY_KIND_MAP);
+    const vctMap* map = GetProjectMap();
+    if (!map)
+        return;
+    auto* panel = static_cast<vctMapPropertyPnl*>(ShowPropertyPanelOnce(PROPERTY_KIND_MAP));
+    panel->SetDataObject(map->GetName(), map->GetSize(), map->IsHasMap);
 }
 
-void VistacraftFrm::BindPointPropertyPanel(vctPoint* /*point*/, bool /*isEndPoint*/, bool pathLocked)
+void VistacraftFrm::BindPointPropertyPanel(vctPoint* point, bool isEndPoint, bool pathLocked)
 {
-    // The point property panel takes the point here (SetDataObject).
-    ShowPropertyPanelOnce(PROPERTY_KIND_POINT)->Enable(!pathLocked);
+    auto* panel = static_cast<vctPointPropertyPnl*>(ShowPropertyPanelOnce(PROPERTY_KIND_POINT));
+    panel->SetDataObject(point, isEndPoint, pathLocked);
 }
 
-void VistacraftFrm::ShowPointPosition(double /*x*/, double /*y*/)
+void VistacraftFrm::ShowPointPosition(double x, double y)
 {
-    // The point property panel's position fields follow here (ShowPosition).
+    static_cast<vctPointPropertyPnl*>(m_propertyPanel)->ShowPosition(x, y);
 }
 
 void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
@@ -87,7 +130,7 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
         const vctPath& path = *point->GetPath();
         {
             wxWindowUpdateLocker frozen(this);
-            BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), false);
+            BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), path.IsLocked);
         }
         MarkModified();
         vctMsgEditPath picked;
@@ -119,6 +162,11 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
         break;
     case PE_DELETE:
         MarkModified();
+        {
+            // A point panel must not stay bound to a point about to go.
+            wxWindowUpdateLocker frozen(this);
+            BindMapPropertyPanel();
+        }
         for (const auto& [pathIndex, pointIndexes] : event.GetDeletions())
         {
             vctPath* path = map->FindPathByIndex(pathIndex);
@@ -156,6 +204,163 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
         SendEditMessage(cleared, GetId(), MsgKind::CanvasSelectionCleared);
         break;
     }
+    default:
+        break;
+    }
+}
+
+void VistacraftFrm::Update(vctMsgProject message)
+{
+    switch (message.GetKind())
+    {
+    case MsgKind::NewProject:
+    case MsgKind::ProjectOpened:
+        EnableProjectCommands(true);
+        ShowProjectFoldPanels();
+        BindMapPropertyPanel();
+        break;
+    case MsgKind::ProjectClosing:
+    {
+        EnableProjectCommands(false);
+        auto* panel = static_cast<vctSkinPropertyPnl*>(ShowPropertyPanel(PROPERTY_KIND_SKIN));
+        panel->SetDataObject(wxString(), wxSize(0, 0), wxSize(0, 0), wxString());
+        CollapseSideFoldPanels();
+        SetProjectTitle(wxString());
+        break;
+    }
+    case MsgKind::ProjectTitleChanged:
+        SetProjectTitle(message.Title);
+        break;
+    default:
+        break;
+    }
+}
+
+void VistacraftFrm::Update(vctMsgSkinChange message)
+{
+    if (message.GetKind() != MsgKind::SkinChanged)
+        return;
+    wxWindowUpdateLocker frozen(this);
+    auto* panel = static_cast<vctSkinPropertyPnl*>(ShowPropertyPanelOnce(PROPERTY_KIND_SKIN));
+    panel->SetDataObject(message.SkinName, wxSize(message.MainWidth, message.MainHeight),
+                         wxSize(message.ViewerWidth, message.ViewerHeight), message.Description);
+    MarkModified();
+}
+
+void VistacraftFrm::Update(vctMsgPathNameChange message)
+{
+    const vctMap* map = GetProjectMap();
+    vctPath* path = map ? map->FindPathByIndex(message.PathIndex) : nullptr;
+    if (!path || path->GetName() != message.OldName)
+        return;
+    bool renamed = false;
+    {
+        wxBusyCursor busy;
+        renamed = path->Rename(message.NewName);
+    }
+    if (!renamed)
+    {
+        // The name and the scene folder stay as they were: a name that points at a
+        // missing folder would lose the path's panoramas.
+        ShowUserMessage(wxString::Format(_("The scene folder of %s could not be renamed to %s. The path keeps its "
+                                           "name."),
+                                         message.OldName, message.NewName),
+                        wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+        return;
+    }
+    MarkModified();
+}
+
+void VistacraftFrm::Update(vctMsgMapChange message)
+{
+    switch (message.GetKind())
+    {
+    case MsgKind::MapImageChanged:
+        if (vctMap* map = GetProjectMap())
+        {
+            ScalePointsToMapSize(*map, wxSize(message.OldWidth, message.OldHeight),
+                                 wxSize(message.NewWidth, message.NewHeight));
+            wxWindowUpdateLocker frozen(this);
+            BindMapPropertyPanel();
+        }
+        MarkModified();
+        break;
+    case MsgKind::MapNameChanged:
+        MarkModified();
+        break;
+    default:
+        break;
+    }
+}
+
+void VistacraftFrm::Update(vctMsgEditPath message)
+{
+    vctMap* map = GetProjectMap();
+    if (!map)
+        return;
+    switch (message.GetKind())
+    {
+    case MsgKind::MapReplaced:
+    {
+        map->SetAllSelection(0, true);
+        wxWindowUpdateLocker frozen(this);
+        BindMapPropertyPanel();
+        break;
+    }
+    case MsgKind::PathDeleted:
+    // A point panel must not stay bound to a point that is gone.
+    case MsgKind::PointsDeleted:
+    {
+        wxWindowUpdateLocker frozen(this);
+        BindMapPropertyPanel();
+        MarkModified();
+        break;
+    }
+    case MsgKind::MapRowSelected:
+    {
+        wxWindowUpdateLocker frozen(this);
+        BindMapPropertyPanel();
+        break;
+    }
+    case MsgKind::ListPointSelected:
+    {
+        wxWindowUpdateLocker frozen(this);
+        const vctPath* path = map->FindPathByIndex(message.PathId);
+        vctPoint* point = path ? path->GetPoint(message.PointIndex) : nullptr;
+        if (!point)
+            break;
+        BindPointPropertyPanel(point, IsEndPoint(*path, message.PointIndex), path->IsLocked);
+        break;
+    }
+    case MsgKind::ListPointsSelected:
+    {
+        wxWindowUpdateLocker frozen(this);
+        ShowPropertyPanelOnce(PROPERTY_KIND_POINT)->Disable();
+        break;
+    }
+    case MsgKind::PathEditChosen:
+    case MsgKind::ListAllPointsSelected:
+    {
+        wxWindowUpdateLocker frozen(this);
+        auto* panel = static_cast<vctPathPropertyPnl*>(ShowPropertyPanelOnce(PROPERTY_KIND_PATH));
+        if (vctPath* path = map->FindPathByIndex(message.PathId))
+        {
+            panel->SetDataObject(path);
+            if (message.GetKind() == MsgKind::PathEditChosen)
+                map->SetPathSelection(message.PathId, 1, true);
+        }
+        break;
+    }
+    // Every edit of the project's content is a change to save, so closing asks first.
+    case MsgKind::PathAdded:
+    case MsgKind::PathLocked:
+    case MsgKind::PathUnlocked:
+    case MsgKind::PathPointsChanged:
+    case MsgKind::PointAnchorChanged:
+    case MsgKind::PointRenamed:
+    case MsgKind::PointHotspotsEdited:
+        MarkModified();
+        break;
     default:
         break;
     }

@@ -10,6 +10,10 @@
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
 #include "ui/frame/FrameCommands.h"
+#include "ui/panels/MapPropertyPnl.h"
+#include "ui/panels/PathPropertyPnl.h"
+#include "ui/panels/PointPropertyPnl.h"
+#include "ui/panels/SkinPropertyPnl.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -35,45 +39,6 @@ constexpr int STATUS_FIELD_COUNT = 5;
 const int PROJECT_MENU_COMMANDS[] = {FrameId::Preview, FrameId::Publish, FrameId::ZoomIn, FrameId::ZoomOut,
                                      FrameId::BestFit};
 const int PROJECT_TOOLS[] = {FrameId::Preview, FrameId::Publish};
-
-wxString HeaderCaption(vctPropertyKind kind)
-{
-    switch (kind)
-    {
-    case PROPERTY_KIND_SKIN:
-        return _("Skin Name:");
-    case PROPERTY_KIND_MAP:
-        return _("Map Name:");
-    case PROPERTY_KIND_PATH:
-    case PROPERTY_KIND_POINT:
-        break;
-    }
-    return _("Component:");
-}
-
-// What the property pane shows for a kind whose own panel is not part of the program yet:
-// its header row, unbound and read-only.
-class HeaderOnlyPropertyPnl : public vctPropertyPnlBase
-{
-public:
-    HeaderOnlyPropertyPnl(wxWindow* parent, vctPropertyKind kind) : m_kind(kind)
-    {
-        Init();
-        Create(parent);
-    }
-
-    void CreateControls() override
-    {
-        const HeaderRow header = CreateHeaderRow(m_kind, HeaderCaption(m_kind));
-        header.nameField->Disable();
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(header.sizer, 0, wxEXPAND | wxALL, 5);
-        SetSizerAndFit(sizer);
-    }
-
-private:
-    vctPropertyKind m_kind;
-};
 }
 
 VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
@@ -96,6 +61,7 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
 
     Freeze();
     CreateLayout();
+    CreatePanels();
     Thaw();
 
     ShowPropertyPanel(PROPERTY_KIND_SKIN);
@@ -223,11 +189,28 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanel(vctPropertyKind kind)
     {
         // A panel may ask for its own replacement from inside one of its handlers, so it
         // leaves the pane now and is deleted once the event has been handled.
+        // It hears no more messages: its object may be gone before it is.
+        if (vctSubject* subject = FindSubject())
+            subject->Detach(m_propertyPanel);
         m_propertyPanel->Hide();
         m_propertyPanel->Reparent(m_propertiesFoldBar);
         wxTheApp->ScheduleForDestruction(m_propertyPanel);
     }
-    m_propertyPanel = new HeaderOnlyPropertyPnl(pane, kind);
+    switch (kind)
+    {
+    case PROPERTY_KIND_SKIN:
+        m_propertyPanel = new vctSkinPropertyPnl(pane);
+        break;
+    case PROPERTY_KIND_MAP:
+        m_propertyPanel = new vctMapPropertyPnl(pane);
+        break;
+    case PROPERTY_KIND_PATH:
+        m_propertyPanel = new vctPathPropertyPnl(pane);
+        break;
+    case PROPERTY_KIND_POINT:
+        m_propertyPanel = new vctPointPropertyPnl(pane);
+        break;
+    }
     m_propertyKind = kind;
     m_propertiesFoldBar->AddFoldPanelWindow(pane, m_propertyPanel, vctFPB_ALIGN_WIDTH, PROPERTY_PANEL_SPACING,
                                             PROPERTY_PANEL_SPACING, PROPERTY_PANEL_SPACING);
@@ -246,29 +229,6 @@ void VistacraftFrm::MarkModified()
 {
     if (wxDocument* document = GetDocumentManager()->GetCurrentDocument())
         document->Modify(true);
-}
-
-void VistacraftFrm::Update(vctMsgProject message)
-{
-    switch (message.GetKind())
-    {
-    case MsgKind::NewProject:
-    case MsgKind::ProjectOpened:
-        EnableProjectCommands(true);
-        ShowProjectFoldPanels();
-        break;
-    case MsgKind::ProjectClosing:
-        EnableProjectCommands(false);
-        ShowPropertyPanel(PROPERTY_KIND_SKIN);
-        CollapseSideFoldPanels();
-        SetProjectTitle(wxString());
-        break;
-    case MsgKind::ProjectTitleChanged:
-        SetProjectTitle(message.Title);
-        break;
-    default:
-        break;
-    }
 }
 
 void VistacraftFrm::OnPropertiesFolded(vctFoldPanelEvent& event)

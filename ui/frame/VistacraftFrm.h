@@ -12,6 +12,9 @@ class vctFoldPanelEvent;
 class vctPathEditPanel;
 class vctPoint;
 class vctPointEditEvent;
+class vctMapPanel;
+class vctPathListPanel;
+class vctSkinPanel;
 class wxAuiNotebook;
 class wxSashSplitterWindow;
 
@@ -79,7 +82,12 @@ public:
     // Sets the modified flag of the current document, when there is one.
     void MarkModified();
 
+    // Reactions to the change messages (FrameReactions.cpp), one per message class.
     void Update(vctMsgProject message) override;
+    void Update(vctMsgSkinChange message) override;
+    void Update(vctMsgPathNameChange message) override;
+    void Update(vctMsgMapChange message) override;
+    void Update(vctMsgEditPath message) override;
     std::optional<std::int32_t> ObserverWindowId() const override { return GetId(); }
 
     // The windows of the layout, children of this frame.
@@ -92,6 +100,10 @@ public:
     wxWindow* GetStagePage() const { return m_stagePage; }
     // The stage panel with the zoom box and the path edit canvas.
     vctPathEditPanel* GetStagePanel() const { return m_stagePanel; }
+    // The side panels in their fold panels.
+    vctSkinPanel* GetSkinPanel() const { return m_skinPanel; }
+    vctMapPanel* GetMapPanel() const { return m_mapPanel; }
+    vctPathListPanel* GetPathListPanel() const { return m_pathListPanel; }
 
     // "help/Vistacraft_help.htm" in the program folder.
     static wxString HelpPagePath();
@@ -107,6 +119,8 @@ private:
     void OnZoomCommand(wxCommandEvent& event);
     // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
     void OnPointEdit(vctPointEditEvent& event);
+    // The side panels in their slots (FrameReactions.cpp).
+    void CreatePanels();
     void OnPropertiesFolded(vctFoldPanelEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -118,6 +132,9 @@ private:
     wxAuiNotebook* m_stageNotebook = nullptr;
     wxWindow* m_stagePage = nullptr;
     vctPathEditPanel* m_stagePanel = nullptr;
+    vctSkinPanel* m_skinPanel = nullptr;
+    vctMapPanel* m_mapPanel = nullptr;
+    vctPathListPanel* m_pathListPanel = nullptr;
     vctPropertyPnlBase* m_propertyPanel = nullptr;
     vctPropertyKind m_propertyKind = PROPERTY_KIND_SKIN;
 };

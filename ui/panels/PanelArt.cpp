@@ -116,6 +116,125 @@ wxBitmap Paint(int width, int height, const std::function<void(wxGraphicsContext
     return wxBitmap(image);
 }
 
+namespace
+{
+void PaintSmall(wxGraphicsContext& gc, Small which)
+{
+    const auto arrow = [&gc](bool up) {
+        wxGraphicsPath head = gc.CreatePath();
+        const double tip = up ? 2 : 14;
+        const double base = up ? 9 : 7;
+        head.MoveToPoint(8, tip);
+        head.AddLineToPoint(2, base);
+        head.AddLineToPoint(14, base);
+        head.CloseSubpath();
+        gc.SetPen(*wxTRANSPARENT_PEN);
+        gc.SetBrush(wxBrush(OUTLINE));
+        gc.FillPath(head);
+        gc.DrawRectangle(6, up ? 9 : 2, 4, 5);
+    };
+    const auto padlock = [&gc](bool closed) {
+        gc.SetPen(wxPen(OUTLINE, 2));
+        gc.SetBrush(*wxTRANSPARENT_BRUSH);
+        wxGraphicsPath shackle = gc.CreatePath();
+        shackle.MoveToPoint(5, 8);
+        shackle.AddLineToPoint(5, 5);
+        shackle.AddArc(8, 5, 3, M_PI, 0, true);
+        shackle.AddLineToPoint(11, closed ? 8 : 4);
+        gc.StrokePath(shackle);
+        gc.SetBrush(wxBrush(closed ? ROUTE : GROUND));
+        gc.SetPen(wxPen(OUTLINE, 1));
+        gc.DrawRoundedRectangle(3, 8, 10, 7, 1.5);
+    };
+    switch (which)
+    {
+    case Small::Map:
+        gc.SetPen(wxPen(OUTLINE, 1));
+        gc.SetBrush(wxBrush(PAPER));
+        gc.DrawRectangle(1.5, 2.5, 13, 11);
+        gc.SetPen(wxPen(ROUTE, 1.5));
+        gc.StrokeLine(3, 11, 8, 6);
+        gc.StrokeLine(8, 6, 13, 9);
+        break;
+    case Small::PlainPoint:
+        gc.SetPen(wxPen(OUTLINE, 1.5));
+        gc.SetBrush(*wxWHITE_BRUSH);
+        gc.DrawEllipse(4, 4, 8, 8);
+        break;
+    case Small::AnchorPoint:
+        gc.SetPen(wxPen(OUTLINE, 1.5));
+        gc.SetBrush(wxBrush(ROUTE));
+        gc.DrawEllipse(2, 2, 12, 12);
+        gc.SetBrush(*wxWHITE_BRUSH);
+        gc.DrawEllipse(6, 6, 4, 4);
+        break;
+    case Small::Hotspots:
+        gc.SetPen(wxPen(ROUTE, 1.5));
+        gc.SetBrush(wxBrush(wxColour(255, 230, 160)));
+        gc.DrawRectangle(2.5, 4.5, 11, 7);
+        break;
+    case Small::ChosenSkin:
+        gc.SetPen(wxPen(GROUND, 2.5));
+        gc.StrokeLine(3, 8, 7, 12);
+        gc.StrokeLine(7, 12, 13, 3);
+        break;
+    case Small::Locked:
+        padlock(true);
+        break;
+    case Small::Unlocked:
+        padlock(false);
+        break;
+    case Small::Add:
+        gc.SetPen(*wxTRANSPARENT_PEN);
+        gc.SetBrush(wxBrush(GROUND));
+        gc.DrawRectangle(6.5, 2, 3, 12);
+        gc.DrawRectangle(2, 6.5, 12, 3);
+        break;
+    case Small::Delete:
+        gc.SetPen(wxPen(ROUTE, 3));
+        gc.StrokeLine(3.5, 3.5, 12.5, 12.5);
+        gc.StrokeLine(12.5, 3.5, 3.5, 12.5);
+        break;
+    case Small::Replace:
+        gc.SetPen(wxPen(OUTLINE, 2));
+        gc.SetBrush(*wxTRANSPARENT_BRUSH);
+        {
+            wxGraphicsPath turn = gc.CreatePath();
+            turn.AddArc(8, 8, 5, -M_PI / 2, M_PI, false);
+            gc.StrokePath(turn);
+        }
+        gc.SetPen(*wxTRANSPARENT_PEN);
+        gc.SetBrush(wxBrush(OUTLINE));
+        {
+            wxGraphicsPath head = gc.CreatePath();
+            head.MoveToPoint(8, 0);
+            head.AddLineToPoint(12, 3);
+            head.AddLineToPoint(8, 6);
+            head.CloseSubpath();
+            gc.FillPath(head);
+        }
+        break;
+    case Small::MoveUp:
+        arrow(true);
+        break;
+    case Small::MoveDown:
+        arrow(false);
+        break;
+    case Small::Browse:
+        gc.SetPen(wxPen(OUTLINE, 1));
+        gc.SetBrush(wxBrush(wxColour(240, 200, 90)));
+        gc.DrawRectangle(1.5, 4.5, 13, 9);
+        gc.DrawRectangle(1.5, 3, 5, 2);
+        break;
+    }
+}
+}
+
+wxBitmap SmallPicture(Small which)
+{
+    return Paint(SMALL_PICTURE_SIZE, SMALL_PICTURE_SIZE, [which](wxGraphicsContext& gc) { PaintSmall(gc, which); });
+}
+
 wxBitmap HeaderPicture(vctPropertyKind kind)
 {
     switch (kind)

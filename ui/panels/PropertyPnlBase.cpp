@@ -82,7 +82,21 @@ vctPropertyPnlBase::HeaderRow vctPropertyPnlBase::CreateHeaderRow(vctPropertyKin
     return row;
 }
 
-wxCustomColorLine* vctPropertyPnlBase::CreateSeparatorLine()
+wxCustomColorLine* vctPropertyPnlBase::CreateSeparatorLine(bool vertical)
 {
-    return new wxCustomColorLine(this, wxID_ANY, SeparatorLineColour());
+    return new wxCustomColorLine(this, wxID_ANY, SeparatorLineColour(), wxDefaultPosition, wxDefaultSize, vertical);
+}
+
+wxSizer* vctPropertyPnlBase::Columns(std::initializer_list<wxSizer*> sections)
+{
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    bool first = true;
+    for (wxSizer* section : sections)
+    {
+        if (!first)
+            columns->Add(CreateSeparatorLine(true), 0, wxEXPAND | wxTOP | wxBOTTOM, 5);
+        columns->Add(section, first ? 1 : 0, wxALL, 5);
+        first = false;
+    }
+    return columns;
 }

@@ -9,6 +9,8 @@
 #include <wx/panel.h>
 #include <wx/valtext.h>
 
+#include <initializer_list>
+
 class wxCustomColorLine;
 class wxSizer;
 class wxStaticBitmap;
@@ -66,6 +68,8 @@ protected:
     // The small picture of the object kind, then the caption above the name field.
     HeaderRow CreateHeaderRow(vctPropertyKind kind, const wxString& caption, wxWindowID nameId = wxID_ANY,
                               long nameStyle = 0);
-    // A light grey line between two sections.
-    wxCustomColorLine* CreateSeparatorLine();
+    // A light grey line between two sections, across or (between columns) upright.
+    wxCustomColorLine* CreateSeparatorLine(bool vertical = false);
+    // The pane is low and wide: sections side by side, upright lines between them.
+    wxSizer* Columns(std::initializer_list<wxSizer*> sections);
 };

@@ -1,12 +1,12 @@
 // Reads the tour configuration: unscrambles config.bin and turns its XML into plain values.
-import tables from 'vct-scramble-tables';
+// The scrambling tables are passed in (the build links the publisher's tables).
+import { XmlError, parseXml } from './xml.js';
 
 const BLOCK = 26;
 
 // Inverse of the publisher's scrambling: unmask every byte, then undo the block permutation
 // of every full block that is followed by at least one more byte.
-export function unscramble(bytes) {
-    const { permutation, mask } = tables;
+export function unscramble(bytes, { permutation, mask }) {
     const length = bytes.length;
     const unmasked = new Uint8Array(length);
     for (let n = 0; n < length; n++) unmasked[n] = bytes[n] ^ mask[n % BLOCK];
@@ -19,13 +19,16 @@ export function unscramble(bytes) {
 
 export class ConfigError extends Error {}
 
-export function parseConfig(bytes) {
-    const text = new TextDecoder('utf-8').decode(unscramble(bytes));
-    const doc = new DOMParser().parseFromString(text, 'application/xml');
-    const root = doc.documentElement;
-    if (!root || root.nodeName !== 'Root' || doc.getElementsByTagName('parsererror').length) {
-        throw new ConfigError('The tour configuration (config.bin) is damaged or was not written by the publisher.');
+export function parseConfig(bytes, tables) {
+    const damaged = 'The tour configuration (config.bin) is damaged or was not written by the publisher.';
+    let root;
+    try {
+        root = parseXml(new TextDecoder('utf-8', { fatal: true }).decode(unscramble(bytes, tables)));
+    } catch (error) {
+        if (error instanceof XmlError || error instanceof TypeError) throw new ConfigError(damaged);
+        throw error;
     }
+    if (root.name !== 'Root') throw new ConfigError(damaged);
     const system = readSystem(child(root, 'System'));
     const walkLines = children(child(root, 'WalkLineSet'), 'WalkLine').map(readWalkLine);
     const map = readMap(child(root, 'MapSet'));
@@ -149,19 +152,17 @@ function numberList(value) {
 }
 
 function child(el, name) {
-    if (!el) return null;
-    for (const c of el.children) if (c.nodeName === name) return c;
-    return null;
+    return (el && el.children.find((c) => c.name === name)) || null;
 }
 
 function children(el, name) {
-    return el ? Array.from(el.children).filter((c) => c.nodeName === name) : [];
+    return el ? el.children.filter((c) => c.name === name) : [];
 }
 
 function text(el, name, trim = true) {
     const c = child(el, name);
     if (!c) return '';
-    return trim ? c.textContent.trim() : c.textContent;
+    return trim ? c.text.trim() : c.text;
 }
 
 function bool(el, name) {

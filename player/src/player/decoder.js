@@ -5,6 +5,9 @@ import { pictureSize, singleFrameMp4 } from './mp4.js';
 
 export class DecodeError extends Error {}
 
+// Above this width a smaller picture is made first, so a big scene shows early.
+export const PREVIEW_WIDTH = 2048;
+
 export class FrameDecoder {
     constructor(avcC, maxWidth) {
         this.avcC = avcC;
@@ -14,24 +17,29 @@ export class FrameDecoder {
         this.method = null;
     }
 
-    // Decodes frames one after another; resolves with an ImageBitmap.
-    decode(frame) {
-        const run = this.queue.then(() => this.decodeNow(frame));
+    // Decodes frames one after another; resolves with an ImageBitmap. `onPreview`, when
+    // given, receives a smaller bitmap of a big picture before the full one is made.
+    decode(frame, onPreview) {
+        const run = this.queue.then(() => this.decodeNow(frame, onPreview));
         this.queue = run.catch(() => {});
         return run;
     }
 
-    async decodeNow(frame) {
+    async decodeNow(frame, onPreview) {
         if (this.method === null) this.method = (await this.webCodecsUsable()) ? 'webcodecs' : 'video-element';
         if (this.method === 'webcodecs') {
             try {
-                return await this.decodeWithWebCodecs(frame);
+                const picture = await this.decodeWithWebCodecs(frame, onPreview);
+                this.webCodecsWorked = true;
+                return picture;
             } catch (error) {
+                // Once WebCodecs has decoded a scene, a failure is this scene's fault.
+                if (this.webCodecsWorked) throw error instanceof DecodeError ? error : new DecodeError(`the scene could not be decoded: ${error.message}`);
                 console.warn('WebCodecs could not decode the scene, using the video element', error);
                 this.method = 'video-element';
             }
         }
-        return this.decodeWithVideoElement(frame);
+        return this.decodeWithVideoElement(frame, onPreview);
     }
 
     async webCodecsUsable() {
@@ -54,7 +62,7 @@ export class FrameDecoder {
         };
     }
 
-    async decodeWithWebCodecs(frame) {
+    async decodeWithWebCodecs(frame, onPreview) {
         let output = null;
         let failure = null;
         const decoder = new VideoDecoder({
@@ -75,13 +83,13 @@ export class FrameDecoder {
         }
         if (!output) throw new DecodeError(`the scene could not be decoded${failure ? `: ${failure.message}` : ''}`);
         try {
-            return await createImageBitmap(output, this.resizeOptions(output.displayWidth, output.displayHeight));
+            return await this.bitmaps(output, output.displayWidth, output.displayHeight, onPreview);
         } finally {
             output.close();
         }
     }
 
-    async decodeWithVideoElement(frame) {
+    async decodeWithVideoElement(frame, onPreview) {
         const url = URL.createObjectURL(singleFrameMp4(this.avcC, frame, this.size.width, this.size.height));
         const video = document.createElement('video');
         video.muted = true;
@@ -96,7 +104,7 @@ export class FrameDecoder {
             if (video.readyState < 2) {
                 await new Promise((resolve) => video.addEventListener('canplay', resolve, { once: true }));
             }
-            return await createImageBitmap(video, this.resizeOptions(video.videoWidth, video.videoHeight));
+            return await this.bitmaps(video, video.videoWidth, video.videoHeight, onPreview);
         } finally {
             video.removeAttribute('src');
             video.load();
@@ -104,8 +112,16 @@ export class FrameDecoder {
         }
     }
 
-    resizeOptions(width, height) {
-        if (width <= this.maxWidth) return undefined;
-        return { resizeWidth: this.maxWidth, resizeHeight: Math.round(height * this.maxWidth / width), resizeQuality: 'high' };
+    async bitmaps(source, width, height, onPreview) {
+        if (!width || !height) throw new DecodeError('the scene could not be decoded: the picture is empty');
+        if (onPreview && Math.min(width, this.maxWidth) > PREVIEW_WIDTH) {
+            // The viewer sees it before the full picture takes the machine for a while.
+            await onPreview(await createImageBitmap(source, resizeTo(PREVIEW_WIDTH, width, height, 'low')));
+        }
+        return createImageBitmap(source, width > this.maxWidth ? resizeTo(this.maxWidth, width, height, 'high') : undefined);
     }
+}
+
+function resizeTo(maxWidth, width, height, quality) {
+    return { resizeWidth: maxWidth, resizeHeight: Math.round(height * maxWidth / width), resizeQuality: quality };
 }

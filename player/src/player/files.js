@@ -1,45 +1,112 @@
-// Reads the tour's files next to the page. A page opened from disk may not be allowed to;
-// that is reported as FileAccessError so the player can say how to view the tour.
+// Reads the tour's files next to the page. A page opened from disk may not fetch them; the
+// local publish writes a script copy of each (`<file>.js`, calling vctTourFile with the
+// file's name and its bytes in base64), which a script element may load where fetch may not.
+// When neither works, FileAccessError tells the player to explain how to view the tour.
 
 export class FileAccessError extends Error {}
 export class MissingFileError extends Error {}
 
 // Whole file, or the bytes [start, end) when a range is given and the server honours it
-// (`partial` tells which one came back).
-export async function readBytes(url, range) {
+// (`partial` tells which one came back). `onProgress(received, total)` follows the download.
+export async function readBytes(url, range, onProgress) {
     const headers = range ? { Range: `bytes=${range.start}-${range.end - 1}` } : undefined;
     let response;
     try {
         response = await fetch(url, { headers, cache: 'no-cache' });
     } catch (error) {
-        if (location.protocol === 'file:') return readWithRequest(url);
-        throw new MissingFileError(`${url} could not be loaded (${error.message})`);
+        if (location.protocol === 'file:') return { bytes: await readFromDisk(url), partial: false };
+        throw new MissingFileError(`${decodeURI(url)} could not be loaded (${error.message}).`);
     }
-    if (response.status === 404) throw new MissingFileError(`${url} is missing from the tour folder`);
-    if (!response.ok) throw new MissingFileError(`${url} could not be loaded (HTTP ${response.status})`);
-    const bytes = new Uint8Array(await response.arrayBuffer());
+    if (response.status === 404) throw new MissingFileError(`${decodeURI(url)} is missing from the tour folder.`);
+    if (!response.ok) throw new MissingFileError(`${decodeURI(url)} could not be loaded (HTTP ${response.status}).`);
+    const bytes = onProgress && response.body ? await readStream(response, onProgress) : new Uint8Array(await response.arrayBuffer());
     return { bytes, partial: response.status === 206 };
 }
 
-// Some embedded browsers let a page opened from disk read its folder only this way.
+async function readStream(response, onProgress) {
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    const reader = response.body.getReader();
+    const parts = [];
+    let received = 0;
+    for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        received += value.length;
+        onProgress(received, total);
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const part of parts) {
+        bytes.set(part, at);
+        at += part.length;
+    }
+    return bytes;
+}
+
+// A file of a tour opened from disk: a request where the browser allows it, else its script copy.
+export async function readFromDisk(url) {
+    try {
+        return await readWithRequest(url);
+    } catch {
+        return readScriptCopy(url);
+    }
+}
+
 function readWithRequest(url) {
     return new Promise((resolve, reject) => {
         const request = new XMLHttpRequest();
         try {
             request.open('GET', url);
             request.responseType = 'arraybuffer';
-        } catch {
-            reject(new FileAccessError(url));
+        } catch (error) {
+            reject(error);
             return;
         }
-        request.onload = () => {
-            if ((request.status === 0 || request.status === 200) && request.response) {
-                resolve({ bytes: new Uint8Array(request.response), partial: false });
-            } else {
-                reject(new FileAccessError(url));
-            }
-        };
+        request.onload = () => ((request.status === 0 || request.status === 200) && request.response
+            ? resolve(new Uint8Array(request.response))
+            : reject(new FileAccessError(url)));
         request.onerror = () => reject(new FileAccessError(url));
         request.send();
     });
+}
+
+// Script copies being loaded, by file name: { promise, resolve }.
+const pending = new Map();
+
+function readScriptCopy(url) {
+    const name = decodeURIComponent(url);
+    if (!pending.has(name)) {
+        const entry = {};
+        entry.promise = new Promise((resolve, reject) => {
+            entry.resolve = resolve;
+            window.vctTourFile = deliver;
+            const script = document.createElement('script');
+            script.src = `${url}.js`;
+            script.onerror = () => {
+                pending.delete(name);
+                script.remove();
+                reject(new FileAccessError(url));
+            };
+            script.onload = () => script.remove();
+            document.head.appendChild(script);
+        });
+        pending.set(name, entry);
+    }
+    return pending.get(name).promise;
+}
+
+function deliver(name, base64) {
+    const entry = pending.get(name);
+    if (!entry) return;
+    pending.delete(name);
+    entry.resolve(decodeBase64(base64));
+}
+
+export function decodeBase64(text) {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
 }

@@ -76,3 +76,11 @@ export function limitView(view, limits) {
 function dot(a, b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
+
+// The page block's size in a window: as published when it fits, else shrunk to the window
+// with the same proportions.
+export function fitBlock(width, height, windowWidth, windowHeight) {
+    const scale = Math.min(1, windowWidth / width, windowHeight / height);
+    if (!(scale > 0)) return { width, height, scale: 1 };
+    return { width: Math.floor(width * scale), height: Math.floor(height * scale), scale };
+}

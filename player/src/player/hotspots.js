@@ -116,7 +116,23 @@ export class HotspotLayer {
             }
             down = null;
         });
-        if (hotspot.action) element.setAttribute('role', 'button');
+        // Reachable with Tab and run with Enter or Space, named by its caption or what it does.
+        element.tabIndex = 0;
+        element.setAttribute('role', hotspot.action ? 'button' : 'img');
+        element.setAttribute('aria-label', accessibleName(hotspot));
+        element.addEventListener('keydown', (event) => {
+            if ((event.key === 'Enter' || event.key === ' ') && hotspot.action) {
+                event.preventDefault();
+                event.stopPropagation();
+                this.hideHint();
+                this.onAction(hotspot.action, hotspot);
+            }
+        });
+        element.addEventListener('focus', () => {
+            const r = element.getBoundingClientRect();
+            this.showHint(hint, { clientX: r.left + r.width / 2, clientY: r.top + r.height / 2 });
+        });
+        element.addEventListener('blur', () => this.hideHint());
         element.dataset.bounds = `${hotspot.bounds.x},${hotspot.bounds.y},${hotspot.bounds.width},${hotspot.bounds.height}`;
         return { hotspot, element };
     }
@@ -152,6 +168,15 @@ export class HotspotLayer {
     hideHint() {
         this.hint.style.display = 'none';
     }
+}
+
+const ACTION_NAMES = { loadRoad: 'Go to another scene', popupImage: 'Show a picture', linkURL: 'Open a web page' };
+
+function accessibleName(hotspot) {
+    const text = (hotspot.textString || '').trim();
+    const does = hotspot.action ? ACTION_NAMES[hotspot.action.kind] : '';
+    if (text && text !== 'H') return does ? `${text}: ${does.toLowerCase()}` : text;
+    return does || 'Hotspot';
 }
 
 function caption(hotspot) {

@@ -1,46 +1,58 @@
 // The tour player: reads the published tour beside the page and shows it in the page's block.
 import css from './player.css';
+import tables from 'vct-scramble-tables';
 import { ConfigError, isSet, parseConfig } from './config.js';
+import { ControlBar, element } from './controls.js';
 import { FileAccessError, readBytes } from './files.js';
-import { clamp, limitView, verticalExtent, wrapPan } from './geometry.js';
+import { fitBlock, limitView, verticalExtent, wrapPan, clamp } from './geometry.js';
 import { HotspotLayer } from './hotspots.js';
 import { ICONS } from './icons.js';
+import { bindKeys, bindPointerInput } from './input.js';
 import { MapPanel } from './map.js';
 import { PanoramaRenderer } from './renderer.js';
+import { Routes, formatLink, parseLink, resolveLink } from './routes.js';
+import { SceneCache, memoryBudget } from './scene-cache.js';
 import { FALLBACK_SKIN, applyTheme, computeLayout, readSkin } from './skin.js';
+import { BackgroundSound } from './sound.js';
 import { WalkVideo } from './video.js';
 import { ZipArchive } from './zip.js';
 import { fileAccessMessage } from '../messages.js';
-import { BackgroundSound } from './sound.js';
 
-const FOV_MIN = 10;
-const FOV_MAX = 150;
 const FADE_MS = 380;
-const SCENE_CACHE = 10;
 const KEY_STEP = 4;
+// Below this width the player is laid out for a phone.
+const COMPACT_WIDTH = 640;
+// A scene that takes longer than this to come shows the loading indicator.
+const BUSY_DELAY_MS = 250;
+const LINK_DELAY_MS = 400;
 const IMAGE_TYPES = /\.(png|jpe?g|gif|svg|webp|bmp)$/i;
 
+const keyOf = (position) => `${position.walk}:${position.frame}`;
+
 export class Player {
-    // `settings`: { width, height, variables: { iniFile, lwImg }, background, byRange }
+    // `settings`: { width, height, variables: { iniFile, lwImg }, byRange }
     constructor(host, settings) {
         this.host = host;
         this.settings = settings;
         this.width = settings.width;
         this.height = settings.height;
+        this.scale = 1;
         this.skin = FALLBACK_SKIN;
         this.view = { pan: 0, tilt: 0, fov: 90 };
         this.position = null;
         this.walking = false;
         this.navigation = 0;
-        this.scenes = new Map();
         this.videos = new Map();
         this.fullScreen = false;
         this.soundOn = true;
+        this.budget = memoryBudget({ deviceMemory: navigator.deviceMemory, screenWidth: screen.width, screenHeight: screen.height });
+        this.cache = new SceneCache(this.budget.cacheBytes);
         this.buildFrame();
     }
 
     async run() {
         try {
+            if (this.startError) throw this.startError;
             await this.load();
         } catch (error) {
             console.error(error);
@@ -50,10 +62,11 @@ export class Player {
 
     async load() {
         const variables = this.settings.variables;
-        const config = parseConfig((await readBytes(variables.iniFile || 'config.bin')).bytes);
+        this.setLoadingText('Loading tour…');
+        const config = parseConfig((await readBytes(variables.iniFile || 'config.bin')).bytes, tables);
         this.config = config;
         const system = config.system;
-        this.archive = new ZipArchive((await readBytes(system.resFilePath)).bytes);
+        this.archive = new ZipArchive((await readBytes(system.resFilePath, undefined, (received, total) => this.showBytes('Loading pictures…', received, total))).bytes);
         this.applySkin(readSkin(await this.archive.readText(system.skinFilePath)));
         await this.showWaiting(variables.lwImg, system.waitSwf);
         if (!system.width || !system.height || config.walkLines.length === 0) {
@@ -61,15 +74,24 @@ export class Player {
         }
         this.scene = { width: system.width, height: system.height, extent: verticalExtent(system.panoKind, system.width, system.height) };
         this.renderer.setExtent(this.scene.extent);
-        this.buildRoutes();
+        this.routes = new Routes(config);
         await this.setUpFullScreenBar();
         await this.setUpMap();
         this.updateControls();
-        const first = { walk: this.routes[0].walkLines[0], frame: 0 };
-        await this.goTo(first, { view: this.initialView(first.walk) });
+        const linked = resolveLink(this.routes, parseLink(location.hash));
+        const first = linked ? linked.position : this.routes.first();
+        const initial = this.routes.initialView(first.walk);
+        const view = linked ? { pan: linked.view.pan ?? initial.pan, tilt: linked.view.tilt ?? initial.tilt, fov: linked.view.fov ?? initial.fov } : initial;
+        await this.goTo(first, { view, early: true });
+        this.loaded();
+        window.addEventListener('hashchange', () => this.followLink());
+        if (system.isAutoRunWalkLine && !linked) this.play();
+    }
+
+    loaded() {
+        if (this.root.dataset.state === 'ready') return;
         this.loading.classList.add('vct-done');
         this.root.dataset.state = 'ready';
-        if (system.isAutoRunWalkLine) this.play();
     }
 
     // ---- frame, skin and layout ----
@@ -77,8 +99,9 @@ export class Player {
     buildFrame() {
         const root = element('div', 'vct-player');
         root.tabIndex = 0;
-        root.style.width = `${this.width}px`;
-        root.style.height = `${this.height}px`;
+        root.setAttribute('role', 'application');
+        root.setAttribute('aria-roledescription', 'virtual tour');
+        root.setAttribute('aria-label', 'Virtual tour: arrow keys turn, + and - zoom, Page Up and Page Down step, Space walks');
         root.dataset.state = 'loading';
         if (!document.getElementById('vct-player-style')) {
             const style = document.createElement('style');
@@ -90,28 +113,71 @@ export class Player {
         this.title = element('div', 'vct-title', root);
         this.tourLabel = element('span', 'vct-tour', this.title);
         this.sceneLabel = element('span', 'vct-scene-label', this.title);
+        this.sceneLabel.setAttribute('aria-live', 'polite');
         this.viewer = element('div', 'vct-viewer', root);
         const canvas = element('canvas', 'vct-canvas', this.viewer);
+        canvas.setAttribute('aria-hidden', 'true');
         this.hotspotLayer = element('div', 'vct-hotspots', this.viewer);
         this.mapPanel = element('div', 'vct-map', this.viewer);
+        this.busy = element('div', 'vct-busy', this.viewer);
+        this.busy.setAttribute('role', 'status');
+        this.notice = element('div', 'vct-notice', this.viewer);
+        this.notice.setAttribute('role', 'alert');
+        this.notice.hidden = true;
         this.controls = element('div', 'vct-controls', root);
         this.hint = element('div', 'vct-hint', root);
         this.loading = element('div', 'vct-overlay-screen vct-loading', root);
-        this.loading.innerHTML = '<div class="vct-loading-picture"><div class="vct-spinner"></div></div><div class="vct-loading-text">Loading tour…</div>';
+        this.loading.innerHTML = '<div class="vct-loading-picture"><div class="vct-spinner"></div></div><div class="vct-loading-text" role="status"></div>';
         this.host.replaceChildren(root);
-        this.renderer = new PanoramaRenderer(canvas);
+        try {
+            this.renderer = new PanoramaRenderer(canvas, this.budget.maxWidth);
+        } catch (error) {
+            this.startError = error;
+        }
         this.hotspots = new HotspotLayer(this.hotspotLayer, this.hint, { url: (name) => this.archive.url(name) }, (action) => this.runAction(action));
         this.sound = new BackgroundSound(root);
-        this.buildControls();
-        this.bindInput();
+        this.bar = new ControlBar(this.controls, this.viewer, {
+            previous: () => this.guard(this.stepScene(-1)),
+            walk: () => (this.walking ? this.pause() : this.play()),
+            next: () => this.guard(this.stepScene(1)),
+            zoomIn: () => this.zoom(0.8),
+            zoomOut: () => this.zoom(1.25),
+            map: () => this.toggleMap(),
+            sound: () => this.toggleSound(),
+            fullScreen: () => this.toggleFullScreen(),
+            jump: (time) => this.guard(this.jumpInRoute(time)),
+        });
+        bindPointerInput(this.viewer, {
+            view: () => this.view,
+            setView: (view) => this.setView(view),
+            zoom: (factor) => this.zoom(factor),
+            viewerHeight: () => this.viewerSize.height,
+            focus: () => root.focus({ preventScroll: true }),
+        });
+        bindKeys(root, (command) => this.onKey(command));
         applyTheme(root, this.skin.theme);
-        this.layout();
+        this.fit();
+        window.addEventListener('resize', () => this.fit());
         new ResizeObserver(() => this.layout()).observe(root);
         document.addEventListener('fullscreenchange', () => {
             this.fullScreen = document.fullscreenElement === root;
             this.layout();
             this.updateControls();
         });
+    }
+
+    // Fits the page block into a smaller window (phones), same proportions, centred.
+    fit() {
+        const size = fitBlock(this.settings.width, this.settings.height, document.documentElement.clientWidth || innerWidth, innerHeight);
+        this.width = size.width;
+        this.height = size.height;
+        this.scale = size.scale;
+        Object.assign(this.host.style, { width: `${size.width}px`, height: `${size.height}px`, margin: size.scale < 1 ? '0 auto' : '' });
+        this.root.style.width = `${size.width}px`;
+        this.root.style.height = `${size.height}px`;
+        this.compact = size.width < COMPACT_WIDTH;
+        this.root.classList.toggle('vct-compact', this.compact);
+        this.layout();
     }
 
     applySkin(skin) {
@@ -126,12 +192,12 @@ export class Player {
     layout() {
         const width = this.fullScreen ? this.root.clientWidth : this.width;
         const height = this.fullScreen ? this.root.clientHeight : this.height;
-        const plan = computeLayout(this.skin, width, height, this.fullScreen);
+        const plan = computeLayout(this.skin, width, height, this.fullScreen, this.scale);
         const v = plan.viewer;
         place(this.viewer, v);
         this.viewerSize = { width: v.width, height: v.height };
-        this.renderer.resize(v.width, v.height);
-        const inset = 12;
+        if (this.renderer) this.renderer.resize(v.width, v.height);
+        const inset = this.compact ? 6 : 12;
         this.title.classList.toggle('vct-overlay', plan.title.overlay);
         if (plan.title.overlay) {
             this.viewer.appendChild(this.title);
@@ -167,12 +233,13 @@ export class Player {
         style[vertical === 'bottom' ? 'bottom' : 'top'] = `${vertical === 'bottom' ? inset + Math.max(overlayBar, fab) : belowTitle}px`;
         if (this.map) {
             const { width, height } = this.viewerSize;
-            this.map.resize(Math.min(width * 0.36, 340), Math.min(height * 0.5, 260));
+            const share = this.compact ? 0.8 : 0.36;
+            this.map.resize(Math.min(width * share, 340), Math.min(height * 0.5, 260));
             if (this.position) this.showMarker();
         }
     }
 
-    // ---- loading window ----
+    // ---- loading window, progress and messages ----
 
     async showWaiting(lwImg, waitSwf) {
         const holder = this.loading.querySelector('.vct-loading-picture');
@@ -189,10 +256,26 @@ export class Player {
         holder.replaceChildren(img);
     }
 
+    setLoadingText(text) {
+        this.loading.querySelector('.vct-loading-text').textContent = text;
+        this.busy.textContent = text;
+    }
+
+    showBytes(what, received, total) {
+        const mb = (n) => (n / 1048576).toFixed(1);
+        this.setLoadingText(total ? `${what} ${Math.min(100, Math.floor((100 * received) / total))} % of ${mb(total)} MB` : `${what} ${mb(received)} MB`);
+    }
+
+    videoStatus(status) {
+        if (status.stage === 'read') this.showBytes('Loading scenes…', status.received, status.total);
+        else this.setLoadingText('Preparing the scene…');
+    }
+
     showError(error) {
         this.root.dataset.state = 'error';
         this.loading.classList.add('vct-done');
         const box = element('div', 'vct-overlay-screen vct-message', this.root);
+        box.setAttribute('role', 'alert');
         if (error instanceof FileAccessError) {
             const message = fileAccessMessage(decodeURIComponent(location.pathname.split('/').pop()));
             box.innerHTML = `<h2>${message.title}</h2><p>${message.html}</p>`;
@@ -201,175 +284,200 @@ export class Player {
         const title = element('h2', '', box);
         title.textContent = 'This tour cannot be shown';
         const text = element('p', '', box);
-        text.textContent = error && error.message ? error.message : String(error);
+        text.textContent = describe(error);
     }
 
-    // ---- tour structure ----
-
-    // A route is one path of the tour: its walk lines (one, or its web chunks in order) and
-    // its line on the map; routes follow the map's order.
-    buildRoutes() {
-        const walkLines = this.config.walkLines;
-        const byVideo = new Map();
-        walkLines.forEach((w) => byVideo.set(normalise(w.flv), w.index));
-        const used = new Set();
-        this.routes = [];
-        this.config.map.lines.forEach((line, lineIndex) => {
-            const members = line.flvs.map((f) => byVideo.get(normalise(f))).filter((i) => i !== undefined && !used.has(i));
-            if (members.length === 0) return;
-            members.forEach((i) => used.add(i));
-            this.routes.push({ walkLines: members, mapLine: lineIndex });
+    // A failure after the tour is on show: the scene on show stays, the message says why.
+    notify(error) {
+        console.error(error);
+        this.notice.replaceChildren();
+        const text = element('span', '', this.notice);
+        text.textContent = describe(error);
+        const close = element('button', 'vct-notice-close', this.notice);
+        close.type = 'button';
+        close.title = 'Close the message';
+        close.setAttribute('aria-label', close.title);
+        close.innerHTML = ICONS.close;
+        close.addEventListener('click', () => {
+            this.notice.hidden = true;
         });
-        for (const w of walkLines) {
-            if (used.has(w.index)) continue;
-            const last = this.routes[this.routes.length - 1];
-            if (w.name === '' && last && last.mapLine === null) last.walkLines.push(w.index);
-            else this.routes.push({ walkLines: [w.index], mapLine: null });
-            used.add(w.index);
-        }
-        this.routeOf = new Map();
-        this.routes.forEach((route, r) => route.walkLines.forEach((w, chunk) => this.routeOf.set(w, { route: r, chunk })));
+        close.addEventListener('pointerdown', (event) => event.stopPropagation());
+        this.notice.hidden = false;
+        this.root.dataset.notice = text.textContent;
     }
 
-    walkLine(index) {
-        return this.config.walkLines[index];
-    }
-
-    routeName(route) {
-        return this.walkLine(route.walkLines[0]).name || `Path ${this.routes.indexOf(route) + 1}`;
-    }
-
-    // Position of a scene within its whole path (key points count this way).
-    pathTime(position) {
-        const { route, chunk } = this.routeOf.get(position.walk);
-        let time = position.frame;
-        for (let c = 0; c < chunk; c++) time += this.walkLine(this.routes[route].walkLines[c]).frameCount;
-        return time;
-    }
-
-    positionAt(routeIndex, time) {
-        const route = this.routes[routeIndex];
-        let rest = time;
-        for (const w of route.walkLines) {
-            const count = this.walkLine(w).frameCount;
-            if (rest < count) return { walk: w, frame: Math.max(0, rest) };
-            rest -= count;
-        }
-        const last = route.walkLines[route.walkLines.length - 1];
-        return { walk: last, frame: this.walkLine(last).frameCount - 1 };
-    }
-
-    step(position, direction) {
-        const walk = this.walkLine(position.walk);
-        const frame = position.frame + direction;
-        if (frame >= 0 && frame < walk.frameCount) return { walk: position.walk, frame };
-        const { route, chunk } = this.routeOf.get(position.walk);
-        const members = this.routes[route].walkLines;
-        const lastOf = (w) => ({ walk: w, frame: this.walkLine(w).frameCount - 1 });
-        if (direction > 0) {
-            if (chunk + 1 < members.length) return { walk: members[chunk + 1], frame: 0 };
-            if (this.walkLine(members[0]).loop) return { walk: members[0], frame: 0 };
-            if (route + 1 < this.routes.length) return { walk: this.routes[route + 1].walkLines[0], frame: 0 };
-            return null;
-        }
-        if (chunk > 0) return lastOf(members[chunk - 1]);
-        if (this.walkLine(members[0]).loop) return lastOf(members[members.length - 1]);
-        if (route > 0) {
-            const previous = this.routes[route - 1].walkLines;
-            return lastOf(previous[previous.length - 1]);
-        }
-        return null;
-    }
-
-    initialView(walkIndex) {
-        const w = this.walkLine(this.routes[this.routeOf.get(walkIndex).route].walkLines[0]);
-        return { pan: w.initPan, tilt: w.initTilt, fov: w.initFov };
-    }
-
-    limits() {
-        const w = this.position ? this.walkLine(this.position.walk) : null;
-        const half = this.scene ? this.scene.extent / 2 : 90;
-        let minTilt = w ? clamp(w.minTilt, -half, half) : -half;
-        let maxTilt = w ? clamp(w.maxTilt, -half, half) : half;
-        if (maxTilt - minTilt < 1) {
-            minTilt = -half;
-            maxTilt = half;
-        }
-        return { minTilt, maxTilt, fovMin: FOV_MIN, fovMax: this.scene && this.scene.extent < 180 ? Math.min(FOV_MAX, this.scene.extent) : FOV_MAX };
+    // Runs an action started by the viewer; its failure is shown, never left unhandled.
+    guard(promise) {
+        promise.catch((error) => {
+            if (this.walking) this.pause();
+            if (this.root.dataset.state === 'ready') this.notify(error);
+            else this.showError(error);
+        });
     }
 
     // ---- scenes ----
 
+    walkLine(index) {
+        return this.routes.walkLine(index);
+    }
+
     video(walkIndex) {
         const w = this.walkLine(walkIndex);
         if (!this.videos.has(w.flv)) {
-            const maxWidth = this.renderer.maxTextureSize;
-            this.videos.set(w.flv, new WalkVideo(encodePath(w.flv), w.timeStamps, w.frameCount, { byRange: this.settings.byRange, maxWidth }));
+            this.videos.set(w.flv, new WalkVideo(encodePath(w.flv), w.timeStamps, w.frameCount, {
+                byRange: this.settings.byRange,
+                maxWidth: this.renderer.maxTextureSize,
+                onStatus: (status) => this.videoStatus(status),
+            }));
         }
         return this.videos.get(w.flv);
     }
 
-    scenePicture(position) {
-        const key = `${position.walk}:${position.frame}`;
-        let entry = this.scenes.get(key);
-        if (entry) this.scenes.delete(key);
-        else entry = this.video(position.walk).scene(position.frame);
-        this.scenes.set(key, entry);
-        entry.catch(() => this.scenes.delete(key));
-        while (this.scenes.size > SCENE_CACHE) this.scenes.delete(this.scenes.keys().next().value);
-        return entry;
+    scenePicture(position, onPreview) {
+        return this.cache.get(keyOf(position), () => this.video(position.walk).scene(position.frame, onPreview));
+    }
+
+    // The scenes whose pictures must stay: the one on show, the one coming, the next of the walk.
+    keepNeeded(...positions) {
+        this.cache.setNeeded(positions.filter(Boolean).map(keyOf));
     }
 
     // Shows a scene; `view` opens it at that view, else the current view is kept. A walk
-    // step (`walkStep`) is dropped when the walk was paused while the scene loaded.
-    async goTo(position, { view, fade, walkStep } = {}) {
+    // step (`walkStep`) is dropped when the walk was paused while the scene loaded. With
+    // `early`, a big scene shows a smaller picture first.
+    async goTo(position, { view, fade, walkStep, early } = {}) {
         const token = ++this.navigation;
+        const key = keyOf(position);
         this.pending = position;
-        let picture;
-        try {
-            picture = await this.scenePicture(position);
-        } finally {
-            if (token === this.navigation) this.pending = null;
+        this.keepNeeded(this.position, position);
+        let picture = null;
+        let previewed = false;
+        if (!this.renderer.isPrepared(key)) {
+            const busyTimer = setTimeout(() => this.busy.classList.add('vct-on'), BUSY_DELAY_MS);
+            const onPreview = early ? async (preview) => {
+                try {
+                    if (token !== this.navigation) return;
+                    previewed = true;
+                    await this.present(position, `${key}~`, preview, { view });
+                    this.draw();
+                    this.loaded();
+                    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+                } finally {
+                    preview.close();
+                }
+            } : undefined;
+            try {
+                picture = await this.scenePicture(position, onPreview);
+            } finally {
+                clearTimeout(busyTimer);
+                if (token === this.navigation) {
+                    this.pending = null;
+                    this.busy.classList.remove('vct-on');
+                }
+            }
+        } else {
+            this.pending = null;
         }
         if (token !== this.navigation || (walkStep && !this.walking)) return false;
-        const routeChanged = !this.position || this.routeOf.get(this.position.walk).route !== this.routeOf.get(position.walk).route;
+        await this.present(position, key, picture, { view: previewed ? this.view : view, fade: fade && !previewed });
+        // The texture holds the scene now; its decoded picture is not kept twice.
+        this.cache.drop(key);
+        if (token === this.navigation) this.prepareNext(position);
+        return true;
+    }
+
+    async present(position, key, picture, { view, fade }) {
+        const routeChanged = !this.position || this.routes.routeIndex(this.position) !== this.routes.routeIndex(position);
+        const sceneChanged = !this.position || keyOf(this.position) !== keyOf(position);
         this.position = position;
-        this.renderer.setPicture(picture, !!fade);
+        this.renderer.show(key, picture, !!fade);
+        // Whether the picture on show is the smaller early one or the full scene.
+        this.root.dataset.picture = key.endsWith('~') ? 'preview' : 'full';
         const decoder = this.video(position.walk).decoder;
         if (decoder) this.root.dataset.decoder = decoder.method;
-        this.view = limitView(view || (routeChanged ? this.initialView(position.walk) : this.view), this.limits());
+        this.view = limitView(view || (routeChanged ? this.routes.initialView(position.walk) : this.view), this.limits());
+        this.notice.hidden = true;
         const walk = this.walkLine(position.walk);
-        await this.hotspots.show(walk.hotspots.filter((h) => h.time === position.frame), this.scene);
+        if (sceneChanged) await this.hotspots.show(walk.hotspots.filter((h) => h.time === position.frame), this.scene);
         this.showMarker();
         this.sound.setSource(walk.bgSound ? encodePath(walk.bgSound) : null);
         this.updateLabels();
         this.updateControls();
         if (fade) await this.animate(FADE_MS, (t) => this.renderer.setBlend(t));
+        this.renderer.endFade();
         this.invalidate();
-        const next = this.step(position, 1);
-        if (next) this.scenePicture(next).catch(() => {});
-        return true;
+    }
+
+    // Decodes and uploads the next scene of the walk while this one is on show, so that the
+    // step costs little more than the fade.
+    async prepareNext(position) {
+        const next = this.routes.step(position, 1);
+        this.keepNeeded(position, next);
+        if (!next) return;
+        let picture;
+        try {
+            picture = await this.scenePicture(next);
+        } catch {
+            return; // reported when the viewer steps there
+        }
+        if (this.position === position && !this.pending && this.renderer.blend === 1) {
+            this.renderer.prepare(keyOf(next), picture);
+            this.cache.drop(keyOf(next));
+            this.invalidate();
+        }
+    }
+
+    limits() {
+        return this.routes.limits(this.position, this.scene ? this.scene.extent : 180);
     }
 
     showMarker() {
         if (!this.map || !this.position) return;
-        const route = this.routes[this.routeOf.get(this.position.walk).route];
+        const route = this.routes.route(this.position);
         if (route.mapLine === null) return;
-        this.map.setPosition(route.mapLine, this.pathTime(this.position), this.view.pan);
+        this.map.setPosition(route.mapLine, this.routes.pathTime(this.position), this.view.pan);
     }
 
     updateLabels() {
-        const { route } = this.routeOf.get(this.position.walk);
-        const r = this.routes[route];
-        const total = r.walkLines.reduce((sum, w) => sum + this.walkLine(w).frameCount, 0);
-        this.tourLabel.textContent = this.routeName(r);
-        this.sceneLabel.textContent = `Scene ${this.pathTime(this.position) + 1} of ${total}`;
+        const route = this.routes.routeIndex(this.position);
+        const time = this.routes.pathTime(this.position);
+        this.tourLabel.textContent = this.routes.name(route);
+        this.sceneLabel.textContent = `Scene ${time + 1} of ${this.routes.length(route)}`;
         Object.assign(this.root.dataset, {
             route: String(route),
             walk: String(this.position.walk),
             frame: String(this.position.frame),
-            scene: String(this.pathTime(this.position)),
+            scene: String(time),
         });
+    }
+
+    // ---- the address names the view ----
+
+    // Keeps the page's address naming the scene and view on show, so it can be shared.
+    updateLink() {
+        if (!this.position || this.linkTimer) return;
+        this.linkTimer = setTimeout(() => {
+            this.linkTimer = null;
+            if (!this.position) return;
+            const link = formatLink(this.routes.routeIndex(this.position) + 1, this.routes.pathTime(this.position) + 1, this.view);
+            if (location.hash !== link) {
+                this.lastLink = link;
+                history.replaceState(history.state, '', link);
+            }
+        }, LINK_DELAY_MS);
+    }
+
+    followLink() {
+        if (location.hash === this.lastLink) return;
+        const linked = resolveLink(this.routes, parseLink(location.hash));
+        if (!linked) return;
+        const initial = this.routes.initialView(linked.position.walk);
+        const current = this.position && keyOf(this.position) === keyOf(linked.position) ? this.view : initial;
+        this.pause();
+        this.guard(this.goTo(linked.position, {
+            fade: true,
+            view: { pan: linked.view.pan ?? current.pan, tilt: linked.view.tilt ?? current.tilt, fov: linked.view.fov ?? current.fov },
+        }));
     }
 
     // ---- walking ----
@@ -389,30 +497,33 @@ export class Player {
 
     scheduleWalk() {
         clearTimeout(this.walkTimer);
-        this.walkTimer = setTimeout(() => this.walkStep(), 1000 / this.config.system.panoFps);
+        this.walkTimer = setTimeout(() => this.guard(this.walkStep()), 1000 / this.config.system.panoFps);
     }
 
     async walkStep() {
         if (!this.walking) return;
-        const next = this.step(this.position, 1);
+        const next = this.routes.step(this.position, 1);
         if (!next) {
             this.pause();
             return;
         }
-        try {
-            await this.goTo(next, { fade: true, walkStep: true });
-        } catch (error) {
-            console.error(error);
-            this.pause();
-            return;
-        }
+        await this.goTo(next, { fade: true, walkStep: true });
         if (this.walking) this.scheduleWalk();
     }
 
     async stepScene(direction) {
         const from = this.pending || this.position;
-        const target = from && this.step(from, direction);
+        const target = from && this.routes.step(from, direction);
         if (!target) return;
+        await this.goTo(target, { fade: true });
+        if (this.walking) this.scheduleWalk();
+    }
+
+    async jumpInRoute(time) {
+        if (!this.position) return;
+        const routeIndex = this.routes.routeIndex(this.position);
+        const target = this.routes.positionAt(routeIndex, clamp(time, 0, this.routes.length(routeIndex) - 1));
+        if (keyOf(target) === keyOf(this.position)) return;
         await this.goTo(target, { fade: true });
         if (this.walking) this.scheduleWalk();
     }
@@ -420,24 +531,21 @@ export class Player {
     // ---- actions ----
 
     runAction(action) {
-        if (action.kind === 'loadRoad') this.loadRoad(action);
-        else if (action.kind === 'popupImage') this.popup(action.image);
+        if (action.kind === 'loadRoad') this.guard(this.loadRoad(action));
+        else if (action.kind === 'popupImage') this.guard(this.popup(action.image));
         else if (action.kind === 'linkURL') openAddress(action.url, action.target);
     }
 
     // Turns to the link's last source view, then shows the destination scene at its view.
     async loadRoad(action) {
-        const target = this.config.walkLines.find((w) => normalise(w.flv) === normalise(action.video));
-        if (!target) {
-            console.warn(`scene link to a missing video: ${action.video}`);
-            return;
-        }
+        const target = this.routes.findVideo(action.video);
+        if (!target) throw new Error(`This link leads to a path that is not part of the tour (${action.video}).`);
         this.pause();
         const token = ++this.navigation;
         const frame = clamp(action.frame, 0, target.frameCount - 1);
         const position = { walk: target.index, frame };
-        const picture = this.scenePicture(position);
-        picture.catch(() => {});
+        this.keepNeeded(this.position, position);
+        this.scenePicture(position).catch(() => {}); // reported by goTo below
         const source = action.source;
         const turnTo = limitView({
             pan: isSet(source.pan) ? source.pan : this.view.pan,
@@ -446,7 +554,7 @@ export class Player {
         }, this.limits());
         await this.animateView(turnTo, Math.max(0, action.time) * 1000);
         if (token !== this.navigation) return;
-        const initial = this.initialView(target.index);
+        const initial = this.routes.initialView(target.index);
         const dest = action.dest;
         await this.goTo(position, {
             fade: true,
@@ -458,12 +566,12 @@ export class Player {
         });
     }
 
+    // The pop-up picture: a dialog that keeps the focus until it is closed (Escape, the close
+    // button or a click beside the picture); the focus then returns where it was.
     async popup(name) {
         const url = await this.archive.url(name);
-        if (!url) {
-            console.warn(`pop-up picture missing: ${name}`);
-            return;
-        }
+        if (!url) throw new Error(`The picture ${name} is missing from the tour.`);
+        const returnFocus = document.activeElement;
         // Loaded and sized before it is put on; it keeps its own size unless the player is smaller.
         const img = element('img', '');
         img.alt = '';
@@ -471,34 +579,76 @@ export class Player {
             img.onload = img.onerror = resolve;
             img.src = url;
         });
+        if (!img.naturalWidth) {
+            URL.revokeObjectURL(url);
+            throw new Error(`The picture ${name} cannot be shown.`);
+        }
         const room = { width: this.root.clientWidth - 48, height: this.root.clientHeight - 48 };
         const scale = Math.min(1, room.width / img.naturalWidth, room.height / img.naturalHeight);
         img.style.width = `${Math.floor(img.naturalWidth * scale)}px`;
         img.style.height = `${Math.floor(img.naturalHeight * scale)}px`;
         const overlay = element('div', 'vct-overlay-screen vct-popup', this.root);
+        overlay.setAttribute('role', 'dialog');
+        overlay.setAttribute('aria-modal', 'true');
+        overlay.setAttribute('aria-label', 'Picture');
         const frame = element('div', 'vct-popup-frame', overlay);
         frame.appendChild(img);
         const close = element('button', 'vct-popup-close', frame);
         close.type = 'button';
         close.title = 'Close';
+        close.setAttribute('aria-label', 'Close the picture');
         close.innerHTML = ICONS.close;
         const dismiss = () => {
             overlay.remove();
             URL.revokeObjectURL(url);
-            this.root.focus();
+            (returnFocus && returnFocus.isConnected ? returnFocus : this.root).focus({ preventScroll: true });
         };
         close.addEventListener('click', dismiss);
         overlay.addEventListener('click', (event) => event.target === overlay && dismiss());
         overlay.addEventListener('pointerdown', (event) => event.stopPropagation());
-        overlay.addEventListener('keydown', (event) => event.key === 'Escape' && dismiss());
+        overlay.addEventListener('keydown', (event) => {
+            if (event.key === 'Escape') dismiss();
+            else if (event.key === 'Tab') {
+                event.preventDefault();
+                close.focus();
+            }
+            event.stopPropagation();
+        });
+        overlay.addEventListener('focusout', (event) => {
+            if (overlay.isConnected && !overlay.contains(event.relatedTarget)) close.focus();
+        });
         close.focus();
     }
 
     // ---- view and drawing ----
 
     setView(view) {
+        if (!this.position) return;
         this.view = limitView(view, this.limits());
         this.invalidate();
+    }
+
+    zoom(factor) {
+        this.setView({ ...this.view, fov: this.view.fov * factor });
+    }
+
+    onKey(command) {
+        if (!this.position || this.root.querySelector('.vct-popup')) return false;
+        const step = KEY_STEP * this.view.fov / 90;
+        const v = this.view;
+        const actions = {
+            left: () => this.setView({ ...v, pan: v.pan - step }),
+            right: () => this.setView({ ...v, pan: v.pan + step }),
+            up: () => this.setView({ ...v, tilt: v.tilt + step }),
+            down: () => this.setView({ ...v, tilt: v.tilt - step }),
+            zoomIn: () => this.zoom(0.9),
+            zoomOut: () => this.zoom(1 / 0.9),
+            previous: () => this.guard(this.stepScene(-1)),
+            next: () => this.guard(this.stepScene(1)),
+            walk: () => (this.walking ? this.pause() : this.play()),
+        };
+        actions[command]();
+        return true;
     }
 
     invalidate() {
@@ -514,8 +664,8 @@ export class Player {
         this.renderer.draw(this.view);
         this.hotspots.place(this.view, this.viewerSize.width, this.viewerSize.height);
         if (this.map) {
-            const route = this.routes[this.routeOf.get(this.position.walk).route];
-            if (route.mapLine !== null) this.map.setHeading(route.mapLine, this.pathTime(this.position), this.view.pan);
+            const route = this.routes.route(this.position);
+            if (route.mapLine !== null) this.map.setHeading(route.mapLine, this.routes.pathTime(this.position), this.view.pan);
         }
         // `shown` names the scene once it is drawn fully faded in, so a watcher can wait for
         // that rather than for the length of a fade.
@@ -523,8 +673,9 @@ export class Player {
             pan: this.view.pan.toFixed(2),
             tilt: this.view.tilt.toFixed(2),
             fov: this.view.fov.toFixed(2),
-            shown: this.renderer.blend === 1 ? `${this.position.walk}:${this.position.frame}` : '',
+            shown: this.renderer.blend === 1 ? keyOf(this.position) : '',
         });
+        this.updateLink();
     }
 
     animate(duration, frame) {
@@ -561,124 +712,30 @@ export class Player {
         });
     }
 
-    zoom(factor) {
-        this.setView({ ...this.view, fov: this.view.fov * factor });
-    }
-
-    // ---- controls and input ----
-
-    buildControls() {
-        const button = (name, title, icon, action, extra = '') => {
-            const b = element('button', `vct-button ${extra}`, this.controls);
-            b.type = 'button';
-            b.title = title;
-            b.setAttribute('aria-label', title);
-            b.dataset.control = name;
-            b.innerHTML = icon;
-            b.addEventListener('click', (event) => {
-                event.stopPropagation();
-                action();
-            });
-            return b;
-        };
-        this.buttons = {
-            previous: button('previous', 'Previous scene', ICONS.previous, () => this.stepScene(-1)),
-            play: button('play', 'Walk', ICONS.play, () => (this.walking ? this.pause() : this.play()), 'vct-primary'),
-            next: button('next', 'Next scene', ICONS.next, () => this.stepScene(1)),
-        };
-        this.progress = element('div', 'vct-progress', this.controls);
-        const track = element('div', 'vct-progress-track', this.progress);
-        this.progressFill = element('div', 'vct-progress-fill', track);
-        this.progressLabel = element('span', 'vct-progress-label', this.progress);
-        track.addEventListener('click', (event) => {
-            const rect = track.getBoundingClientRect();
-            this.jumpInRoute(Math.floor(((event.clientX - rect.left) / rect.width) * this.routeLength()));
-        });
-        this.strip = element('div', 'vct-strip', this.controls);
-        element('span', 'vct-separator', this.controls);
-        this.buttons.zoomOut = button('zoom-out', 'Zoom out', ICONS.zoomOut, () => this.zoom(1.25));
-        this.buttons.zoomIn = button('zoom-in', 'Zoom in', ICONS.zoomIn, () => this.zoom(0.8));
-        element('span', 'vct-separator', this.controls);
-        this.buttons.map = button('map', 'Show or hide the map', ICONS.map, () => this.toggleMap());
-        this.buttons.sound = button('sound', 'Sound on or off', ICONS.soundOn, () => this.toggleSound());
-        this.buttons.fullScreen = button('full-screen', 'Full screen', ICONS.fullScreen, () => this.toggleFullScreen());
-        this.mapFab = element('button', 'vct-button vct-map-fab', this.viewer);
-        this.mapFab.type = 'button';
-        this.mapFab.title = 'Show or hide the map';
-        this.mapFab.dataset.control = 'map-fab';
-        this.mapFab.innerHTML = ICONS.map;
-        this.mapFab.addEventListener('click', () => this.toggleMap());
-        this.mapFab.addEventListener('pointerdown', (event) => event.stopPropagation());
-        for (const b of Object.values(this.buttons)) b.addEventListener('pointerdown', (event) => event.stopPropagation());
-    }
+    // ---- controls ----
 
     updateControls() {
-        const b = this.buttons;
-        b.play.innerHTML = this.walking ? ICONS.pause : ICONS.play;
-        b.play.title = this.walking ? 'Pause' : 'Walk';
-        b.play.setAttribute('aria-label', b.play.title);
-        b.play.dataset.walking = String(this.walking);
-        this.root.dataset.walking = String(this.walking);
         const ready = !!this.position;
-        b.previous.disabled = !ready || !this.step(this.position, -1);
-        b.next.disabled = !ready || !this.step(this.position, 1);
-        b.play.disabled = !ready;
-        const floatingMap = this.skin.layout.mapButton === 'floating';
-        const mapOpen = !!this.map && this.mapPanel.classList.contains('vct-open');
-        b.map.hidden = !this.map || floatingMap;
-        b.map.classList.toggle('vct-on', mapOpen);
-        this.mapFab.hidden = !this.map || !floatingMap;
-        this.mapFab.classList.toggle('vct-on', mapOpen);
-        this.progress.hidden = !this.skin.layout.progress;
-        this.strip.hidden = !this.skin.layout.sceneStrip;
-        if (ready) this.updateProgress();
-        b.sound.innerHTML = this.soundOn ? ICONS.soundOn : ICONS.soundOff;
-        b.sound.hidden = !this.config || !this.config.walkLines.some((w) => w.bgSound);
-        const fullScreenAllowed = !!this.config && this.config.system.isFullScreenEnable && document.fullscreenEnabled;
-        b.fullScreen.hidden = !fullScreenAllowed;
-        b.fullScreen.innerHTML = this.fullScreen ? ICONS.exitFullScreen : ICONS.fullScreen;
-        const separators = this.controls.querySelectorAll('.vct-separator');
-        separators[1].hidden = b.map.hidden && b.sound.hidden && b.fullScreen.hidden;
-    }
-
-    routeLength() {
-        if (!this.position) return 0;
-        const route = this.routes[this.routeOf.get(this.position.walk).route];
-        return route.walkLines.reduce((sum, w) => sum + this.walkLine(w).frameCount, 0);
-    }
-
-    async jumpInRoute(time) {
-        if (!this.position) return;
-        const routeIndex = this.routeOf.get(this.position.walk).route;
-        const target = this.positionAt(routeIndex, clamp(time, 0, this.routeLength() - 1));
-        if (target.walk === this.position.walk && target.frame === this.position.frame) return;
-        await this.goTo(target, { fade: true });
-        if (this.walking) this.scheduleWalk();
-    }
-
-    // The scene progress bar or the strip of scene buttons, as the skin has it.
-    updateProgress() {
-        const total = this.routeLength();
-        const time = this.pathTime(this.position);
-        this.progressFill.style.width = `${total > 1 ? (100 * time) / (total - 1) : 100}%`;
-        this.progressLabel.textContent = `${time + 1} / ${total}`;
-        if (this.strip.hidden) return;
-        const route = this.routeOf.get(this.position.walk).route;
-        if (this.strip.dataset.route !== String(route) || this.strip.children.length !== total) {
-            this.strip.replaceChildren();
-            this.strip.dataset.route = String(route);
-            for (let i = 0; i < total; i++) {
-                const chip = element('button', 'vct-chip', this.strip);
-                chip.type = 'button';
-                chip.textContent = String(i + 1);
-                chip.title = `Scene ${i + 1}`;
-                chip.addEventListener('click', () => this.jumpInRoute(i));
-                chip.addEventListener('pointerdown', (event) => event.stopPropagation());
-            }
-        }
-        Array.from(this.strip.children).forEach((chip, i) => chip.classList.toggle('vct-active', i === time));
-        const active = this.strip.children[time];
-        if (active) active.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+        const layout = this.skin.layout;
+        const route = ready ? this.routes.routeIndex(this.position) : 0;
+        this.root.dataset.walking = String(this.walking);
+        this.bar.update({
+            walking: this.walking,
+            ready,
+            canPrevious: ready && !!this.routes.step(this.position, -1),
+            canNext: ready && !!this.routes.step(this.position, 1),
+            map: !this.map ? 'none' : layout.mapButton === 'floating' ? 'floating' : 'bar',
+            mapOpen: !!this.map && this.mapPanel.classList.contains('vct-open'),
+            progress: layout.progress,
+            sceneStrip: layout.sceneStrip,
+            hasSound: !!this.config && this.config.walkLines.some((w) => w.bgSound),
+            soundOn: this.soundOn,
+            fullScreenAllowed: !!this.config && this.config.system.isFullScreenEnable && document.fullscreenEnabled,
+            fullScreen: this.fullScreen,
+            time: ready ? this.routes.pathTime(this.position) : 0,
+            total: ready ? this.routes.length(route) : 0,
+            route,
+        });
     }
 
     toggleMap(open) {
@@ -694,77 +751,8 @@ export class Player {
     }
 
     toggleFullScreen() {
-        if (document.fullscreenElement) document.exitFullscreen();
+        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
         else this.root.requestFullscreen().catch((error) => console.warn('full screen refused', error));
-    }
-
-    bindInput() {
-        const viewer = this.viewer;
-        const pointers = new Map();
-        let pinch = null;
-        viewer.addEventListener('pointerdown', (event) => {
-            if (event.button !== 0 && event.pointerType === 'mouse') return;
-            this.root.focus({ preventScroll: true });
-            viewer.setPointerCapture(event.pointerId);
-            pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
-            viewer.classList.add('vct-dragging');
-            if (pointers.size === 2) {
-                const [a, b] = [...pointers.values()];
-                pinch = { distance: Math.hypot(a.x - b.x, a.y - b.y), fov: this.view.fov };
-            }
-        });
-        viewer.addEventListener('pointermove', (event) => {
-            const last = pointers.get(event.pointerId);
-            if (!last) return;
-            const now = { x: event.clientX, y: event.clientY };
-            pointers.set(event.pointerId, now);
-            if (pointers.size >= 2 && pinch) {
-                const [a, b] = [...pointers.values()];
-                const distance = Math.hypot(a.x - b.x, a.y - b.y);
-                if (distance > 0) this.setView({ ...this.view, fov: pinch.fov * pinch.distance / distance });
-                return;
-            }
-            const degreesPerPixel = this.view.fov / this.viewerSize.height;
-            this.setView({
-                pan: this.view.pan - (now.x - last.x) * degreesPerPixel,
-                tilt: this.view.tilt + (now.y - last.y) * degreesPerPixel,
-                fov: this.view.fov,
-            });
-        });
-        const release = (event) => {
-            pointers.delete(event.pointerId);
-            if (pointers.size < 2) pinch = null;
-            if (pointers.size === 0) viewer.classList.remove('vct-dragging');
-        };
-        viewer.addEventListener('pointerup', release);
-        viewer.addEventListener('pointercancel', release);
-        viewer.addEventListener('wheel', (event) => {
-            event.preventDefault();
-            this.zoom(Math.pow(1.1, clamp(event.deltaY, -300, 300) / 100));
-        }, { passive: false });
-        this.root.addEventListener('keydown', (event) => this.onKey(event));
-    }
-
-    onKey(event) {
-        if (!this.position || this.root.querySelector('.vct-popup')) return;
-        const step = KEY_STEP * this.view.fov / 90;
-        const moves = {
-            ArrowLeft: () => this.setView({ ...this.view, pan: this.view.pan - step }),
-            ArrowRight: () => this.setView({ ...this.view, pan: this.view.pan + step }),
-            ArrowUp: () => this.setView({ ...this.view, tilt: this.view.tilt + step }),
-            ArrowDown: () => this.setView({ ...this.view, tilt: this.view.tilt - step }),
-            '+': () => this.zoom(0.9),
-            '=': () => this.zoom(0.9),
-            '-': () => this.zoom(1 / 0.9),
-            _: () => this.zoom(1 / 0.9),
-            PageUp: () => this.stepScene(-1),
-            PageDown: () => this.stepScene(1),
-            ' ': () => (this.walking ? this.pause() : this.play()),
-        };
-        const move = moves[event.key];
-        if (!move || event.target.closest('button')) return;
-        event.preventDefault();
-        move();
     }
 
     // ---- map and full-screen bar ----
@@ -777,25 +765,27 @@ export class Player {
         const close = element('button', '', header);
         close.type = 'button';
         close.title = 'Hide the map';
+        close.setAttribute('aria-label', close.title);
         close.innerHTML = ICONS.close;
         close.addEventListener('click', () => this.toggleMap(false));
         close.addEventListener('pointerdown', (event) => event.stopPropagation());
         const body = element('div', 'vct-map-body', this.mapPanel);
         const marker = element('div', 'vct-marker', body);
         marker.innerHTML = markerSvg(this.skin.theme.markerColor);
-        this.map = new MapPanel(body, marker, (lineIndex, time) => this.jumpToMapPoint(lineIndex, time));
+        this.map = new MapPanel(body, marker, (lineIndex, time) => this.guard(this.jumpToMapPoint(lineIndex, time)));
         const url = await this.archive.url(this.config.map.imgPath);
         await this.map.load(url, this.config.map.lines);
         this.placeMap(this.title.classList.contains('vct-overlay'));
-        this.toggleMap(system.isShowMap);
+        // On a small screen the map would hide the scene: it starts closed there.
+        this.toggleMap(system.isShowMap && !this.compact);
     }
 
     async jumpToMapPoint(lineIndex, time) {
-        const routeIndex = this.routes.findIndex((r) => r.mapLine === lineIndex);
+        const routeIndex = this.routes.list.findIndex((r) => r.mapLine === lineIndex);
         if (routeIndex < 0) return;
-        const position = this.positionAt(routeIndex, time);
-        const sameRoute = this.position && this.routeOf.get(this.position.walk).route === routeIndex;
-        await this.goTo(position, { fade: true, view: sameRoute ? this.view : this.initialView(position.walk) });
+        const position = this.routes.positionAt(routeIndex, time);
+        const sameRoute = this.position && this.routes.routeIndex(this.position) === routeIndex;
+        await this.goTo(position, { fade: true, view: sameRoute ? this.view : this.routes.initialView(position.walk) });
         if (this.walking) this.scheduleWalk();
     }
 
@@ -814,7 +804,7 @@ export class Player {
         Object.assign(button.style, look.buttonStyle || {});
         button.innerHTML = `${ICONS.exitFullScreen}<span></span>`;
         button.querySelector('span').textContent = look.label || 'Exit full screen';
-        button.addEventListener('click', () => document.exitFullscreen());
+        button.addEventListener('click', () => document.exitFullscreen().catch(() => {}));
         button.addEventListener('pointerdown', (event) => event.stopPropagation());
         let hideTimer = null;
         const reveal = () => {
@@ -830,19 +820,12 @@ export class Player {
     }
 }
 
-function element(tag, className, parent) {
-    const e = document.createElement(tag);
-    if (className) e.className = className;
-    if (parent) parent.appendChild(e);
-    return e;
+function describe(error) {
+    return error && error.message ? error.message : String(error);
 }
 
 function place(e, box) {
     Object.assign(e.style, { left: `${box.x}px`, top: `${box.y}px`, width: `${box.width}px`, height: `${box.height}px` });
-}
-
-function normalise(path) {
-    return (path || '').replace(/\\/g, '/').trim().toLowerCase();
 }
 
 // A file path of the tour as a URL relative to the page.

@@ -10,13 +10,7 @@ void main() {
     gl_Position = vec4(position, 0.0, 1.0);
 }`;
 
-const FRAGMENT_SHADER = `
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-varying vec2 ndc;
+const FRAGMENT_COMMON = `
 uniform sampler2D picture;
 uniform sampler2D previous;
 uniform float blend;
@@ -29,16 +23,29 @@ uniform float latRange;
 uniform vec3 background;
 const float PI = 3.14159265358979;
 
+vec2 lookUp() {
+    vec3 d = forward + ndc.x * spread.x * right + ndc.y * spread.y * up;
+    float lon = atan(d.x, d.z);
+    float lat = atan(d.y, length(d.xz));
+    return vec2(lon / (2.0 * PI) + 0.5, (latTop - lat) / latRange);
+}`;
+
+const FRAGMENT_SHADER = `
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec2 ndc;
+${FRAGMENT_COMMON}
+
 vec4 look(sampler2D image, vec2 uv) {
     if (uv.y < 0.0 || uv.y > 1.0) return vec4(background, 1.0);
     return texture2D(image, vec2(fract(uv.x), uv.y));
 }
 
 void main() {
-    vec3 d = forward + ndc.x * spread.x * right + ndc.y * spread.y * up;
-    float lon = atan(d.x, d.z);
-    float lat = atan(d.y, length(d.xz));
-    vec2 uv = vec2(lon / (2.0 * PI) + 0.5, (latTop - lat) / latRange);
+    vec2 uv = lookUp();
     vec4 colour = look(picture, uv);
     if (blend < 1.0) colour = mix(look(previous, uv), colour, blend);
     gl_FragColor = colour;
@@ -46,18 +53,29 @@ void main() {
 
 export class RendererError extends Error {}
 
+// Texture slots: the picture on show, the one fading out, and one prepared ahead (the next
+// scene of a walk), so a step only swaps slots.
+const SLOTS = 3;
+
 export class PanoramaRenderer {
-    constructor(canvas) {
+    // `maxWidth`: the widest picture the memory budget allows; the GL maximum bounds it too.
+    constructor(canvas, maxWidth) {
         this.canvas = canvas;
         const options = { antialias: false, preserveDrawingBuffer: true, alpha: false };
-        const gl = canvas.getContext('webgl2', options) || canvas.getContext('webgl', options);
-        if (!gl) throw new RendererError('This browser cannot draw 3D graphics (WebGL is off or missing).');
+        let gl = null;
+        try {
+            gl = canvas.getContext('webgl2', options) || canvas.getContext('webgl', options);
+        } catch {
+            gl = null;
+        }
+        if (!gl) throw new RendererError('This browser cannot draw the panoramas: WebGL is switched off or not supported. Try another browser, or turn on hardware acceleration in its settings.');
         this.gl = gl;
         this.webgl2 = typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext;
-        this.maxTextureSize = gl.getParameter(gl.MAX_TEXTURE_SIZE);
+        this.maxTextureSize = Math.min(gl.getParameter(gl.MAX_TEXTURE_SIZE), maxWidth);
         this.program = this.buildProgram();
-        this.textures = [this.createTexture(), this.createTexture()];
+        this.slots = Array.from({ length: SLOTS }, () => ({ texture: this.createTexture(), key: null, bytes: 0 }));
         this.current = 0;
+        this.previous = null;
         this.blend = 1;
         this.background = [0, 0, 0];
         this.extent = { latTop: 90, latRange: 180 };
@@ -67,6 +85,7 @@ export class PanoramaRenderer {
         const position = gl.getAttribLocation(this.program, 'position');
         gl.enableVertexAttribArray(position);
         gl.vertexAttribPointer(position, 2, gl.FLOAT, false, 0, 0);
+        canvas.addEventListener('webglcontextlost', (event) => event.preventDefault());
     }
 
     setBackground(rgb) {
@@ -78,17 +97,70 @@ export class PanoramaRenderer {
         this.extent = { latTop: degrees / 2, latRange: degrees };
     }
 
-    // Shows a new picture; with `fade` the old one stays beneath until blendTo reaches 1.
-    setPicture(bitmap, fade) {
-        const next = fade ? 1 - this.current : this.current;
+    // Shows the picture of `key` (prepared, or uploaded now from `bitmap`); with `fade` the
+    // old one stays beneath until the blend reaches 1.
+    show(key, bitmap, fade) {
+        let slot = this.slotOf(key);
+        if (slot < 0) {
+            slot = this.freeSlot();
+            this.upload(slot, key, bitmap);
+        }
+        this.previous = fade && slot !== this.current ? this.current : null;
+        this.current = slot;
+        this.blend = this.previous === null ? 1 : 0;
+    }
+
+    // Uploads the picture of `key` ahead of time; an upload already there is kept. Some
+    // drivers finish an upload only when a draw first reads it: one pixel is drawn from it now
+    // (the caller draws the view again).
+    prepare(key, bitmap) {
+        if (this.slotOf(key) >= 0) return;
+        const slot = this.freeSlot();
+        this.upload(slot, key, bitmap);
+        const gl = this.gl;
+        gl.enable(gl.SCISSOR_TEST);
+        gl.scissor(0, 0, 1, 1);
+        this.drawWith(slot, slot, { pan: 0, tilt: 0, fov: 90 });
+        gl.disable(gl.SCISSOR_TEST);
+    }
+
+    isPrepared(key) {
+        return this.slotOf(key) >= 0;
+    }
+
+    slotOf(key) {
+        return this.slots.findIndex((s) => s.key === key);
+    }
+
+    freeSlot() {
+        return this.slots.findIndex((s, i) => i !== this.current && i !== this.previous);
+    }
+
+    upload(slot, key, bitmap) {
         const gl = this.gl;
         gl.activeTexture(gl.TEXTURE0);
-        gl.bindTexture(gl.TEXTURE_2D, this.textures[next]);
+        gl.bindTexture(gl.TEXTURE_2D, this.slots[slot].texture);
         gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        this.previous = this.current;
-        this.current = next;
-        this.blend = fade ? 0 : 1;
+        this.slots[slot].key = key;
+        this.slots[slot].bytes = bitmap.width * bitmap.height * 4;
+    }
+
+    // The fade is over: the picture beneath is no longer drawn.
+    endFade() {
+        this.blend = 1;
+        if (this.previous !== null) this.clearSlot(this.previous);
+        this.previous = null;
+    }
+
+    // A new texture in place of the old one frees all its levels.
+    clearSlot(slot) {
+        this.gl.deleteTexture(this.slots[slot].texture);
+        this.slots[slot] = { texture: this.createTexture(), key: null, bytes: 0 };
+    }
+
+    get textureBytes() {
+        return this.slots.reduce((sum, s) => sum + s.bytes, 0);
     }
 
     setBlend(value) {
@@ -106,6 +178,10 @@ export class PanoramaRenderer {
     }
 
     draw(view) {
+        this.drawWith(this.current, this.previous ?? this.current, view);
+    }
+
+    drawWith(pictureSlot, previousSlot, view) {
         const gl = this.gl;
         const { width, height } = this.canvas;
         gl.viewport(0, 0, width, height);
@@ -121,10 +197,10 @@ export class PanoramaRenderer {
         this.uniform3('background', this.background);
         gl.uniform1f(this.location('blend'), this.blend);
         gl.activeTexture(gl.TEXTURE0);
-        gl.bindTexture(gl.TEXTURE_2D, this.textures[this.current]);
+        gl.bindTexture(gl.TEXTURE_2D, this.slots[pictureSlot].texture);
         gl.uniform1i(this.location('picture'), 0);
         gl.activeTexture(gl.TEXTURE1);
-        gl.bindTexture(gl.TEXTURE_2D, this.textures[this.previous ?? this.current]);
+        gl.bindTexture(gl.TEXTURE_2D, this.slots[previousSlot].texture);
         gl.uniform1i(this.location('previous'), 1);
         gl.drawArrays(gl.TRIANGLES, 0, 3);
     }

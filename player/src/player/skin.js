@@ -78,9 +78,10 @@ export function applyTheme(element, theme) {
 }
 
 // Places the viewer, the title and the control bar in a main window of the given size.
-export function computeLayout(skin, width, height, fullScreen) {
-    const viewerSize = skin.sceneViewer || {};
-    const margin = skin.layout.viewerMargin;
+// `scale` < 1 when the page block was fitted into a smaller window.
+export function computeLayout(skin, width, height, fullScreen, scale = 1) {
+    const viewerSize = skin.sceneViewer ? { width: Math.round(skin.sceneViewer.width * scale), height: Math.round(skin.sceneViewer.height * scale) } : {};
+    const margin = Math.round(skin.layout.viewerMargin * scale);
     if (fullScreen) {
         return {
             viewer: { x: 0, y: 0, width, height },

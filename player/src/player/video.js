@@ -1,29 +1,35 @@
 // One walk video: its scenes are read (whole file, or one scene at a time by byte range) and
-// decoded on demand.
+// decoded on demand. A video that holds fewer scenes than its walk line names is damaged:
+// the missing scenes are reported, never replaced by another scene's picture.
 import { FrameDecoder } from './decoder.js';
 import { FlvError, frameRanges, parseFlv } from './flv.js';
 import { readBytes } from './files.js';
 
 const HEAD_BYTES = 16384;
 
+export class VideoError extends Error {}
+
 export class WalkVideo {
     // `byRange` fetches every scene alone with the time stamp list (web tours); otherwise the
-    // whole file is read once.
-    constructor(url, timeStamps, frameCount, { byRange, maxWidth }) {
+    // whole file is read once. `onStatus({ stage, received, total })` follows reading and decoding.
+    constructor(url, timeStamps, frameCount, { byRange, maxWidth, onStatus }) {
         this.url = url;
+        this.name = decodeURI(url);
         this.timeStamps = timeStamps;
         this.frameCount = frameCount;
         this.byRange = byRange && timeStamps.length >= frameCount;
         this.maxWidth = maxWidth;
+        this.onStatus = onStatus || (() => {});
         this.ready = null;
     }
 
-    // The decoded picture of scene n (an ImageBitmap).
-    async scene(n) {
-        const index = Math.max(0, Math.min(this.frameCount - 1, n));
+    // The decoded picture of scene n (an ImageBitmap); `onPreview` may first get a smaller one.
+    async scene(n, onPreview) {
+        if (!(n >= 0 && n < this.frameCount)) throw new VideoError(`${this.name} has no scene ${n + 1}.`);
         await this.open();
-        const data = await this.frameData(index);
-        return this.decoder.decode(data);
+        const data = await this.frameData(n);
+        this.onStatus({ stage: 'decode' });
+        return this.decoder.decode(data, onPreview);
     }
 
     open() {
@@ -39,49 +45,65 @@ export class WalkVideo {
     async openNow() {
         if (this.byRange) {
             const head = await readBytes(this.url, { start: 0, end: HEAD_BYTES });
-            if (head.partial) {
-                const parsed = parseFlv(head.bytes);
-                if (parsed.avcC) {
-                    const firstFrame = parsed.frames.length ? parsed.frames[0].offset : parsed.end;
-                    this.ranges = frameRanges(this.timeStamps, firstFrame);
-                    this.useDecoder(parsed.avcC);
-                    return;
-                }
-            } else {
+            if (!head.partial) {
                 this.takeWholeFile(head.bytes);
                 return;
             }
+            const parsed = this.parse(head.bytes);
+            if (parsed.avcC) {
+                const firstFrame = parsed.frames.length ? parsed.frames[0].offset : parsed.end;
+                this.ranges = frameRanges(this.timeStamps, firstFrame);
+                this.useDecoder(parsed.avcC);
+                return;
+            }
         }
-        const whole = await readBytes(this.url);
+        await this.readWholeFile();
+    }
+
+    async readWholeFile() {
+        const whole = await readBytes(this.url, undefined, (received, total) => this.onStatus({ stage: 'read', received, total }));
         this.takeWholeFile(whole.bytes);
     }
 
+    parse(bytes, base) {
+        try {
+            return parseFlv(bytes, base);
+        } catch (error) {
+            if (error instanceof FlvError) throw new VideoError(`The walk video ${this.name} is damaged (${error.message}).`);
+            throw error;
+        }
+    }
+
     takeWholeFile(bytes) {
-        const parsed = parseFlv(bytes);
-        if (!parsed.avcC || parsed.frames.length === 0) throw new FlvError(`${this.url} holds no scenes`);
+        const parsed = this.parse(bytes);
+        if (!parsed.avcC || parsed.frames.length === 0) throw new VideoError(`The walk video ${this.name} holds no scenes.`);
         this.frames = parsed.frames.map((f) => f.data);
         this.ranges = null;
         this.useDecoder(parsed.avcC);
     }
 
     useDecoder(avcC) {
-        this.decoder = new FrameDecoder(avcC, this.maxWidth);
+        if (!this.decoder) this.decoder = new FrameDecoder(avcC, this.maxWidth);
     }
 
     async frameData(index) {
-        if (this.frames) return this.frames[Math.min(index, this.frames.length - 1)];
-        const range = this.ranges[index];
-        const part = await readBytes(this.url, range);
-        const parsed = part.partial ? parseFlvPart(part.bytes, range.start) : null;
-        if (parsed && parsed.frames.length === 1) return parsed.frames[0].data;
-        // The stamps did not cut one scene out: fall back to the whole file.
-        const whole = part.partial ? (await readBytes(this.url)).bytes : part.bytes;
-        this.takeWholeFile(whole);
-        return this.frames[Math.min(index, this.frames.length - 1)];
+        if (!this.frames) {
+            const range = this.ranges[index];
+            const part = await readBytes(this.url, range);
+            const parsed = part.partial && range.end > range.start ? parsePart(part.bytes, range.start) : null;
+            if (parsed && parsed.frames.length === 1) return parsed.frames[0].data;
+            // The stamps did not cut one scene out: use the whole file.
+            if (part.partial) await this.readWholeFile();
+            else this.takeWholeFile(part.bytes);
+        }
+        if (index >= this.frames.length) {
+            throw new VideoError(`The walk video ${this.name} is cut short: it holds ${this.frames.length} of its ${this.frameCount} scenes, so scene ${index + 1} cannot be shown.`);
+        }
+        return this.frames[index];
     }
 }
 
-function parseFlvPart(bytes, start) {
+function parsePart(bytes, start) {
     try {
         return parseFlv(bytes, start);
     } catch {

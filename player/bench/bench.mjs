@@ -1,0 +1,253 @@
+// Benchmark of the tour player against Pannellum (a yardstick only) on the same detailed
+// 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene, browser memory
+// after four scenes, frames per second while panning (and the same at 2000 x 1000), and the
+// next step of a walk. Prints the medians and the ratios against the goals.
+// Usage: node bench/bench.mjs [--program PROGRAM_FOLDER] [--work SCRATCH] [--runs 5] [--width 8000]
+// (npm run bench: the program of build/bin)
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { publish, writeProject } from '../test/fixture.mjs';
+import { serveFolder } from '../test/server.mjs';
+import { drawPanorama } from './panorama.mjs';
+
+const argument = (name, fallback) => {
+    const i = process.argv.indexOf(name);
+    return i > 0 ? process.argv[i + 1] : fallback;
+};
+const here = path.dirname(fileURLToPath(import.meta.url));
+const programDir = path.resolve(argument('--program', path.join(here, '../../build/bin')));
+const workDir = path.resolve(argument('--work', path.join(os.tmpdir(), 'vct-player-bench')));
+const runs = Number(argument('--runs', 5));
+const WIDTH = Number(argument('--width', 8000));
+const SMALL_WIDTH = 2000;
+if (!fs.existsSync(path.join(programDir, 'vistacraft'))) {
+    console.error(`no program in ${programDir}: build it, or name it with --program PROGRAM_FOLDER`);
+    process.exit(2);
+}
+const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
+const ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const VIEWER = { width: 760, height: 480 };
+const SCENES = 4;
+const PAN_SECONDS = 5;
+// Figures recorded for Photo Sphere Viewer 5 in the first measurement (not installed here).
+const PSV_MEMORY_GB = 0.76;
+const require = createRequire(import.meta.url);
+
+// ---- the tours ----
+
+// A tour of four detailed scenes at `width`, published by the program, and the same
+// panoramas as JPEG files with a Pannellum page beside them.
+async function makeTour(browser, width) {
+    const folder = path.join(workDir, `tour-${width}`);
+    const out = path.join(folder, 'out', 'Tour');
+    const scale = width / 1024;
+    if (!fs.existsSync(path.join(out, 'Tour.html'))) {
+        fs.rmSync(folder, { recursive: true, force: true });
+        fs.mkdirSync(folder, { recursive: true });
+        const project = writeProject(programDir, folder, 'project', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 3 }, scale);
+        const page = await browser.newPage();
+        const scenes = path.join(folder, 'project', 'Scene', 'Hall');
+        for (let i = 0; i < SCENES; i++) {
+            fs.writeFileSync(path.join(scenes, `hall${i + 1}.jpg`), await drawPanorama(page, width, width / 2, i + 1));
+        }
+        await page.close();
+        publish(programDir, project, path.join(folder, 'out'), 'Tour', false);
+        for (let i = 0; i < SCENES; i++) fs.copyFileSync(path.join(scenes, `hall${i + 1}.jpg`), path.join(out, `pano${i + 1}.jpg`));
+    }
+    // A tour made by an earlier run gets the player files the program has now, as publishing copies them.
+    for (const file of ['vctPlayer.swf', 'swfObject.js']) fs.copyFileSync(path.join(programDir, 'Resource', file), path.join(out, file));
+    writePannellumPage(out);
+    return { folder: out, server: await serveFolder(out) };
+}
+
+function writePannellumPage(folder) {
+    const dist = path.dirname(require.resolve('pannellum/build/pannellum.js'));
+    fs.copyFileSync(path.join(dist, 'pannellum.js'), path.join(folder, 'pannellum.js'));
+    fs.copyFileSync(path.join(dist, 'pannellum.css'), path.join(folder, 'pannellum.css'));
+    const scenes = {};
+    for (let i = 1; i <= SCENES; i++) scenes[`s${i}`] = { type: 'equirectangular', panorama: `pano${i}.jpg`, hfov: 90, yaw: 30 };
+    fs.writeFileSync(path.join(folder, 'pannellum.html'), `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><link rel="stylesheet" href="pannellum.css"><script src="pannellum.js"></script></head>
+<body style="margin:0"><div id="pano" style="width:${VIEWER.width}px;height:${VIEWER.height}px"></div>
+<script>
+window.benchLoads = [];
+window.viewer = pannellum.viewer('pano', { default: { firstScene: 's1', autoLoad: true, sceneFadeDuration: 0 }, scenes: ${JSON.stringify(scenes)} });
+viewer.on('load', () => benchLoads.push(performance.now()));
+</script></body></html>
+`);
+}
+
+// ---- measuring ----
+
+// Proportional memory of the browser: every process started from this one.
+function browserMemoryBytes() {
+    const parents = new Map();
+    for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+        try {
+            const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+            parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+        } catch {
+            // gone meanwhile
+        }
+    }
+    const ours = new Set([process.pid]);
+    let grew = true;
+    while (grew) {
+        grew = false;
+        for (const [pid, parent] of parents) {
+            if (!ours.has(pid) && ours.has(parent)) {
+                ours.add(pid);
+                grew = true;
+            }
+        }
+    }
+    ours.delete(process.pid);
+    let total = 0;
+    for (const pid of ours) {
+        try {
+            const match = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+            if (match) total += Number(match[1]) * 1024;
+        } catch {
+            // gone meanwhile
+        }
+    }
+    return total;
+}
+
+async function settle(page, ms = 1500) {
+    await page.waitForTimeout(ms);
+}
+
+// Frames drawn per second while the view turns a little every frame.
+async function panRate(page, turn) {
+    return page.evaluate(async ({ seconds, turn }) => {
+        const step = new Function('yaw', turn);
+        let frames = 0;
+        let yaw = 0;
+        const start = performance.now();
+        await new Promise((resolve) => {
+            const tick = (now) => {
+                if (now - start >= seconds * 1000) {
+                    resolve();
+                    return;
+                }
+                yaw += 0.5;
+                step(yaw);
+                frames++;
+                requestAnimationFrame(tick);
+            };
+            requestAnimationFrame(tick);
+        });
+        return frames / ((performance.now() - start) / 1000);
+    }, { seconds: PAN_SECONDS, turn });
+}
+
+const OUR_PAN = 'const p = document.querySelector("#sotester").vctPlayer; p.setView({ ...p.view, pan: 30 + yaw });';
+const PANNELLUM_PAN = 'viewer.setYaw(30 + yaw, false);';
+
+// Marks when the player first draws a scene and when it shows it at full size.
+function watchPlayer() {
+    window.benchTimes = {};
+    new MutationObserver(() => {
+        const root = document.querySelector('.vct-player');
+        if (!root) return;
+        if (root.dataset.shown && !window.benchTimes.first) window.benchTimes.first = performance.now();
+        if (root.dataset.shown && root.dataset.picture === 'full' && !window.benchTimes.full) window.benchTimes.full = performance.now();
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-shown', 'data-picture'] });
+}
+
+async function runOurs(tour, small) {
+    const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
+    const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+    await page.addInitScript(watchPlayer);
+    await page.goto(`${tour.server.url}Tour.html`);
+    await page.waitForFunction(() => window.benchTimes && window.benchTimes.full, null, { timeout: 120000, polling: 20 });
+    const times = await page.evaluate(() => window.benchTimes);
+    const result = { first: times.first, full: times.full };
+    // The next scene is decoded and uploaded while this one is on show.
+    await page.waitForFunction(() => document.querySelector('#sotester').vctPlayer.renderer.isPrepared('0:1'), null, { timeout: 60000, polling: 50 });
+    const stepStart = await page.evaluate(() => performance.now());
+    await page.click('[data-control="next"]');
+    await page.waitForFunction(() => document.querySelector('.vct-player').dataset.shown === '0:1', null, { timeout: 60000, polling: 10 });
+    result.step = (await page.evaluate(() => performance.now())) - stepStart;
+    result.pan = await panRate(page, OUR_PAN);
+    for (let scene = 2; scene < SCENES; scene++) {
+        await page.click('[data-control="next"]');
+        await page.waitForFunction((s) => document.querySelector('.vct-player').dataset.shown === `0:${s}` && document.querySelector('.vct-player').dataset.picture === 'full', scene, { timeout: 60000, polling: 20 });
+    }
+    await settle(page);
+    result.memory = browserMemoryBytes();
+    if (small) {
+        const smallPage = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+        await smallPage.goto(`${small.server.url}Tour.html`);
+        await smallPage.waitForFunction(() => document.querySelector('.vct-player')?.dataset.shown === '0:0', null, { timeout: 60000, polling: 20 });
+        await settle(smallPage, 500);
+        await page.close();
+        result.smallPan = await panRate(smallPage, OUR_PAN);
+    }
+    await browser.close();
+    return result;
+}
+
+async function runPannellum(tour) {
+    const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
+    const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
+    await page.goto(`${tour.server.url}pannellum.html`);
+    await page.waitForFunction(() => window.benchLoads && window.benchLoads.length === 1, null, { timeout: 120000, polling: 20 });
+    const result = { first: await page.evaluate(() => window.benchLoads[0]) };
+    await settle(page, 500);
+    result.pan = await panRate(page, PANNELLUM_PAN);
+    for (let scene = 2; scene <= SCENES; scene++) {
+        await page.evaluate((s) => viewer.loadScene(`s${s}`), scene);
+        await page.waitForFunction((n) => window.benchLoads.length === n, scene, { timeout: 120000, polling: 20 });
+    }
+    await settle(page);
+    result.memory = browserMemoryBytes();
+    await browser.close();
+    return result;
+}
+
+// ---- report ----
+
+const median = (values) => {
+    const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
+    if (!sorted.length) return NaN;
+    const mid = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
+const gb = (bytes) => `${(bytes / 1024 ** 3).toFixed(2)} GB`;
+
+fs.mkdirSync(workDir, { recursive: true });
+const maker = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
+const big = await makeTour(maker, WIDTH);
+const small = await makeTour(maker, SMALL_WIDTH);
+await maker.close();
+
+const ours = [];
+const theirs = [];
+for (let run = 1; run <= runs; run++) {
+    ours.push(await runOurs(big, small));
+    theirs.push(await runPannellum(big));
+    const o = ours[run - 1];
+    const t = theirs[run - 1];
+    console.log(`run ${run}: ours first ${seconds(o.first)} (full ${seconds(o.full)}), step ${seconds(o.step)}, pan ${o.pan.toFixed(1)} fps (${SMALL_WIDTH}: ${o.smallPan.toFixed(1)}), memory ${gb(o.memory)}; Pannellum first ${seconds(t.first)}, pan ${t.pan.toFixed(1)} fps, memory ${gb(t.memory)}`);
+}
+await big.server.close();
+await small.server.close();
+
+const m = (list, key) => median(list.map((r) => r[key]));
+const o = { first: m(ours, 'first'), full: m(ours, 'full'), step: m(ours, 'step'), pan: m(ours, 'pan'), smallPan: m(ours, 'smallPan'), memory: m(ours, 'memory') };
+const t = { first: m(theirs, 'first'), pan: m(theirs, 'pan'), memory: m(theirs, 'memory') };
+const ratio = (a, b) => (a / b).toFixed(2);
+console.log(`\nMedians of ${runs} runs, ${WIDTH} x ${WIDTH / 2} JPEG scenes, ${VIEWER.width} x ${VIEWER.height} view, headless Chromium, software WebGL`);
+console.log('| Measured | Ours | Pannellum | Ratio | Goal |');
+console.log('|---|---|---|---|---|');
+console.log(`| first scene drawn | ${seconds(o.first)} (full size ${seconds(o.full)}) | ${seconds(t.first)} | ${ratio(o.first, t.first)} (full size ${ratio(o.full, t.first)}) | <= 1.0 |`);
+console.log(`| browser memory after ${SCENES} scenes | ${gb(o.memory)} | ${gb(t.memory)} | ${ratio(o.memory / 1024 ** 3, PSV_MEMORY_GB)} of PSV's ${PSV_MEMORY_GB} GB | <= 1.0 |`);
+console.log(`| panning, frames per second | ${o.pan.toFixed(1)} (${SMALL_WIDTH} x ${SMALL_WIDTH / 2}: ${o.smallPan.toFixed(1)}) | ${t.pan.toFixed(1)} | ${ratio(o.pan, o.smallPan)} of the ${SMALL_WIDTH}-wide rate | >= 0.67 |`);
+console.log(`| next scene of a walk (prepared) | ${seconds(o.step)} | - | fade ${seconds(380)} | little more than the fade |`);

@@ -1,0 +1,276 @@
+#include "ui/dialogs/PathTrendSettingsDlg.h"
+
+#include "app/RuntimeLog.h"
+#include "app/UserMessage.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
+#include "model/ProjectGlobals.h"
+#include "model/Skin.h"
+#include "ui/controls/PanoTiltEditCanvasCtrl.h"
+#include "ui/controls/PlayCtrl.h"
+#include "view/PanoInteractiveCanvas.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cmath>
+
+using PanoGLView::panoInteractiveCanvas;
+using PanoGLView::StripMotion;
+
+namespace
+{
+constexpr double PI = 3.14159265358979323846;
+const wxSize DEFAULT_PREVIEW(320, 240);
+
+// The strip's motion buttons and the preview motion each drives.
+bool StripMotionOf(int buttonId, StripMotion& motion)
+{
+    switch (buttonId)
+    {
+    case vctID_PLAY_LEFT: motion = StripMotion::PanLeft; return true;
+    case vctID_PLAY_RIGHT: motion = StripMotion::PanRight; return true;
+    case vctID_PLAY_UP: motion = StripMotion::TiltUp; return true;
+    case vctID_PLAY_DOWN: motion = StripMotion::TiltDown; return true;
+    case vctID_PLAY_ZOOMIN: motion = StripMotion::ZoomIn; return true;
+    case vctID_PLAY_ZOOMOUT: motion = StripMotion::ZoomOut; return true;
+    default: return false;
+    }
+}
+}
+
+int WalkthroughDirectionMode(int panoType, int tiltMin, int tiltMax, int imageHeight)
+{
+    return panoType == PANO_TYPE_SPHERICAL && tiltMax == 0 && tiltMin == imageHeight ? 1 : 3;
+}
+
+double FovOfTiltBand(double rowA, double rowB, int imageWidth)
+{
+    return 180.0 / PI * std::atan(PI * std::abs(rowA - rowB) / std::max(imageWidth, 1));
+}
+
+void NormaliseTiltRows(int& tiltMin, int& tiltMax, int imageHeight)
+{
+    const int gap = static_cast<int>(Component::PanoTiltEditCanvasCtrl::MIN_LINE_GAP);
+    if (tiltMax < 0 || tiltMin > imageHeight || tiltMin - tiltMax < gap)
+    {
+        tiltMin = imageHeight;
+        tiltMax = 0;
+    }
+}
+
+wxSize DirectionPreviewSize(const wxSize& viewerSize)
+{
+    if (viewerSize.GetWidth() <= 0 || viewerSize.GetHeight() <= 0)
+        return DEFAULT_PREVIEW;
+    const double scale = std::min(320.0 / viewerSize.GetWidth(), 240.0 / viewerSize.GetHeight());
+    return wxSize(static_cast<int>(viewerSize.GetWidth() * scale), static_cast<int>(viewerSize.GetHeight() * scale));
+}
+
+vctPathTrendSettingsDlg::vctPathTrendSettingsDlg(wxWindow* parent, wxWindowID id, const wxString& title,
+                                                 const wxSize& previewSize, const wxPoint& pos, const wxSize& size,
+                                                 long style)
+    : wxDialog(parent, id, title, pos, size, style, "dialog")
+{
+    m_notebook = new wxNotebook(this, ID_NOTEBOOK);
+
+    auto* tiltPage = new wxPanel(m_notebook);
+    auto* tiltSizer = new wxBoxSizer(wxVERTICAL);
+    auto* tiltHelp = new wxStaticText(tiltPage, wxID_ANY,
+                                      _("Hold the left mouse button to drag the red line to set Tilt Max value, and "
+                                        "the green line for Tilt Min."));
+    tiltHelp->Wrap(size.GetWidth() - 40);
+    tiltSizer->Add(tiltHelp, 0, wxALL, 5);
+    m_tiltCanvas = new Component::PanoTiltEditCanvasCtrl(tiltPage);
+    tiltSizer->Add(m_tiltCanvas, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    tiltPage->SetSizer(tiltSizer);
+
+    auto* viewPage = new wxPanel(m_notebook);
+    viewPage->SetBackgroundColour(wxColour(236, 233, 216));
+    auto* viewSizer = new wxBoxSizer(wxVERTICAL);
+    auto* viewHelp = new wxStaticText(viewPage, wxID_ANY,
+                                      _("Hold the left mouse button to drag the panorama, to set the initial value of "
+                                        "Pan, Tilt; Scroll the mouse")
+                                          + "\n"
+                                          + _("scroll wheel to set the initial value of Fov, zoom in by scrolling "
+                                              "forth, and zoom out by scrolling back."));
+    viewHelp->Wrap(size.GetWidth() - 40);
+    viewSizer->Add(viewHelp, 0, wxALL, 5);
+    auto* valueRow = new wxBoxSizer(wxHORIZONTAL);
+    const wxString captions[3] = {_("Pan:"), _("Tilt:"), _("Fov:")};
+    for (int i = 0; i < 3; ++i)
+    {
+        valueRow->Add(new wxStaticText(viewPage, wxID_ANY, captions[i]), 0, wxALIGN_CENTRE_VERTICAL | wxLEFT, 10);
+        m_values[i] = new wxStaticText(viewPage, wxID_ANY, "0", wxDefaultPosition, wxSize(40, -1));
+        valueRow->Add(m_values[i], 0, wxALIGN_CENTRE_VERTICAL | wxLEFT, 4);
+    }
+    viewSizer->Add(valueRow, 0, wxBOTTOM, 5);
+    m_preview = new panoInteractiveCanvas(viewPage, wxID_ANY, wxDefaultPosition, previewSize);
+    m_preview->SetMinSize(previewSize);
+    viewSizer->Add(m_preview, 0, wxALIGN_CENTRE_HORIZONTAL);
+    viewSizer->Add(new PlayCtrl(viewPage, ID_PLAYCTRL), 0, wxALIGN_CENTRE_HORIZONTAL | wxTOP, 4);
+    viewPage->SetSizer(viewSizer);
+
+    m_notebook->AddPage(tiltPage, _("Tilt Min/Max"), true);
+    m_notebook->AddPage(viewPage, _("Initial Settings"));
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 5);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
+    SetSizer(sizer);
+
+    m_tiltCanvas->Bind(vctEVT_TILT_MINMAX_CHANGED, &vctPathTrendSettingsDlg::OnTiltChanged, this);
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &vctPathTrendSettingsDlg::OnPageChanged, this);
+    Bind(PanoGLView::vctEVT_UPDATA_TEXT, &vctPathTrendSettingsDlg::OnViewChanged, this);
+    Bind(vctEVT_PLAYCTRL_BUTTON, &vctPathTrendSettingsDlg::OnStrip, this);
+}
+
+bool vctPathTrendSettingsDlg::Init(const wxImage& image, int tiltMin, int tiltMax, int mode, double pan, double tilt,
+                                   double fov)
+{
+    if (!image.IsOk())
+        return true;
+    m_image = image;
+    m_tiltCanvas->SetImage(&m_image);
+    m_tiltCanvas->SetTiltLines(tiltMin, tiltMax);
+    m_mode = mode;
+    StoreView(pan, tilt, fov);
+    return true;
+}
+
+void vctPathTrendSettingsDlg::GetTiltRange(double& tiltMin, double& tiltMax) const
+{
+    m_tiltCanvas->GetTiltLines(tiltMin, tiltMax);
+}
+
+wxString vctPathTrendSettingsDlg::GetValueText(int which) const
+{
+    return m_values[std::clamp(which, 0, 2)]->GetLabel();
+}
+
+void vctPathTrendSettingsDlg::StoreView(double pan, double tilt, double fov)
+{
+    m_view.pan = pan;
+    m_view.tilt = tilt;
+    m_view.fov = std::clamp(fov, PLAYER_FOV_MIN, PLAYER_FOV_MAX);
+    const double shown[3] = {m_view.pan, m_view.tilt, m_view.fov};
+    for (int i = 0; i < 3; ++i)
+        m_values[i]->SetLabel(wxString::Format("%d", static_cast<int>(shown[i])));
+}
+
+void vctPathTrendSettingsDlg::OnTiltChanged(vctTiltMinMaxChangedEvent& event)
+{
+    StoreView(0, 0, FovOfTiltBand(event.bottomRow, event.topRow, m_image.GetWidth()));
+}
+
+void vctPathTrendSettingsDlg::OnPageChanged(wxBookCtrlEvent& event)
+{
+    if (event.GetOldSelection() == PAGE_TILT && event.GetSelection() == PAGE_INITIAL)
+        EnterInitialPage();
+    else if (event.GetOldSelection() == PAGE_INITIAL && event.GetSelection() == PAGE_TILT)
+        LeaveInitialPage();
+    event.Skip();
+}
+
+void vctPathTrendSettingsDlg::EnterInitialPage()
+{
+    if (!m_image.IsOk())
+        return;
+    double bottom = 0, top = 0;
+    m_tiltCanvas->GetTiltLines(bottom, top);
+    const int topRow = static_cast<int>(top);
+    const int bottomRow = static_cast<int>(bottom);
+    const bool band = topRow != 0 || bottomRow != m_image.GetHeight();
+    if (band && bottomRow > topRow)
+        m_preview->LoadPanorama(m_image, topRow, bottomRow - topRow);
+    else
+        m_preview->LoadPanorama(m_image);
+    m_preview->EnforceLimits(band || m_mode == 3);
+    m_preview->ShowView(m_view.pan, -m_view.tilt, m_view.fov);
+}
+
+void vctPathTrendSettingsDlg::LeaveInitialPage()
+{
+    m_preview->ClearPanorama();
+    long values[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        m_values[i]->GetLabel().ToLong(&values[i]);
+    StoreView(values[0], values[1], values[2]);
+}
+
+void vctPathTrendSettingsDlg::OnViewChanged(PanoGLView::vctUpdataTextEvent& event)
+{
+    StoreView(event.pan, event.tilt, event.fov);
+}
+
+void vctPathTrendSettingsDlg::OnStrip(vctPlayCtrlCustomButtonEvent& event)
+{
+    const bool pressed = event.GetState() == vctBUTTON_STATE_PRESSED;
+    StripMotion motion;
+    if (StripMotionOf(event.GetButtonId(), motion))
+    {
+        if (pressed)
+            m_preview->StripMotionPressed(motion);
+        else
+            m_preview->StripMotionReleased();
+    }
+    else if (event.GetButtonId() == vctID_PLAY_RESET)
+    {
+        if (pressed)
+            m_preview->StripResetPressed();
+        else
+            m_preview->StripResetReleased();
+    }
+    m_preview->SetFocus();
+}
+
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama)
+{
+    const vctSkin* skin = GetProjectSkin();
+    const vctMap* map = path.GetMap();
+    int tiltMin = static_cast<int>(path.TiltMin);
+    int tiltMax = static_cast<int>(path.TiltMax);
+    const int mode = WalkthroughDirectionMode(map ? map->PanoType : PANO_TYPE_CYLINDRICAL, tiltMin, tiltMax,
+                                              firstPanorama.GetHeight());
+    NormaliseTiltRows(tiltMin, tiltMax, firstPanorama.GetHeight());
+
+    vctPathTrendSettingsDlg dialog(parent, wxID_ANY, _("Walkthrough Direction Settings"),
+                                   DirectionPreviewSize(skin ? skin->GetSceneViewerSize() : wxSize()));
+    dialog.Init(firstPanorama, tiltMin, tiltMax, mode, path.PanInit, path.TiltInit, path.FovInit);
+    dialog.CentreOnScreen();
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    dialog.GetTiltRange(path.TiltMin, path.TiltMax);
+    const ViewAngles view = dialog.GetInitialView();
+    path.PanInit = view.pan;
+    path.TiltInit = view.tilt;
+    path.FovInit = view.fov;
+    return true;
+}
+
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path)
+{
+    const vctPoint* first = path.GetPoint(0);
+    wxImage image;
+    if (first)
+    {
+        wxLogNull quiet;
+        image.LoadFile(first->GetFilePath());
+    }
+    if (!image.IsOk())
+    {
+        VctLogMessage("can not load the first image in this path");
+        ShowUserMessage(wxString::Format(_("The panorama of the first scene of this path cannot be read:\n%s"),
+                                         first ? first->GetFilePath() : wxString()),
+                        wxOK | wxICON_INFORMATION, UserMessageTitle(), parent);
+        return false;
+    }
+    return RunWalkthroughDirectionDialog(parent, path, image);
+}

@@ -1,0 +1,94 @@
+// The walkthrough direction settings of a path: its tilt limits, dragged as two lines over
+// the flat panorama of its first scene, and its initial view, set by looking around in a
+// panorama view of the band between those lines.
+#pragma once
+
+#include "model/DataObject.h"
+
+#include <wx/dialog.h>
+#include <wx/image.h>
+
+class wxNotebook;
+class wxBookCtrlEvent;
+class wxStaticText;
+class vctPath;
+class vctPlayCtrlCustomButtonEvent;
+class vctTiltMinMaxChangedEvent;
+class PlayCtrl;
+
+namespace Component
+{
+class PanoTiltEditCanvasCtrl;
+}
+namespace PanoGLView
+{
+class panoInteractiveCanvas;
+class vctUpdataTextEvent;
+}
+
+// The field of view the player accepts.
+constexpr double PLAYER_FOV_MIN = 10.0;
+constexpr double PLAYER_FOV_MAX = 150.0;
+
+// Mode 1: a spherical panorama without tilt limits; mode 3: any other.
+int WalkthroughDirectionMode(int panoType, int tiltMin, int tiltMax, int imageHeight);
+// Field of view that shows a band of |rowA - rowB| rows of a panorama imageWidth wide.
+double FovOfTiltBand(double rowA, double rowB, int imageWidth);
+// Tilt limit rows that make a band the canvas can edit: inside the image, the lower at
+// least the canvas's minimum gap below the upper; anything else becomes the whole image.
+void NormaliseTiltRows(int& tiltMin, int& tiltMax, int imageHeight);
+// Preview size for a skin's panorama viewer size, scaled into 320 x 240.
+wxSize DirectionPreviewSize(const wxSize& viewerSize);
+
+class vctPathTrendSettingsDlg : public wxDialog
+{
+public:
+    static constexpr int ID_NOTEBOOK = 6065;
+    static constexpr int ID_PLAYCTRL = 6102;
+    enum Page
+    {
+        PAGE_TILT = 0,
+        PAGE_INITIAL = 1
+    };
+
+    vctPathTrendSettingsDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxSize& previewSize,
+                            const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(640, 480),
+                            long style = wxDEFAULT_DIALOG_STYLE);
+
+    // Keeps the image (its pixels are shared) and shows it with the two limit rows; mode,
+    // pan, tilt (positive up) and fov as stored. Nothing happens without a valid image.
+    bool Init(const wxImage& image, int tiltMin, int tiltMax, int mode, double pan, double tilt, double fov);
+    void GetTiltRange(double& tiltMin, double& tiltMax) const;
+    ViewAngles GetInitialView() const { return m_view; }
+
+    wxNotebook* GetNotebook() const { return m_notebook; }
+    Component::PanoTiltEditCanvasCtrl* GetTiltCanvas() const { return m_tiltCanvas; }
+    PanoGLView::panoInteractiveCanvas* GetPreview() const { return m_preview; }
+    // The three value labels: pan, tilt, fov.
+    wxString GetValueText(int which) const;
+
+private:
+    void OnTiltChanged(vctTiltMinMaxChangedEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnViewChanged(PanoGLView::vctUpdataTextEvent& event);
+    void OnStrip(vctPlayCtrlCustomButtonEvent& event);
+    // The view's field of view into the player's range; the labels show the result.
+    void StoreView(double pan, double tilt, double fov);
+    void EnterInitialPage();
+    void LeaveInitialPage();
+
+    wxNotebook* m_notebook = nullptr;
+    Component::PanoTiltEditCanvasCtrl* m_tiltCanvas = nullptr;
+    PanoGLView::panoInteractiveCanvas* m_preview = nullptr;
+    wxStaticText* m_values[3] = {nullptr, nullptr, nullptr};
+    wxImage m_image;
+    int m_mode = 3;
+    ViewAngles m_view;
+};
+
+// Runs the dialog for `path` on `firstPanorama`, the picture of its first scene, and, on
+// OK, stores the tilt limits and the initial view in the path. False on Cancel.
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama);
+// The same, reading the first scene's panorama itself. False without showing the dialog
+// when the path has no scene or the panorama cannot be read (logged and told the author).
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path);

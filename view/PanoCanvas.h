@@ -1,0 +1,72 @@
+// The panorama view's window: a GL canvas with its own context that holds the camera,
+// hands the drawing to PanoRenderer and converts window points to sphere directions.
+#pragma once
+
+#include "view/PanoMath.h"
+#include "view/PanoRenderer.h"
+
+#include <wx/glcanvas.h>
+#include <wx/image.h>
+
+#include <memory>
+
+namespace PanoGLView
+{
+class panoCanvas : public wxGLCanvas
+{
+public:
+    panoCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize);
+    ~panoCanvas() override;
+
+    // False when no GL context could be made for the canvas (the reason is logged); the
+    // canvas then shows a message instead of the panorama.
+    bool IsGLReady() const { return m_glReady; }
+    // The window has been painted once, so its GL drawable exists; before that no GL
+    // call can reach it and texture uploads wait.
+    bool HasDrawable() const { return m_exposed; }
+
+    // Replaces the textures. The image's pixels are shared, not copied, until the tiles
+    // are filled: those a frame shows at once, the others when the program is idle.
+    // While the canvas is not on screen yet everything waits for its first frame.
+    void BuildTextures(const wxImage& image, const wxRect& area);
+    // Deletes the textures; frames are black.
+    void ClearPanorama();
+    bool IsLoaded() const { return m_renderer.IsLoaded() || m_pending.IsOk(); }
+
+    void SetView(double pan, double tilt, double fov);
+    Direction ScreenToSphere(int x, int y, double dPan = 0, double dTilt = 0, double dFov = 0) const;
+
+    // Draws one frame into the back buffer; false when the context cannot be made current.
+    bool DrawFrame();
+    // Draws one frame and shows it.
+    void Render();
+
+    const PanoCamera& Camera() const { return m_camera; }
+    const PanoRenderer& Renderer() const { return m_renderer; }
+    const AngleRange& Extent() const { return m_extent; }
+
+protected:
+    bool MakeCurrent();
+    void UploadPending();
+    // The client size changed.
+    virtual void Resized(int width, int height);
+
+    PanoCamera m_camera;
+    AngleRange m_extent = AngleRange::Sphere();
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void PaintUnavailable(wxDC& dc);
+
+    std::unique_ptr<wxGLContext> m_context;
+    bool m_glReady = false;
+    bool m_exposed = false;
+    PanoRenderer m_renderer;
+    wxImage m_pending; // shares the owner's pixels until the first frame uploads them
+    wxRect m_pendingArea;
+};
+}
