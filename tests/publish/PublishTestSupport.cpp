@@ -208,7 +208,8 @@ wxString TourDifferences(const wxString& first, const wxString& second)
         differences += "the folders hold different items\n";
     for (const auto& [name, bytes] : firstFiles)
     {
-        if (name == IMAGE_ARCHIVE_FILE || name == PLAYER_CONFIG_FILE)
+        // The archive and the configuration, and their script copies, are compared below.
+        if (name.StartsWith(IMAGE_ARCHIVE_FILE) || name.StartsWith(PLAYER_CONFIG_FILE))
             continue;
         if (secondFiles.count(name) && secondFiles[name] != bytes)
             differences += name + " differs\n";
