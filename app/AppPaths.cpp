@@ -99,6 +99,17 @@ wxString GetPrivateTempFolder()
     return EnsurePrivateFolder(folder) ? folder : wxString();
 }
 
+wxString MakePrivateRunFolder(const wxString& prefix)
+{
+    const wxString privateTemp = GetPrivateTempFolder();
+    if (privateTemp.empty())
+        return wxString();
+    wxCharBuffer pattern = Join(privateTemp, prefix + "-XXXXXX").fn_str();
+    if (!pattern || !mkdtemp(pattern.data()))
+        return wxString();
+    return wxString(pattern.data(), *wxConvFileName);
+}
+
 wxString GetPrivateRuntimeFolder()
 {
     const wxString runtime = EnvFolder("XDG_RUNTIME_DIR");

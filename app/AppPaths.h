@@ -31,6 +31,10 @@ wxString GetSystemTempFolder();
 // user. Empty when it cannot be made safe (for example another user planted it).
 wxString GetPrivateTempFolder();
 
+// A new folder "<prefix>-XXXXXX" of the private temporary folder for one run, so that
+// runs side by side never share one (mode 0700). Empty when it cannot be made.
+wxString MakePrivateRunFolder(const wxString& prefix);
+
 // Per-user folder for the single-instance lock and socket, accessible only by the user.
 wxString GetPrivateRuntimeFolder();
 

@@ -1,4 +1,5 @@
 #include "app/Vistacraft.h"
+#include "browser/BrowserHost.h"
 #include "publish/CommandLinePublish.h"
 
 int main(int argc, char** argv)
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     const int early = CheckCommandLine(argc, argv);
     if (early >= 0)
         return early;
+    vctBrowserHost::PrepareProcess();
     wxApp::SetInstance(new Vistacraft);
     return wxEntry(argc, argv);
 }

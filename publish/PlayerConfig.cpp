@@ -236,6 +236,21 @@ wxString ResolveProjectFile(const wxString& path, const wxString& projectFolder)
     return AppPaths::Join(projectFolder, native);
 }
 
+std::vector<const vctHotspot*> SceneLinksLeftOut(const vctMap& map, const std::vector<int>& pathOrder)
+{
+    std::vector<const vctHotspot*> links;
+    for (const PublishedPath& published : PublishedPaths(map, pathOrder))
+        for (const auto& scene : published.path->GetPoints())
+            for (const auto& hotspot : scene->GetHotspots())
+            {
+                const LinkDetail& link = hotspot->GetLinkDetail();
+                if (link.LinkToType == LINK_TO_SCENE && map.FindPathByIndex(link.DestPathIndex)
+                    && std::find(pathOrder.begin(), pathOrder.end(), link.DestPathIndex) == pathOrder.end())
+                    links.push_back(hotspot.get());
+            }
+    return links;
+}
+
 std::vector<PublishedPath> PublishedPaths(const vctMap& map, const std::vector<int>& pathOrder)
 {
     std::vector<PublishedPath> paths;
@@ -407,6 +422,11 @@ wxString vctPlayerConfig::SceneLinkCommand(const LinkDetail& link) const
     if (!path)
     {
         VctLogMessage(wxString::Format("path not founded. The Index is: %d", link.DestPathIndex));
+        return wxString();
+    }
+    if (m_pathOrder && std::find(m_pathOrder->begin(), m_pathOrder->end(), path->GetIndex()) == m_pathOrder->end())
+    {
+        VctLogMessage("scene link to a path that is not published is disabled: " + path->GetName());
         return wxString();
     }
     const vctPoint* point = path->FindPointById(link.DestSceneID);

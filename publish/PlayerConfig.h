@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <vector>
 
 class vctHotspot;
@@ -84,6 +85,10 @@ struct PublishedPath
 // The paths of `pathOrder` (Index values) that exist, in that order, each once.
 std::vector<PublishedPath> PublishedPaths(const vctMap& map, const std::vector<int>& pathOrder);
 
+// Hotspots of the published paths whose scene link leads to an existing path that
+// `pathOrder` leaves out: the player would have no video for it. The run disables them.
+std::vector<const vctHotspot*> SceneLinksLeftOut(const vctMap& map, const std::vector<int>& pathOrder);
+
 // Full paths of the files for images.bin, in the order added, each once.
 class vctPackList
 {
@@ -130,6 +135,8 @@ public:
     // Names in the output folder that belong to the tour itself (page, player files,
     // config.bin ...): a web link's file of such a name is published as an address.
     void ReserveOutputNames(const wxArrayString& names) { m_reservedNames = names; }
+    // The paths published (Index values): a scene link to any other gets no command.
+    void SetPathOrder(const std::vector<int>& pathOrder) { m_pathOrder = pathOrder; }
 
     void WriteSystem(const PlayerSystemValues& values);
     // The walk line of `path` (web: of its chunk `chunk`), with the time stamps its video
@@ -173,6 +180,7 @@ private:
     wxArrayString m_copiedFiles;
     wxArrayString m_failures;
     wxArrayString m_reservedNames;
+    std::optional<std::vector<int>> m_pathOrder; // every path while not set
     XmlDocument m_document;
     XmlElement m_root;
     XmlElement m_system;

@@ -13,6 +13,7 @@
 #include "publish/Scrambler.h"
 #include "publish/ScriptCopies.h"
 #include "publish/WalkVideo.h"
+#include "publish/WalkVideoCache.h"
 
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -190,15 +191,22 @@ vctPublishJob::vctPublishJob(vctMap* map, const wxString& name, const wxString& 
     wxLogNull quiet; // a folder that cannot be made is reported when a run starts
     if (IsPlainName(m_name) && !wxDirExists(m_outputFolder))
         wxMkdir(m_outputFolder, 0777);
-    const wxString privateTemp = AppPaths::GetPrivateTempFolder();
-    if (!privateTemp.empty())
-    {
-        m_tempFolder = AppPaths::Join(privateTemp, PUBLISH_TEMP_FOLDER);
-        AppPaths::EnsurePrivateFolder(m_tempFolder);
-    }
+    // A folder of this run only: a preview beside a publish never shares it.
+    m_tempFolder = AppPaths::MakePrivateRunFolder(PUBLISH_TEMP_FOLDER);
+    if (!map->GetProjectFile().empty())
+        m_videoCache = std::make_unique<vctWalkVideoCache>(map->GetProjectFile());
 }
 
-vctPublishJob::~vctPublishJob() = default;
+void vctPublishJob::SetVideoCache(std::unique_ptr<vctWalkVideoCache> cache)
+{
+    m_videoCache = std::move(cache);
+}
+
+vctPublishJob::~vctPublishJob()
+{
+    if (!m_tempFolder.empty() && wxDirExists(m_tempFolder))
+        FolderRemove(m_tempFolder);
+}
 
 wxString vctPublishJob::GetPagePath() const
 {
@@ -301,6 +309,7 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     packList.Add(m_map->GetFilePath());
     vctPlayerConfig config(*m_map, PlayerVariant::Local, m_outputFolder, m_tempFolder, packList);
     config.ReserveOutputNames(ReservedOutputNames(options));
+    config.SetPathOrder(options.pathOrder);
     config.WriteSystem(SystemValues(options, m_isPublish));
     if (!Progress(overall, 2))
         return false;
@@ -364,6 +373,7 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
     vctPackList packList;
     vctPlayerConfig config(*m_map, PlayerVariant::Web, m_outputFolder, m_tempFolder, packList);
     config.ReserveOutputNames(ReservedOutputNames(options));
+    config.SetPathOrder(options.pathOrder);
     config.WriteSystem(SystemValues(options, m_isPublish));
     if (options.createAutoRun)
         WriteAutoRun(m_outputFolder, m_name);
@@ -457,8 +467,8 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
     const wxString video = m_outputFolder + pathName + wxFILE_SEP_PATH + videoName;
     ProgbarSetter progress(&sink, _("Publishing..."), progressMin, progressMax);
     wxString timeStamps;
-    const bool encoded = EncodeWalkVideo(&progress, sceneFiles, video, m_map->ProjectSceneWidth,
-                                         m_map->ProjectSceneHeight, timeStamps);
+    const bool encoded = EncodeWalkVideoCached(m_videoCache.get(), &progress, sceneFiles, video,
+                                               m_map->ProjectSceneWidth, m_map->ProjectSceneHeight, timeStamps);
     if (wxFileExists(video))
         NoteWritten(pathName + "/" + videoName);
     if (!encoded)

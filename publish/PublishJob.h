@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 class vctMap;
@@ -16,6 +17,7 @@ class vctPackList;
 class vctPlayerConfig;
 class vctProgressSink;
 class vctSkin;
+class vctWalkVideoCache;
 class ProgbarSetter;
 enum class PlayerVariant;
 
@@ -31,7 +33,8 @@ extern const char* const IMAGE_ARCHIVE_FILE;     // "images.bin"
 extern const char* const PLAYER_CONFIG_FILE;     // "config.bin"
 extern const char* const AUTORUN_FILE;           // "autorun.inf"
 extern const char* const SOUND_OUTPUT_FOLDER;    // "Sound"
-// Folder inside the per-user temporary folder that holds the run's own pictures.
+// Name of the run's own folder (made new for each run inside the per-user temporary
+// folder, removed at its end) that holds the run's own pictures.
 extern const char* const PUBLISH_TEMP_FOLDER;    // "vctTempDir"
 // Folder in the user's documents folder that receives tours by default.
 extern const char* const DEFAULT_PUBLISH_FOLDER_NAME; // "Vistacraft Tours"
@@ -78,7 +81,7 @@ wxString PublishOutputFolder(const wxString& folder, const wxString& name);
 class vctPublishJob
 {
 public:
-    // Creates the output folder (one level) and the temporary folder when missing. `name`
+    // Creates the output folder (one level) when missing and a temporary folder of its own. `name`
     // names the output folder and the page; one that could leave `folder` is refused when
     // a run starts. isPublish: 1 publishing, 0 the preview.
     vctPublishJob(vctMap* map, const wxString& name, const wxString& folder, int isPublish);
@@ -86,6 +89,11 @@ public:
 
     vctPublishJob(const vctPublishJob&) = delete;
     vctPublishJob& operator=(const vctPublishJob&) = delete;
+
+    // Walk videos come from and go to `cache`; by default the cache of the map's project
+    // file, none for a project never saved. nullptr encodes every video.
+    void SetVideoCache(std::unique_ptr<vctWalkVideoCache> cache);
+    vctWalkVideoCache* GetVideoCache() const { return m_videoCache.get(); }
 
     // Progress goes to `sink` (not owned): the window layer passes the progress dialog,
     // the command line its printed lines; without one nothing is reported.
@@ -151,4 +159,5 @@ private:
     wxString m_projectFolder;
     vctProgressSink* m_sink = nullptr; // not owned
     wxArrayString m_written;
+    std::unique_ptr<vctWalkVideoCache> m_videoCache;
 };

@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "model/Map.h"
 #include "model/Path.h"
+#include "publish/PublishJob.h"
 #include "publish/Scrambler.h"
 #include "tools/sampledata/SampleImages.h"
 
@@ -193,5 +194,46 @@ wxString TextAt(const XmlElement& from, const char* path)
     while (parts.HasMoreTokens())
         element = element.Child(parts.GetNextToken().utf8_str());
     return element.Text();
+}
+}
+
+namespace pubtest
+{
+wxString TourDifferences(const wxString& first, const wxString& second)
+{
+    wxString differences;
+    auto firstFiles = Snapshot(first);
+    auto secondFiles = Snapshot(second);
+    if (ListTree(first) != ListTree(second))
+        differences += "the folders hold different items\n";
+    for (const auto& [name, bytes] : firstFiles)
+    {
+        // The archive and the configuration, and their script copies, are compared below.
+        if (name.StartsWith(IMAGE_ARCHIVE_FILE) || name.StartsWith(PLAYER_CONFIG_FILE))
+            continue;
+        if (secondFiles.count(name) && secondFiles[name] != bytes)
+            differences += name + " differs\n";
+    }
+
+    const auto firstArchive = ReadArchive(AppPaths::Join(first, IMAGE_ARCHIVE_FILE));
+    const auto secondArchive = ReadArchive(AppPaths::Join(second, IMAGE_ARCHIVE_FILE));
+    bool sameArchive = firstArchive.size() == secondArchive.size();
+    for (size_t i = 0; sameArchive && i < firstArchive.size(); ++i)
+        sameArchive = firstArchive[i].name == secondArchive[i].name && firstArchive[i].data == secondArchive[i].data;
+    if (!sameArchive)
+        differences += wxString(IMAGE_ARCHIVE_FILE) + " differs\n";
+
+    // The configuration names the output folder once, as "<folder>/".
+    const auto folderText = [](const wxString& folder) {
+        return std::string(wxFileName::DirName(folder).GetPathWithSep().utf8_str());
+    };
+    std::string firstConfig = UnscrambleConfig(AppPaths::Join(first, PLAYER_CONFIG_FILE));
+    const std::string secondConfig = UnscrambleConfig(AppPaths::Join(second, PLAYER_CONFIG_FILE));
+    const size_t at = firstConfig.find(folderText(first));
+    if (at != std::string::npos)
+        firstConfig.replace(at, folderText(first).size(), folderText(second));
+    if (firstConfig != secondConfig)
+        differences += wxString(PLAYER_CONFIG_FILE) + " differs\n";
+    return differences;
 }
 }

@@ -70,6 +70,11 @@ std::set<wxString> ListTree(const wxString& folder);
 // Every file under `folder` with its bytes.
 std::map<wxString, std::string> Snapshot(const wxString& folder);
 
+// What differs between two published tours, one line per difference; empty when they are
+// the same. The archive's entries are compared without the time they were packed, and the
+// configuration without the output folder it names.
+wxString TourDifferences(const wxString& first, const wxString& second);
+
 // Text of the first element on the "/"-separated path below `from`.
 wxString TextAt(const XmlElement& from, const char* path);
 

@@ -9,6 +9,7 @@
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
 #include "ui/frame/FrameArt.h"
+#include "ui/frame/FrameCommands.h"
 #include "ui/panels/MapPropertyPnl.h"
 #include "ui/panels/PathPropertyPnl.h"
 #include "ui/panels/PointPropertyPnl.h"

@@ -1,0 +1,274 @@
+#include "publish/WalkVideoCache.h"
+
+#include "app/AppPaths.h"
+#include "app/RuntimeLog.h"
+#include "publish/WalkVideo.h"
+#include "app/Progress.h"
+
+#include <wx/dir.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/mem.h>
+#include <libavutil/sha.h>
+}
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Raised whenever the way a walk video is made changes outside the encoder libraries.
+const char* const CACHE_FORMAT = "vistacraft walk video 1";
+const char* const VIDEO_EXTENSION = ".flv";
+const char* const STAMPS_EXTENSION = ".stamps";
+
+class Sha256
+{
+public:
+    Sha256() : m_context(av_sha_alloc())
+    {
+        if (m_context)
+            av_sha_init(m_context.get(), 256);
+    }
+    bool IsOk() const { return m_context != nullptr; }
+    void Add(const void* data, size_t size)
+    {
+        av_sha_update(m_context.get(), static_cast<const uint8_t*>(data), static_cast<unsigned int>(size));
+    }
+    void Add(const wxString& text)
+    {
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        Add(utf8.data(), utf8.length() + 1); // with the terminator, so texts cannot run together
+    }
+    wxString Hex()
+    {
+        uint8_t digest[32];
+        av_sha_final(m_context.get(), digest);
+        wxString hex;
+        for (uint8_t byte : digest)
+            hex += wxString::Format("%02x", byte);
+        return hex;
+    }
+
+private:
+    struct Free
+    {
+        void operator()(AVSHA* context) const { av_free(context); }
+    };
+    std::unique_ptr<AVSHA, Free> m_context;
+};
+
+bool AddFileBytes(Sha256& sha, const wxString& path)
+{
+    wxLogNull quiet; // a scene that cannot be read is reported when it is encoded
+    wxFile file;
+    if (!file.Open(path))
+        return false;
+    const wxFileOffset length = file.Length();
+    sha.Add(wxString::Format("%lld", static_cast<long long>(length)));
+    std::vector<char> buffer(1 << 20);
+    for (;;)
+    {
+        const ssize_t read = file.Read(buffer.data(), buffer.size());
+        if (read == wxInvalidOffset)
+            return false;
+        if (read == 0)
+            return true;
+        sha.Add(buffer.data(), read);
+    }
+}
+
+// Creates `folder` and its missing parents, each level private to the user.
+bool MakePrivateFolders(const wxString& folder)
+{
+    const wxFileName name = wxFileName::DirName(folder);
+    wxFileName level(name.GetVolume() + wxFILE_SEP_PATH, wxEmptyString);
+    for (const wxString& part : name.GetDirs())
+    {
+        level.AppendDir(part);
+        if (!wxDirExists(level.GetPath()) && !AppPaths::EnsurePrivateFolder(level.GetPath()))
+            return false;
+    }
+    return AppPaths::EnsurePrivateFolder(folder);
+}
+
+// Writes `path` through a temporary name beside it, so that no reader sees half a file.
+bool CopyInto(const wxString& source, const wxString& path)
+{
+    wxLogNull quiet; // callers log
+    const wxString partial = path + wxString::Format(".part%lu", wxGetProcessId());
+    if (!wxCopyFile(source, partial, true) || !wxRenameFile(partial, path, true))
+    {
+        wxRemoveFile(partial);
+        return false;
+    }
+    return true;
+}
+
+bool WriteInto(const wxString& text, const wxString& path)
+{
+    wxLogNull quiet; // callers log
+    const wxString partial = path + wxString::Format(".part%lu", wxGetProcessId());
+    wxFile file;
+    if (!file.Create(partial, true, wxS_IRUSR | wxS_IWUSR) || !file.Write(text, wxConvUTF8) || !file.Close()
+        || !wxRenameFile(partial, path, true))
+    {
+        wxRemoveFile(partial);
+        return false;
+    }
+    return true;
+}
+
+void Touch(const wxString& path)
+{
+    wxFileName(path).Touch();
+}
+}
+
+vctWalkVideoCache::vctWalkVideoCache(const wxString& projectFile, const wxString& root, std::uint64_t capBytes)
+    : m_root(root.empty() ? DefaultRoot() : root), m_capBytes(capBytes)
+{
+    if (projectFile.empty() || m_root.empty())
+        return;
+    wxFileName project(projectFile);
+    project.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    Sha256 name;
+    if (!name.IsOk())
+        return;
+    name.Add(project.GetFullPath());
+    const wxString folder = AppPaths::Join(m_root, name.Hex().Left(32));
+    if (MakePrivateFolders(folder))
+        m_folder = folder;
+    else
+        VctLogMessage("walk video cache not usable: " + folder);
+}
+
+wxString vctWalkVideoCache::DefaultRoot()
+{
+    const wxString cache = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache);
+    return cache.empty() ? wxString() : AppPaths::Join(AppPaths::Join(cache, "vistacraft"), "walk-videos");
+}
+
+wxString vctWalkVideoCache::Key(const wxArrayString& sceneFiles, int width, int height)
+{
+    Sha256 sha;
+    if (!sha.IsOk())
+        return wxString();
+    const FFmpegVideoParam param = WalkVideoParam(width, height);
+    sha.Add(CACHE_FORMAT);
+    sha.Add(wxString::Format("%d %d %d %d %d %u %u", param.width, param.height, static_cast<int>(param.pixelFormat),
+                             param.bitRate, param.frameRate, avcodec_version(), avformat_version()));
+    sha.Add(wxString::FromUTF8(param.videoCodecName));
+    for (const auto& [option, value] : param.codecOptions)
+        sha.Add(wxString::FromUTF8(option + "=" + value));
+    sha.Add(wxString::FromUTF8(avcodec_configuration()));
+    for (const wxString& scene : sceneFiles)
+    {
+        if (!AddFileBytes(sha, scene))
+            return wxString();
+    }
+    return sha.Hex();
+}
+
+bool vctWalkVideoCache::Fetch(const wxString& key, const wxString& videoPath, wxString& timeStamps)
+{
+    if (!IsUsable() || key.empty())
+        return false;
+    const wxString video = AppPaths::Join(m_folder, key + VIDEO_EXTENSION);
+    const wxString stamps = AppPaths::Join(m_folder, key + STAMPS_EXTENSION);
+    wxString stored;
+    bool found = false;
+    if (wxFileExists(video) && wxFileExists(stamps))
+    {
+        wxLogNull quiet; // a broken entry is a miss
+        wxFile file(stamps);
+        // The first line is the video's size: a damaged entry is not used.
+        found = file.IsOpened() && file.ReadAll(&stored, wxConvUTF8)
+                && stored.BeforeFirst('\n') == wxString::Format("%llu", wxFileName::GetSize(video).GetValue());
+    }
+    const wxString folder = wxFileName(videoPath).GetPath();
+    if (found && !wxDirExists(folder))
+    {
+        wxLogNull quiet; // judged below
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    }
+    if (!found || !CopyInto(video, videoPath))
+    {
+        ++m_misses;
+        return false;
+    }
+    Touch(video);
+    Touch(stamps);
+    timeStamps += stored.AfterFirst('\n');
+    ++m_hits;
+    return true;
+}
+
+void vctWalkVideoCache::Store(const wxString& key, const wxString& videoPath, const wxString& timeStamps)
+{
+    if (!IsUsable() || key.empty())
+        return;
+    const wxString video = AppPaths::Join(m_folder, key + VIDEO_EXTENSION);
+    const wxString stamps = AppPaths::Join(m_folder, key + STAMPS_EXTENSION);
+    const wxString size = wxString::Format("%llu", wxFileName::GetSize(videoPath).GetValue());
+    if (!CopyInto(videoPath, video) || !WriteInto(size + "\n" + timeStamps, stamps))
+    {
+        VctLogMessage("walk video not kept in the cache: " + videoPath);
+        return;
+    }
+    Trim();
+}
+
+void vctWalkVideoCache::Trim()
+{
+    struct Entry
+    {
+        wxString video;
+        time_t used;
+        std::uint64_t bytes;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t total = 0;
+    wxArrayString videos;
+    wxDir::GetAllFiles(m_root, &videos, wxString("*") + VIDEO_EXTENSION, wxDIR_FILES | wxDIR_DIRS);
+    for (const wxString& video : videos)
+    {
+        const std::uint64_t bytes = wxFileName::GetSize(video).GetValue();
+        entries.push_back({video, wxFileName(video).GetModificationTime().GetTicks(), bytes});
+        total += bytes;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    wxLogNull quiet; // an entry another run removed first is gone all the same
+    for (const Entry& entry : entries)
+    {
+        if (total <= m_capBytes)
+            break;
+        wxRemoveFile(entry.video);
+        wxRemoveFile(wxFileName(entry.video).GetPathWithSep() + wxFileName(entry.video).GetName() + STAMPS_EXTENSION);
+        total -= entry.bytes;
+    }
+}
+
+bool EncodeWalkVideoCached(vctWalkVideoCache* cache, ProgbarSetter* progress, const wxArrayString& sceneFiles,
+                           const wxString& videoPath, int width, int height, wxString& timeStamps)
+{
+    const wxString key = cache ? vctWalkVideoCache::Key(sceneFiles, width, height) : wxString();
+    if (cache && cache->Fetch(key, videoPath, timeStamps))
+        return !progress || progress->SetPos(100);
+    wxString made;
+    if (!EncodeWalkVideo(progress, sceneFiles, videoPath, width, height, made))
+        return false;
+    timeStamps += made;
+    if (cache)
+        cache->Store(key, videoPath, made);
+    return true;
+}
