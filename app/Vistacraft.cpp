@@ -1,16 +1,17 @@
 #include "app/Vistacraft.h"
 
 #include "app/AppPaths.h"
-#include "app/Translations.h"
 #include "app/Config.h"
 #include "app/RuntimeLog.h"
 #include "app/SingleInstance.h"
+#include "app/Translations.h"
 #include "app/UserMessage.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
+#include "publish/CommandLinePublish.h"
 #include "ui/dialogs/EditorDialogs.h"
 #include "ui/dialogs/WizardDialog.h"
 #include "ui/frame/AboutSplashWnd.h"
@@ -72,6 +73,7 @@ int CheckCommandLine(int argc, char** argv)
         return -1;
     FILE* const out = parsed == -1 ? stdout : stderr;
     fputs(parser.GetUsageString().utf8_str(), out);
+    fputs(("\n" + CommandLinePublishUsage()).utf8_str(), out);
     fflush(out);
     return parsed == -1 ? 0 : 2;
 }

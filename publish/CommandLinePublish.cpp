@@ -83,9 +83,7 @@ struct Arguments
     bool web = false;
 };
 
-// 0 with `arguments` filled, -1 after the help, else the exit code (the parser printed
-// the usage).
-int ParseArguments(int argc, char** argv, Arguments& arguments)
+const wxCmdLineEntryDesc* PublishOptions()
 {
     static const wxCmdLineEntryDesc description[] = {
         {wxCMD_LINE_SWITCH, "h", "help", "show this help", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
@@ -99,7 +97,14 @@ int ParseArguments(int argc, char** argv, Arguments& arguments)
          wxCMD_LINE_VAL_NONE, 0},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
-    wxCmdLineParser parser(description, argc, argv);
+    return description;
+}
+
+// 0 with `arguments` filled, -1 after the help, else the exit code (the parser printed
+// the usage).
+int ParseArguments(int argc, char** argv, Arguments& arguments)
+{
+    wxCmdLineParser parser(PublishOptions(), argc, argv);
     const int parsed = parser.Parse(true);
     if (parsed == -1)
         return -1;
@@ -262,4 +267,11 @@ int RunCommandLinePublish(int argc, char** argv)
     if (log)
         log->TearDown();
     return result;
+}
+
+wxString CommandLinePublishUsage()
+{
+    wxCmdLineParser parser(PublishOptions(), 0, static_cast<char**>(nullptr));
+    parser.SetLogo("vistacraft --publish PROJECT.vct [options]: publish without a window\n");
+    return parser.GetUsageString();
 }

@@ -27,3 +27,6 @@ bool IsCommandLinePublish(int argc, char** argv);
 // Runs command-line publishing and returns the process exit code: 0 published, 1 the
 // run failed (a one-line reason on stderr), 2 the arguments are wrong.
 int RunCommandLinePublish(int argc, char** argv);
+
+// The usage of command-line publishing, one line per option.
+wxString CommandLinePublishUsage();

@@ -507,7 +507,8 @@ wxString vctPlayerConfig::WebLinkCommand(const LinkDetail& link)
         }
         VctLogMessage("linked file is published as an address, not copied: " + address);
     }
-    if (!address.StartsWith("http://"))
+    // The hotspot editor accepts https and mailto addresses: they keep their scheme.
+    if (!address.StartsWith("http://") && !address.StartsWith("https://") && !address.StartsWith("mailto:"))
         address = "http://" + address;
     return "linkURL(" + address + "," + target + ")";
 }

@@ -325,8 +325,12 @@ TEST(Startup, HelpAndCommandLineErrorsNeedNoDisplay)
         ASSERT_TRUE(outcome.started);
         EXPECT_EQ(outcome.signal, 0) << c.argument << ": " << vcttest::Describe(outcome);
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.argument << ": " << vcttest::Describe(outcome);
-        EXPECT_TRUE((c.onStdout ? outcome.out : outcome.err).Contains("Usage: vistacraft"))
-            << c.argument << ": " << outcome.out << outcome.err;
+        const wxString& usage = c.onStdout ? outcome.out : outcome.err;
+        EXPECT_TRUE(usage.Contains("Usage: vistacraft")) << c.argument << ": " << outcome.out << outcome.err;
+        // Every option, the publishing ones too, on a line of its own.
+        for (const char* option : {"--version", "--verbose", "--publish", "--output", "--name", "--web"})
+            EXPECT_TRUE(usage.Contains(wxString("\n  ") + option) || usage.Contains(wxString(", ") + option))
+                << c.argument << " lacks " << option << ": " << usage;
     }
 }
 

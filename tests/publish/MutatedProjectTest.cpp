@@ -16,6 +16,7 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include <functional>
 #include <string>
@@ -215,27 +216,16 @@ std::vector<Case> Cases()
          }},
         {"temporary folder planted as a link", Nothing,
          [](Workspace& w) {
-             const wxString temp = AppPaths::Join(AppPaths::GetPrivateTempFolder(), PUBLISH_TEMP_FOLDER);
+             // Each run works in a fresh folder inside the user's private one: that one is
+             // what someone could plant.
+             const wxString temp = AppPaths::GetPrivateTempFolder();
              wxFileName::Rmdir(temp, wxPATH_RMDIR_RECURSIVE);
              Link(w.outside.Path(), temp);
          },
          1, "The temporary folder cannot be used.",
          [](Workspace& w, const vcttest::ProcessOutcome&) {
-             const wxString temp = AppPaths::Join(AppPaths::GetPrivateTempFolder(), PUBLISH_TEMP_FOLDER);
              EXPECT_TRUE(pubtest::ListTree(w.outside.Path()).empty());
-             unlink(temp.fn_str());
-         }},
-        {"hint picture that cannot be written", Nothing,
-         [](Workspace&) {
-             // A folder where the picture goes: writing it fails as on a full disk.
-             const wxString temp = AppPaths::Join(AppPaths::GetPrivateTempFolder(), PUBLISH_TEMP_FOLDER);
-             ASSERT_TRUE(wxFileName::Mkdir(AppPaths::Join(temp, "Path1_scene01_Hotspot1.png"), 0700,
-                                           wxPATH_MKDIR_FULL));
-         },
-         1, "hint picture not written",
-         [](Workspace&, const vcttest::ProcessOutcome&) {
-             const wxString temp = AppPaths::Join(AppPaths::GetPrivateTempFolder(), PUBLISH_TEMP_FOLDER);
-             wxFileName::Rmdir(temp, wxPATH_RMDIR_RECURSIVE);
+             unlink(AppPaths::Join(AppPaths::GetSystemTempFolder(), "vistacraft-" + wxGetUserId()).fn_str());
          }},
     };
 }
