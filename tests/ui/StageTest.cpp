@@ -35,24 +35,24 @@ const wxColour PATH_COLOUR(0, 81, 229);
 const wxColour POINT_COLOUR(255, 0, 0);
 const wxSize PLAN_SIZE(1200, 900);
 
-struct PointSpec
+struct PointRow
 {
     double x, y;
     bool anchor;
 };
 
-void AddPath(vctMap& map, const std::vector<PointSpec>& points, bool locked)
+void AddPath(vctMap& map, const std::vector<PointRow>& points, bool locked)
 {
     auto path = std::make_unique<vctPath>(&map);
     path->PathColor = PATH_COLOUR;
     path->PointColor = POINT_COLOUR;
     path->SetWidth(3);
-    for (const PointSpec& spec : points)
+    for (const PointRow& row : points)
     {
         auto point = std::make_unique<vctPoint>(path.get());
-        point->X = spec.x;
-        point->Y = spec.y;
-        point->IsAnchor = spec.anchor;
+        point->X = row.x;
+        point->Y = row.y;
+        point->IsAnchor = row.anchor;
         point->SetName(wxString::Format("P%d", point->GetIndex()));
         path->AddPoint(std::move(point));
     }
