@@ -271,7 +271,9 @@ int RunCommandLinePublish(int argc, char** argv)
 
 wxString CommandLinePublishUsage()
 {
-    wxCmdLineParser parser(PublishOptions(), 0, static_cast<char**>(nullptr));
+    char program[] = "vistacraft";
+    char* arguments[] = {program, nullptr};
+    wxCmdLineParser parser(PublishOptions(), 1, arguments);
     parser.SetLogo("vistacraft --publish PROJECT.vct [options]: publish without a window\n");
     return parser.GetUsageString();
 }
