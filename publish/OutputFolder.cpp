@@ -1,5 +1,6 @@
 #include "publish/OutputFolder.h"
 
+#include "app/AppPaths.h"
 #include "model/DataObject.h"
 #include "publish/PublishJob.h"
 
@@ -23,13 +24,17 @@ bool SameFolder(const wxString& first, const wxString& second)
 }
 }
 
+bool IsSameOrInsideFolder(const wxString& path, const wxString& folder)
+{
+    // "x" stands for anything below `path`, so the folder itself counts as inside.
+    return IsPathInsideFolder(AppPaths::Join(Normalised(path), "x"), Normalised(folder));
+}
+
 wxString OutputFolderRefusal(const wxString& outputFolder, const wxString& projectFolder)
 {
     if (!wxFileName(outputFolder).IsAbsolute())
         return wxString::Format(_("The output folder %s is not a full path."), outputFolder);
-    const wxString output = Normalised(outputFolder);
-    const wxString project = Normalised(projectFolder);
-    if (output == project || IsPathInsideFolder(output, project) || IsPathInsideFolder(project, output))
+    if (IsSameOrInsideFolder(outputFolder, projectFolder) || IsSameOrInsideFolder(projectFolder, outputFolder))
         return wxString::Format(_("The output folder %s holds the project's own files or lies inside them; "
                                   "please choose another one."),
                                 outputFolder);

@@ -9,6 +9,7 @@
 #include "model/Path.h"
 #include "model/Point.h"
 #include "model/Skin.h"
+#include "publish/OutputFolder.h"
 #include "publish/PlayerConfig.h"
 #include "publish/Scrambler.h"
 #include "publish/ScriptCopies.h"
@@ -98,12 +99,6 @@ bool WriteUtf8File(const wxString& path, const wxString& text)
     return WriteNewFile(path, std::string(utf8.data(), utf8.length()));
 }
 
-// `path` is `folder` or lies inside it, links resolved ("x" stands for anything below).
-bool IsSameOrInside(const wxString& path, const wxString& folder)
-{
-    return IsPathInsideFolder(AppPaths::Join(path, "x"), folder);
-}
-
 PlayerSystemValues SystemValues(const vctPublishOptions& options, int isPublish)
 {
     PlayerSystemValues values;
@@ -165,9 +160,9 @@ wxString ResolvePublishOutputFolder(const wxString& storedFolder, const wxString
         reason = "no output folder is stored";
     else if (!wxIsAbsolutePath(storedFolder))
         reason = "the stored output folder " + storedFolder + " is not a full path";
-    else if (IsSameOrInside(storedFolder, projectFolder))
+    else if (IsSameOrInsideFolder(storedFolder, projectFolder))
         reason = "the stored output folder " + storedFolder + " lies in the project folder";
-    else if (IsSameOrInside(projectFolder, storedFolder))
+    else if (IsSameOrInsideFolder(projectFolder, storedFolder))
         reason = "the stored output folder " + storedFolder + " holds the project folder";
     if (refusal)
         *refusal = reason;
