@@ -66,20 +66,23 @@ export class Player {
         const config = parseConfig((await readBytes(variables.iniFile || 'config.bin')).bytes, tables);
         this.config = config;
         const system = config.system;
-        this.archive = new ZipArchive((await readBytes(system.resFilePath, undefined, (received, total) => this.showBytes('Loading pictures…', received, total))).bytes);
-        this.applySkin(readSkin(await this.archive.readText(system.skinFilePath)));
-        await this.showWaiting(variables.lwImg, system.waitSwf);
         if (!system.width || !system.height || config.walkLines.length === 0) {
             throw new ConfigError('This tour has no scenes yet.');
         }
+        this.routes = new Routes(config);
+        const linked = resolveLink(this.routes, parseLink(location.hash));
+        const first = linked ? linked.position : this.routes.first();
+        // The first scene is read and decoded while the rest of the tour is set up.
+        this.keepNeeded(first);
+        this.scenePicture(first).catch(() => {}); // reported by goTo below
+        this.archive = new ZipArchive((await readBytes(system.resFilePath, undefined, (received, total) => this.showBytes('Loading pictures…', received, total))).bytes);
+        this.applySkin(readSkin(await this.archive.readText(system.skinFilePath)));
+        await this.showWaiting(variables.lwImg, system.waitSwf);
         this.scene = { width: system.width, height: system.height, extent: verticalExtent(system.panoKind, system.width, system.height) };
         this.renderer.setExtent(this.scene.extent);
-        this.routes = new Routes(config);
         await this.setUpFullScreenBar();
         await this.setUpMap();
         this.updateControls();
-        const linked = resolveLink(this.routes, parseLink(location.hash));
-        const first = linked ? linked.position : this.routes.first();
         const initial = this.routes.initialView(first.walk);
         const view = linked ? { pan: linked.view.pan ?? initial.pan, tilt: linked.view.tilt ?? initial.tilt, fov: linked.view.fov ?? initial.fov } : initial;
         await this.goTo(first, { view });
