@@ -149,13 +149,19 @@ async function panRate(page, turn) {
 const OUR_PAN = 'const p = document.querySelector("#sotester").vctPlayer; p.setView({ ...p.view, pan: 30 + yaw });';
 const PANNELLUM_PAN = 'viewer.setYaw(30 + yaw, false);';
 
-// Marks when the player first draws a scene.
+// Marks when the player first draws each scene, and when the viewer last clicked a control.
 function watchPlayer() {
-    window.benchTimes = {};
+    window.benchTimes = { shown: {} };
     new MutationObserver(() => {
         const root = document.querySelector('.vct-player');
-        if (root && root.dataset.shown && !window.benchTimes.first) window.benchTimes.first = performance.now();
+        const shown = root && root.dataset.shown;
+        if (!shown) return;
+        if (!window.benchTimes.first) window.benchTimes.first = performance.now();
+        if (!window.benchTimes.shown[shown]) window.benchTimes.shown[shown] = performance.now();
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-shown'] });
+    document.addEventListener('click', () => {
+        window.benchTimes.click = performance.now();
+    }, true);
 }
 
 // Where the first scene's time went: the player's own measures (read, decode, upload), from
@@ -175,10 +181,10 @@ async function runOurs(tour, small) {
     const result = { first: await page.evaluate(() => window.benchTimes.first), phases: await phases(page) };
     // The next scene is decoded and uploaded while this one is on show.
     await page.waitForFunction(() => document.querySelector('#sotester').vctPlayer.renderer.isPrepared('0:1'), null, { timeout: 60000, polling: 50 });
-    const stepStart = await page.evaluate(() => performance.now());
+    // From the click, as the page gets it, to the scene drawn fully faded in.
     await page.click('[data-control="next"]');
-    await page.waitForFunction(() => document.querySelector('.vct-player').dataset.shown === '0:1', null, { timeout: 60000, polling: 10 });
-    result.step = (await page.evaluate(() => performance.now())) - stepStart;
+    await page.waitForFunction(() => window.benchTimes.shown['0:1'], null, { timeout: 60000, polling: 10 });
+    result.step = await page.evaluate(() => window.benchTimes.shown['0:1'] - window.benchTimes.click);
     result.pan = await panRate(page, OUR_PAN);
     for (let scene = 2; scene < SCENES; scene++) {
         await page.click('[data-control="next"]');

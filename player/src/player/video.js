@@ -89,9 +89,18 @@ export class WalkVideo {
         return this.whole;
     }
 
-    // The tags that arrived since the last look; waiting scenes look again.
+    // The tags that arrived since the last look; waiting scenes look again. Scenes before a
+    // damaged tag stay usable.
     takeArrived(arrived, bytes) {
-        const part = this.parse(bytes.subarray(arrived.end), arrived.end);
+        let part;
+        let damage = null;
+        try {
+            part = parseFlv(bytes.subarray(arrived.end), arrived.end);
+        } catch (error) {
+            if (!(error instanceof FlvError)) throw error;
+            part = error.found || { avcC: null, frames: [], end: arrived.end };
+            damage = error;
+        }
         if (part.avcC) this.useDecoder(part.avcC);
         arrived.frames.push(...part.frames.map((f) => f.data));
         arrived.end = part.end;
@@ -100,15 +109,19 @@ export class WalkVideo {
             arrived.wake = resolve;
         });
         wake();
+        if (damage) throw this.damaged(damage);
     }
 
     parse(bytes, base) {
         try {
             return parseFlv(bytes, base);
         } catch (error) {
-            if (error instanceof FlvError) throw new VideoError(`The walk video ${this.name} is damaged (${error.message}).`);
-            throw error;
+            throw error instanceof FlvError ? this.damaged(error) : error;
         }
+    }
+
+    damaged(error) {
+        return new VideoError(`The walk video ${this.name} is damaged (${error.message}).`);
     }
 
     takeWholeFile(bytes) {
