@@ -387,7 +387,7 @@ export class Player {
         this.updateControls();
         if (fade) await this.animate(FADE_MS, (t) => this.renderer.setBlend(t));
         this.renderer.endFade();
-        this.invalidate();
+        this.draw();
     }
 
     // Decodes and uploads the next scene of the walk while this one is on show, so that the

@@ -123,8 +123,14 @@ export class PanoramaRenderer {
         gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
         gl.enableVertexAttribArray(0);
         gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-        // Fails early, with the message, where the shaders cannot be built at all.
-        this.program(1, false);
+        // Every program is compiled now, alongside the tour's loading; whether they built is
+        // asked (a wait for the browser) only when the first picture comes.
+        for (const planes of [1, 2, 3]) {
+            for (const reduce of [false, true]) {
+                this.programs.set(programName(planes, reduce), this.buildProgram(fragmentShader(planes, reduce, this.webgl2 ? 'g' : 'a')));
+            }
+        }
+        this.programsChecked = false;
         canvas.addEventListener('webglcontextlost', (event) => event.preventDefault());
     }
 
@@ -180,6 +186,8 @@ export class PanoramaRenderer {
     // wider than the small copy, and the small copy drawn from them.
     upload(slot, key, picture) {
         const start = performance.now();
+        // Asked before the upload, so the answer does not wait for it.
+        this.checkPrograms();
         this.clearSlot(slot);
         const gl = this.gl;
         const full = picture.layout ? this.uploadPlanes(picture) : this.uploadBitmap(picture.bitmap);
@@ -364,50 +372,56 @@ export class PanoramaRenderer {
     }
 
     useProgram(planes, reduce) {
-        const program = this.program(planes, reduce);
+        this.checkPrograms();
+        const program = this.programs.get(programName(planes, reduce));
         this.gl.useProgram(program.handle);
         return program;
     }
 
-    program(planes, reduce) {
-        const name = `${planes}${reduce ? 'r' : ''}`;
-        if (!this.programs.has(name)) this.programs.set(name, this.buildProgram(fragmentShader(planes, reduce, this.webgl2 ? 'g' : 'a')));
-        return this.programs.get(name);
-    }
-
+    // Compiles and links a program without waiting for the result.
     buildProgram(fragmentSource) {
         const gl = this.gl;
-        const compile = (type, source) => {
-            const shader = gl.createShader(type);
-            gl.shaderSource(shader, source);
-            gl.compileShader(shader);
-            if (!gl.getShaderParameter(shader, gl.COMPILE_STATUS)) {
-                throw new RendererError(`The panorama shader did not compile: ${gl.getShaderInfoLog(shader)}`);
-            }
-            return shader;
+        const shader = (type, source) => {
+            const made = gl.createShader(type);
+            gl.shaderSource(made, source);
+            gl.compileShader(made);
+            gl.attachShader(handle, made);
+            return made;
         };
         const handle = gl.createProgram();
-        gl.attachShader(handle, compile(gl.VERTEX_SHADER, VERTEX_SHADER));
-        gl.attachShader(handle, compile(gl.FRAGMENT_SHADER, fragmentSource));
+        const shaders = [shader(gl.VERTEX_SHADER, VERTEX_SHADER), shader(gl.FRAGMENT_SHADER, fragmentSource)];
         gl.bindAttribLocation(handle, 0, 'position');
         gl.linkProgram(handle);
-        if (!gl.getProgramParameter(handle, gl.LINK_STATUS)) {
-            throw new RendererError(`The panorama shader did not link: ${gl.getProgramInfoLog(handle)}`);
-        }
         const locations = new Map();
         const location = (uniform) => {
             if (!locations.has(uniform)) locations.set(uniform, gl.getUniformLocation(handle, uniform));
             return locations.get(uniform);
         };
-        gl.useProgram(handle);
-        ['plane0', 'plane1', 'plane2'].forEach((sampler, i) => gl.uniform1i(location(sampler), i));
         return {
             handle,
+            shaders,
             location,
             uniform3: (uniform, v) => gl.uniform3f(location(uniform), v[0], v[1], v[2]),
         };
     }
+
+    // Throws with the compiler's words when a program did not build; binds the samplers once.
+    checkPrograms() {
+        if (this.programsChecked) return;
+        const gl = this.gl;
+        for (const program of this.programs.values()) {
+            if (!gl.getProgramParameter(program.handle, gl.LINK_STATUS)) {
+                const log = program.shaders.map((s) => gl.getShaderInfoLog(s)).join(' ').trim() || gl.getProgramInfoLog(program.handle);
+                throw new RendererError(`The panorama shader did not build: ${log}`);
+            }
+            gl.useProgram(program.handle);
+            ['plane0', 'plane1', 'plane2'].forEach((sampler, i) => gl.uniform1i(program.location(sampler), i));
+        }
+        this.programsChecked = true;
+    }
 }
+
+const programName = (planes, reduce) => `${planes}${reduce ? 'r' : ''}`;
 
 function textureBytes(picture) {
     return picture ? picture.bytes ?? picture.width * picture.height * 4 : 0;
