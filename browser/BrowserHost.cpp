@@ -37,6 +37,24 @@ wxString MimeTypeOf(const wxString& path)
         return type;
     return "application/octet-stream";
 }
+
+// A file read once from start to end. The toolkit's GTK web view reads what a scheme handler
+// returns and never deletes it; closing the descriptor at the end keeps an open preview from
+// running out of descriptors, whatever the toolkit does with the object afterwards.
+class ReadOnceFileStream : public wxFileInputStream
+{
+public:
+    using wxFileInputStream::wxFileInputStream;
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        const size_t read = wxFileInputStream::OnSysRead(buffer, size);
+        if (m_file->IsOpened() && m_file->Eof())
+            m_file->Close();
+        return read;
+    }
+};
 }
 
 // Serves the files of one folder, and only those, under FOLDER_ROOT.
@@ -62,7 +80,7 @@ public:
         const wxString path = file.GetPath();
         if (!wxFileName::FileExists(path) || !IsPathInsideFolder(path, m_folder))
             return nullptr;
-        auto* stream = new wxFFileInputStream(path);
+        auto* stream = new ReadOnceFileStream(path);
         if (!stream->IsOk())
         {
             delete stream;

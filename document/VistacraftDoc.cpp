@@ -29,7 +29,9 @@ constexpr size_t MIN_REMOVABLE_FOLDER_LENGTH = 7;
 // The busy cursor, when the program runs with windows (not in a console run).
 std::unique_ptr<wxBusyCursor> BusyCursorWhereShown()
 {
-    if (wxTheApp && wxTheApp->IsGUI())
+    // The console instance: in a run without windows there is no wxApp to cast to.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app && app->IsGUI())
         return std::make_unique<wxBusyCursor>();
     return nullptr;
 }
@@ -87,7 +89,8 @@ bool VistacraftDoc::OnSaveModified()
     m_changesDeclined = false;
     if (!IsModified())
         return true;
-    const wxString title = wxTheApp && !wxTheApp->GetAppName().empty() ? UserMessageTitle() : _("Warning");
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    const wxString title = app && !app->GetAppName().empty() ? UserMessageTitle() : _("Warning");
     const wxString text = wxString::Format(_("%s has not been saved. Do you wish to save now?"), GetUserReadableName());
     switch (ShowUserMessage(text, wxYES_NO | wxCANCEL | wxICON_QUESTION, title, GetDocumentWindow()))
     {

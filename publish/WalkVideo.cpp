@@ -89,6 +89,14 @@ FFmpegVideoParam WalkVideoParam(int width, int height)
 bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, const wxString& videoPath,
                      int width, int height, wxString& timeStamps)
 {
+    // Halved chroma needs even sides; one column or row of a panorama is not missed.
+    const int videoWidth = width & ~1;
+    const int videoHeight = height & ~1;
+    if (videoWidth < 2 || videoHeight < 2)
+    {
+        VctLogMessage(wxString::Format("a scene size of %d x %d cannot be a walk video", width, height));
+        return false;
+    }
     const wxString folder = wxFileName(videoPath).GetPath();
     if (!folder.empty() && !wxFileName::DirExists(folder))
     {
@@ -116,7 +124,7 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
         return false;
     }
 
-    FFmpegEncoder encoder(WalkVideoParam(width, height));
+    FFmpegEncoder encoder(WalkVideoParam(videoWidth, videoHeight));
     if (encoder.open(fileName) < 0)
         return false;
 
@@ -126,10 +134,10 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
         const std::unique_ptr<uint8_t, FreeBuffer> buffer(
             frameSize > 0 ? static_cast<uint8_t*>(av_malloc(frameSize)) : nullptr);
         if (!frame || !buffer ||
-            av_image_fill_arrays(frame->data, frame->linesize, buffer.get(), WALK_VIDEO_PIXEL_FORMAT, width, height,
-                                 1) < 0)
+            av_image_fill_arrays(frame->data, frame->linesize, buffer.get(), WALK_VIDEO_PIXEL_FORMAT, videoWidth,
+                                 videoHeight, 1) < 0)
         {
-            VctLogMessage(wxString::Format("can not allocate a walk video frame of %d x %d", width, height));
+            VctLogMessage(wxString::Format("can not allocate a walk video frame of %d x %d", videoWidth, videoHeight));
             return false;
         }
 
@@ -141,7 +149,9 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
                 wxImage scene; // one full image at a time
                 if (!LoadScene(sceneFiles[i], width, height, scene))
                     return false;
-                if (!encoder.fillTestVieoFrame(frame.get(), i, width, height, scene.GetData()) ||
+                if (videoWidth != width || videoHeight != height)
+                    scene.Resize(wxSize(videoWidth, videoHeight), wxPoint(0, 0));
+                if (!encoder.fillTestVieoFrame(frame.get(), i, videoWidth, videoHeight, scene.GetData()) ||
                     encoder.writeVideoFrame(frame.get()) < 0)
                     return false;
             }

@@ -15,6 +15,8 @@ FFmpegVideoParam WalkVideoParam(int width, int height);
 
 // Encodes `sceneFiles` (full paths, in walking order) into the FLV file `videoPath`, one
 // key frame per scene at width x height, the project scene size that every scene has.
+// The video's picture has even sides (4:2:0 halves the chroma): an odd last column or row
+// of the scenes is left out; a size below 2 x 2 is refused before any encoding.
 // The video's folder is created when missing. Only one scene image is in memory at a time.
 //
 // For every frame written, one number and "," are appended to `timeStamps`: the bytes the

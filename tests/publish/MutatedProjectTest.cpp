@@ -142,6 +142,9 @@ std::vector<Case> Cases()
         {"huge scene size", Nothing,
          [](Workspace& w) { w.Replace("ProjectSceneWidth=\"256\"", "ProjectSceneWidth=\"2147483647\""); }, 1, "",
          NoCheck},
+        {"scene size read as one pixel", Nothing,
+         [](Workspace& w) { w.Replace("ProjectSceneWidth=\"256\"", "ProjectSceneWidth=\"1e309\""); }, 1, "",
+         NoCheck},
         {"pop-up window of 100000 pixels",
          [](Workspace& w) {
              LinkDetail& link = w.project.PathAt(0).GetPoint(0)->GetHotspots()[0]->GetLinkDetail();
@@ -251,8 +254,8 @@ TEST(MutatedProject, EachEndsWithAnExitStatusAndAMessage)
         EXPECT_EQ(run.signal, 0) << vcttest::Describe(run);
         EXPECT_EQ(run.exitCode, c.exitCode) << vcttest::Describe(run);
         EXPECT_TRUE(run.err.Contains(c.onStderr)) << run.err;
-        // Toolkit assertions and, in a sanitizer build, undefined behaviour are reported
-        // on stderr without ending the process.
+        // Toolkit assertions are reported on stderr without ending the process; so is
+        // undefined behaviour in a sanitizer build run by hand.
         EXPECT_FALSE(run.err.Contains("assert")) << run.err;
         EXPECT_FALSE(run.err.Contains("runtime error:")) << run.err;
         c.check(w, run);

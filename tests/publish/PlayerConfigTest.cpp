@@ -524,3 +524,32 @@ TEST_F(PlayerConfigTest, PopupImagesArePackedOnceAndScaledWhenSized)
     EXPECT_EQ(wxImage(popup).GetSize(), wxSize(80, 60)) << "the project's picture is untouched";
 }
 }
+
+// A full disk or a vanished folder: a regular file where the folder should be fails for
+// every user, root too.
+TEST_F(PlayerConfigTest, PicturesThatCannotBeWrittenAreFailuresAndNeverPacked)
+{
+    const wxString blocker = AppPaths::Join(temp.Path(), "not-a-folder");
+    vcttest::WriteTextFile(blocker, "x");
+    const wxString unwritable = AppPaths::Join(blocker, "run");
+
+    vctHotspot& hinted = AddHotspot(Hall(), 1, LINK_TO_NONE);
+    hinted.SetHintValue("Look here");
+    const wxString popup = project.AddProjectImage("DImage/popup.png", vctsample::MakeColourBars(80, 60));
+    vctHotspot& sized = AddHotspot(Hall(), 2, LINK_TO_POPUP_IMAGE);
+    sized.GetLinkDetail().ImageName = popup;
+    sized.GetLinkDetail().SizeType = 1;
+    sized.GetLinkDetail().WindowWidth = 40;
+    sized.GetLinkDetail().WindowHeight = 30;
+
+    vctPlayerConfig config(project.Map(), PlayerVariant::Local, Output(), unwritable, packList);
+    config.WriteWalkLine(Hall(), 0, "100,200,300,");
+
+    ASSERT_EQ(config.Failures().size(), 1u) << "the hint picture";
+    EXPECT_NE(config.Failures()[0].find("hint picture not written"), wxString::npos) << config.Failures()[0];
+    EXPECT_EQ(config.ToString().find("_Look"), std::string::npos);
+    for (const wxString& file : packList.Files())
+        EXPECT_FALSE(file.StartsWith(unwritable)) << "packed although never written: " << file;
+    // The pop-up keeps its picture at its own size instead of an unwritten copy.
+    EXPECT_TRUE(packList.Contains(popup));
+}

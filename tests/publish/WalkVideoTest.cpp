@@ -339,3 +339,35 @@ TEST_F(WalkVideoTest, UnwritableVideoOrUnknownEncoderFailsWithALogLine)
     EXPECT_EQ(m_timeStamps, "earlier,");
 }
 }
+
+// Panoramas of odd width or height are common; 4:2:0 video needs even sides.
+TEST_F(WalkVideoTest, OddSceneSizesLoseTheirLastColumnAndRowAndTinyOnesAreRefused)
+{
+    wxArrayString odd;
+    for (int i = 0; i < 2; ++i)
+    {
+        odd.Add(m_folder.File(wxString::Format("odd%d.png", i)));
+        wxString error;
+        ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH + 1, HEIGHT + 1, VARIANTS[i]), odd[i],
+                                               &error))
+            << error;
+    }
+    ASSERT_TRUE(EncodeWalkVideo(nullptr, odd, m_video, WIDTH + 1, HEIGHT + 1, m_timeStamps));
+    const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
+    ASSERT_TRUE(video.opened);
+    EXPECT_EQ(video.width, WIDTH);
+    EXPECT_EQ(video.height, HEIGHT);
+    ASSERT_EQ(video.frames.size(), 2u);
+    // The scenes drawn one pixel larger keep their sectors where a WIDTH-wide picture has them.
+    for (int n = 0; n < 2; ++n)
+        ExpectScene(video.frames[n].picture, n);
+
+    for (const wxSize tiny : {wxSize(1, HEIGHT), wxSize(WIDTH, 1), wxSize(0, 0)})
+    {
+        vcttest::CapturedLog log;
+        const wxString refused = m_folder.File("tiny.flv");
+        EXPECT_FALSE(EncodeWalkVideo(nullptr, odd, refused, tiny.x, tiny.y, m_timeStamps));
+        EXPECT_TRUE(log.Contains("cannot be a walk video")) << tiny.x << " x " << tiny.y;
+        EXPECT_FALSE(wxFileExists(refused));
+    }
+}

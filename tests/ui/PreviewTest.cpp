@@ -17,6 +17,8 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include <unistd.h>
+
 namespace
 {
 // The player's root element keeps its state in data attributes.
@@ -52,6 +54,22 @@ wxArrayString PreviewRunFolders()
     return folders;
 }
 
+// This process's open descriptors on files inside `folder`.
+wxArrayString OpenFilesInside(const wxString& folder)
+{
+    wxArrayString open;
+    wxDir fds("/proc/self/fd");
+    wxString fd;
+    for (bool found = fds.IsOpened() && fds.GetFirst(&fd); found; found = fds.GetNext(&fd))
+    {
+        char link[4096];
+        const ssize_t length = readlink(("/proc/self/fd/" + fd).fn_str(), link, sizeof link - 1);
+        if (length > 0 && wxString(link, wxConvFile, length).StartsWith(folder + "/"))
+            open.Add(wxString(link, wxConvFile, length));
+    }
+    return open;
+}
+
 wxString PlayerState(const vctPreviewDlg& dialog)
 {
     wxString state;
@@ -65,6 +83,7 @@ struct SeenPreview
     wxSize size;
     wxArrayString runFolders; // the preview's private folders while it was shown
     wxString state;
+    wxArrayString openFiles; // files of the run still open once the scene was drawn
 };
 
 class PreviewTest : public testing::Test
@@ -110,6 +129,8 @@ TEST_F(PreviewTest, PlaysTheSampleTourAndRemovesItsFolderWhenClosed)
         const bool failed = parts.size() == 4 && parts[0] == "error";
         if (drawn || failed || wxGetLocalTimeMillis() > deadline)
         {
+            if (!seen.runFolders.empty())
+                seen.openFiles = OpenFilesInside(seen.runFolders[0]);
             watch.Stop();
             dialog->EndModal(wxID_CANCEL);
         }
@@ -124,6 +145,7 @@ TEST_F(PreviewTest, PlaysTheSampleTourAndRemovesItsFolderWhenClosed)
     ASSERT_EQ(parts.size(), 4u) << seen.state;
     EXPECT_EQ(parts[0], "ready") << seen.state;
     EXPECT_EQ(parts[1], "0:0") << "the first scene is drawn: " << seen.state;
+    EXPECT_TRUE(seen.openFiles.empty()) << "every served file is closed once read: " << wxJoin(seen.openFiles, ' ');
     EXPECT_FALSE(wxDirExists(seen.runFolders[0])) << "closing removes the preview folder";
 }
 
