@@ -151,7 +151,10 @@ export class PanoramaRenderer {
             slot = this.freeSlot();
             this.upload(slot, key, picture);
         }
-        this.previous = fade && slot !== this.current && this.slots[this.current] ? this.current : null;
+        const old = slot !== this.current && this.slots[this.current] ? this.current : null;
+        // Without a fade the old picture is not drawn again: its textures go now.
+        if (old !== null && !fade) this.clearSlot(old);
+        this.previous = fade ? old : null;
         this.current = slot;
         this.blend = this.previous === null ? 1 : 0;
     }
@@ -203,7 +206,6 @@ export class PanoramaRenderer {
             this.deleteTextures(full);
             set.full = null;
         }
-        set.bytes = textureBytes(set.full) + textureBytes(set.level);
         this.slots[slot] = set;
         gl.bindTexture(gl.TEXTURE_2D, null);
         performance.measure('vct upload', { start });
@@ -229,7 +231,6 @@ export class PanoramaRenderer {
             width: picture.width,
             height: picture.height,
             colour: yuvToRgb(picture.colorSpace),
-            bytes: picture.bytes,
         };
     }
 
@@ -238,7 +239,7 @@ export class PanoramaRenderer {
         const texture = this.createTexture();
         gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        return { textures: [texture], planes: 1, width: bitmap.width, height: bitmap.height, bytes: bitmap.width * bitmap.height * 4 };
+        return { textures: [texture], planes: 1, width: bitmap.width, height: bitmap.height };
     }
 
     // Draws `source` into a new colour texture `width` x `height`.
@@ -278,10 +279,6 @@ export class PanoramaRenderer {
 
     deleteTextures(textures) {
         if (textures) for (const texture of textures.textures) this.gl.deleteTexture(texture);
-    }
-
-    get textureBytes() {
-        return this.slots.reduce((sum, s) => sum + (s ? s.bytes : 0), 0);
     }
 
     setBlend(value) {
@@ -422,7 +419,3 @@ export class PanoramaRenderer {
 }
 
 const programName = (planes, reduce) => `${planes}${reduce ? 'r' : ''}`;
-
-function textureBytes(picture) {
-    return picture ? picture.bytes ?? picture.width * picture.height * 4 : 0;
-}
