@@ -3,7 +3,7 @@
 // WebCodecs frames are handed on as their planes; the video element gives a bitmap.
 import { codecString } from './flv.js';
 import { pictureSize, singleFrameMp4 } from './mp4.js';
-import { BitmapPicture, PlanePicture, layoutBytes, planeLayout } from './picture.js';
+import { BitmapPicture, PlanePicture, layoutBytes, planeBuffer, planeLayout } from './picture.js';
 
 export class DecodeError extends Error {}
 
@@ -96,7 +96,7 @@ export class FrameDecoder {
         if (!width || width !== videoFrame.displayWidth || height !== videoFrame.displayHeight || width > this.maxWidth) return null;
         const layout = planeLayout(videoFrame.format, width, height);
         if (!layout) return null;
-        const bytes = new Uint8Array(layoutBytes(layout));
+        const bytes = planeBuffer(layoutBytes(layout));
         await videoFrame.copyTo(bytes, { layout: layout.map(({ offset, stride }) => ({ offset, stride })) });
         return new PlanePicture({ width, height, format: videoFrame.format, layout, bytes, colorSpace: videoFrame.colorSpace });
     }

@@ -51,6 +51,17 @@ export function yuvToRgb(colorSpace) {
     };
 }
 
+// The planes of the last picture released, for the next one of the same size: a tour's
+// scenes share their size, so each scene reuses the last one's tens of megabytes rather than
+// leaving them to the garbage collector.
+let spare = null;
+
+export function planeBuffer(size) {
+    const buffer = spare && spare.byteLength === size ? spare : new Uint8Array(size);
+    spare = null;
+    return buffer;
+}
+
 export class PlanePicture {
     constructor({ width, height, format, layout, bytes, colorSpace }) {
         Object.assign(this, { width, height, format, layout, data: bytes, colorSpace });
@@ -61,6 +72,7 @@ export class PlanePicture {
     }
 
     close() {
+        if (this.data) spare = this.data;
         this.data = null;
     }
 }

@@ -1,7 +1,7 @@
 // Decoded scenes as the renderer takes them: where the planes lie and how they turn into colour.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { layoutBytes, planeLayout, yuvToRgb } from '../../src/player/picture.js';
+import { PlanePicture, layoutBytes, planeBuffer, planeLayout, yuvToRgb } from '../../src/player/picture.js';
 
 test('planes lie tightly one after another; chroma rounds up on odd sizes', () => {
     const i420 = planeLayout('I420', 7, 5);
@@ -42,4 +42,18 @@ test('plane values turn into the colours their colour space gives', () => {
         const got = rgb(space, ...yuv);
         assert.ok(got.every((c, i) => Math.abs(c - expected[i]) <= 2), `${JSON.stringify(space)} ${yuv}: ${got}, not ${expected}`);
     }
+});
+
+test('a released picture\'s planes serve the next picture of the same size, and only once', () => {
+    const layout = planeLayout('I420', 8, 4);
+    const first = new PlanePicture({ width: 8, height: 4, format: 'I420', layout, bytes: planeBuffer(layoutBytes(layout)) });
+    const during = planeBuffer(layoutBytes(layout));
+    assert.notEqual(during, first.data, 'planes in use are not handed out');
+    const bytes = first.data;
+    first.close();
+    assert.equal(first.data, null);
+    assert.notEqual(planeBuffer(layoutBytes(layout) + 1), bytes, 'another size gets its own');
+    new PlanePicture({ width: 8, height: 4, format: 'I420', layout, bytes }).close();
+    assert.equal(planeBuffer(layoutBytes(layout)), bytes, 'the same size reuses them');
+    assert.notEqual(planeBuffer(layoutBytes(layout)), bytes, 'but only once');
 });
