@@ -14,8 +14,11 @@ export class FrameDecoder {
         this.avcC = avcC;
         this.maxWidth = maxWidth;
         this.size = pictureSize(avcC);
-        this.queue = Promise.resolve();
         this.method = null;
+        // Which way decodes is found out at once, while the first scene's bytes still arrive.
+        this.queue = this.webCodecsUsable().then((usable) => {
+            this.method = usable ? 'webcodecs' : 'video-element';
+        });
     }
 
     // Decodes frames one after another; resolves with a PlanePicture or a BitmapPicture.
@@ -26,7 +29,6 @@ export class FrameDecoder {
     }
 
     async decodeNow(frame) {
-        if (this.method === null) this.method = (await this.webCodecsUsable()) ? 'webcodecs' : 'video-element';
         if (this.method === 'webcodecs') {
             try {
                 const picture = await this.decodeWithWebCodecs(frame);
