@@ -1,7 +1,8 @@
 // Benchmark of the tour player against Pannellum (a yardstick only) on the same detailed
-// 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene, browser memory
-// after four scenes, frames per second while panning (and the same at 2000 x 1000), and the
-// next step of a walk. Prints the medians and the ratios against the goals.
+// 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene (and where our
+// player's time went), browser memory after four scenes, frames per second while panning (and
+// the same at 2000 x 1000), and the next step of a walk from the click the page gets. Prints
+// the medians, the ratios against the goals and the machine's load (it may be shared).
 // Usage: node bench/bench.mjs [--program PROGRAM_FOLDER] [--work SCRATCH] [--runs 5] [--width 8000]
 // (npm run bench: the program of build/bin)
 import fs from 'node:fs';
