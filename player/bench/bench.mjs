@@ -1,7 +1,8 @@
 // Benchmark of the tour player against Pannellum (a yardstick only) on the same detailed
-// 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene, browser memory
-// after four scenes, frames per second while panning (and the same at 2000 x 1000), and the
-// next step of a walk. Prints the medians and the ratios against the goals.
+// 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene (and where our
+// player's time went), browser memory after four scenes, frames per second while panning (and
+// the same at 2000 x 1000), and the next step of a walk from the click the page gets. Prints
+// the medians, the ratios against the goals and the machine's load (it may be shared).
 // Usage: node bench/bench.mjs [--program PROGRAM_FOLDER] [--work SCRATCH] [--runs 5] [--width 8000]
 // (npm run bench: the program of build/bin)
 import fs from 'node:fs';
@@ -149,35 +150,46 @@ async function panRate(page, turn) {
 const OUR_PAN = 'const p = document.querySelector("#sotester").vctPlayer; p.setView({ ...p.view, pan: 30 + yaw });';
 const PANNELLUM_PAN = 'viewer.setYaw(30 + yaw, false);';
 
-// Marks when the player first draws a scene and when it shows it at full size.
+// Marks when the player first draws each scene, and when the viewer last clicked a control.
 function watchPlayer() {
-    window.benchTimes = {};
+    window.benchTimes = { shown: {} };
     new MutationObserver(() => {
         const root = document.querySelector('.vct-player');
-        if (!root) return;
-        if (root.dataset.shown && !window.benchTimes.first) window.benchTimes.first = performance.now();
-        if (root.dataset.shown && root.dataset.picture === 'full' && !window.benchTimes.full) window.benchTimes.full = performance.now();
-    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-shown', 'data-picture'] });
+        const shown = root && root.dataset.shown;
+        if (!shown) return;
+        if (!window.benchTimes.first) window.benchTimes.first = performance.now();
+        if (!window.benchTimes.shown[shown]) window.benchTimes.shown[shown] = performance.now();
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-shown'] });
+    document.addEventListener('click', () => {
+        window.benchTimes.click = performance.now();
+    }, true);
 }
+
+// Where the first scene's time went: the player's own measures (read, decode, upload), from
+// the page's start.
+const phases = (page) => page.evaluate(() => {
+    const seen = new Set();
+    return performance.getEntriesByType('measure').filter((m) => m.name.startsWith('vct ') && !seen.has(m.name) && seen.add(m.name))
+        .map((m) => `${m.name.slice(4)} ${(m.startTime / 1000).toFixed(2)}+${(m.duration / 1000).toFixed(2)}`).join(', ');
+});
 
 async function runOurs(tour, small) {
     const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
     const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
     await page.addInitScript(watchPlayer);
     await page.goto(`${tour.server.url}Tour.html`);
-    await page.waitForFunction(() => window.benchTimes && window.benchTimes.full, null, { timeout: 120000, polling: 20 });
-    const times = await page.evaluate(() => window.benchTimes);
-    const result = { first: times.first, full: times.full };
+    await page.waitForFunction(() => window.benchTimes && window.benchTimes.first, null, { timeout: 120000, polling: 20 });
+    const result = { first: await page.evaluate(() => window.benchTimes.first), phases: await phases(page) };
     // The next scene is decoded and uploaded while this one is on show.
     await page.waitForFunction(() => document.querySelector('#sotester').vctPlayer.renderer.isPrepared('0:1'), null, { timeout: 60000, polling: 50 });
-    const stepStart = await page.evaluate(() => performance.now());
+    // From the click, as the page gets it, to the scene drawn fully faded in.
     await page.click('[data-control="next"]');
-    await page.waitForFunction(() => document.querySelector('.vct-player').dataset.shown === '0:1', null, { timeout: 60000, polling: 10 });
-    result.step = (await page.evaluate(() => performance.now())) - stepStart;
+    await page.waitForFunction(() => window.benchTimes.shown['0:1'], null, { timeout: 60000, polling: 10 });
+    result.step = await page.evaluate(() => window.benchTimes.shown['0:1'] - window.benchTimes.click);
     result.pan = await panRate(page, OUR_PAN);
     for (let scene = 2; scene < SCENES; scene++) {
         await page.click('[data-control="next"]');
-        await page.waitForFunction((s) => document.querySelector('.vct-player').dataset.shown === `0:${s}` && document.querySelector('.vct-player').dataset.picture === 'full', scene, { timeout: 60000, polling: 20 });
+        await page.waitForFunction((s) => document.querySelector('.vct-player').dataset.shown === `0:${s}`, scene, { timeout: 60000, polling: 20 });
     }
     await settle(page);
     result.memory = browserMemoryBytes();
@@ -235,19 +247,20 @@ for (let run = 1; run <= runs; run++) {
     theirs.push(await runPannellum(big));
     const o = ours[run - 1];
     const t = theirs[run - 1];
-    console.log(`run ${run}: ours first ${seconds(o.first)} (full ${seconds(o.full)}), step ${seconds(o.step)}, pan ${o.pan.toFixed(1)} fps (${SMALL_WIDTH}: ${o.smallPan.toFixed(1)}), memory ${gb(o.memory)}; Pannellum first ${seconds(t.first)}, pan ${t.pan.toFixed(1)} fps, memory ${gb(t.memory)}`);
+    // The machine may be shared: its load stands beside the figures.
+    console.log(`run ${run} (load ${os.loadavg()[0].toFixed(1)}): ours first ${seconds(o.first)} (${o.phases}), step ${seconds(o.step)}, pan ${o.pan.toFixed(1)} fps (${SMALL_WIDTH}: ${o.smallPan.toFixed(1)}), memory ${gb(o.memory)}; Pannellum first ${seconds(t.first)}, pan ${t.pan.toFixed(1)} fps, memory ${gb(t.memory)}`);
 }
 await big.server.close();
 await small.server.close();
 
 const m = (list, key) => median(list.map((r) => r[key]));
-const o = { first: m(ours, 'first'), full: m(ours, 'full'), step: m(ours, 'step'), pan: m(ours, 'pan'), smallPan: m(ours, 'smallPan'), memory: m(ours, 'memory') };
+const o = { first: m(ours, 'first'), step: m(ours, 'step'), pan: m(ours, 'pan'), smallPan: m(ours, 'smallPan'), memory: m(ours, 'memory') };
 const t = { first: m(theirs, 'first'), pan: m(theirs, 'pan'), memory: m(theirs, 'memory') };
 const ratio = (a, b) => (a / b).toFixed(2);
-console.log(`\nMedians of ${runs} runs, ${WIDTH} x ${WIDTH / 2} JPEG scenes, ${VIEWER.width} x ${VIEWER.height} view, headless Chromium, software WebGL`);
+console.log(`\nMedians of ${runs} runs, ${WIDTH} x ${WIDTH / 2} JPEG scenes, ${VIEWER.width} x ${VIEWER.height} view, headless Chromium, software WebGL, load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 console.log('| Measured | Ours | Pannellum | Ratio | Goal |');
 console.log('|---|---|---|---|---|');
-console.log(`| first scene drawn | ${seconds(o.first)} (full size ${seconds(o.full)}) | ${seconds(t.first)} | ${ratio(o.first, t.first)} (full size ${ratio(o.full, t.first)}) | <= 1.0 |`);
+console.log(`| first scene drawn | ${seconds(o.first)} | ${seconds(t.first)} | ${ratio(o.first, t.first)} | <= 1.0 |`);
 console.log(`| browser memory after ${SCENES} scenes | ${gb(o.memory)} | ${gb(t.memory)} | ${ratio(o.memory / 1024 ** 3, PSV_MEMORY_GB)} of PSV's ${PSV_MEMORY_GB} GB | <= 1.0 |`);
 console.log(`| panning, frames per second | ${o.pan.toFixed(1)} (${SMALL_WIDTH} x ${SMALL_WIDTH / 2}: ${o.smallPan.toFixed(1)}) | ${t.pan.toFixed(1)} | ${ratio(o.pan, o.smallPan)} of the ${SMALL_WIDTH}-wide rate | >= 0.67 |`);
 console.log(`| next scene of a walk (prepared) | ${seconds(o.step)} | - | fade ${seconds(380)} | little more than the fade |`);

@@ -14,6 +14,8 @@ import { parseFlv } from '../src/player/flv.js';
 
 const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
 const COLOUR_TOLERANCE = 36;
+// The wide tour's scenes: this many times the others' width, wider than the player's small copy.
+const WIDE = 3;
 const ICON_ORANGE = [255, 140, 0];
 const HINT_BACKGROUND = [255, 250, 205];
 
@@ -215,11 +217,11 @@ function variantOf(route, scene) {
 
 // ---- tours ----
 
-async function publishTour(name, skin, settings) {
+async function publishTour(name, skin, settings, sizeFactor = 1) {
     const folder = path.join(workDir, name);
     fs.rmSync(folder, { recursive: true, force: true });
     fs.mkdirSync(folder, { recursive: true });
-    const project = writeProject(programDir, folder, 'project', skin, settings);
+    const project = writeProject(programDir, folder, 'project', skin, settings, sizeFactor);
     const output = publish(programDir, project, path.join(folder, 'out'), 'Tour', settings.web);
     const log = [];
     return { name: 'Tour', skin, folder: output, server: await serveFolder(output, log), log };
@@ -486,6 +488,43 @@ test('without WebCodecs the browser\'s video element decodes the scenes', async 
     await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '1', null, 'next did not show scene 2');
     await sceneShown(page, 'fallback decoder, scene 2');
     await expectScene(page, variantOf(0, 1), 'fallback decoder, scene 2');
+});
+
+// Scenes wider than the player's small copy (2048) are drawn from that copy while it is dense
+// enough for the view, and from the full-size picture when zoomed in; WebGL 1 holds the
+// picture's planes in other texture formats than WebGL 2.
+test('a wide scene is drawn from its small copy, and from the full picture when zoomed in, in WebGL 2 and 1', async ({ context, tours }) => {
+    for (const webgl1 of [false, true]) {
+        const what = webgl1 ? 'WebGL 1' : 'WebGL 2';
+        const page = await newPage(context);
+        if (webgl1) {
+            await page.addInitScript(() => {
+                const original = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function getContext(kind, ...rest) {
+                    return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+                };
+            });
+        }
+        await openTour(context, tours.wide, { page });
+        const drawnFrom = () => page.evaluate(() => {
+            const player = document.querySelector('#sotester').vctPlayer;
+            return { width: player.renderer.widthDrawn(player.view), webgl2: player.renderer.webgl2 };
+        });
+        let from = await drawnFrom();
+        check(from.webgl2 === !webgl1, `${what}: the player drew with ${from.webgl2 ? 'WebGL 2' : 'WebGL 1'}`);
+        check(from.width === 2048, `${what}: the opening view should be drawn from the 2048-wide copy, was from ${from.width}`);
+        await expectScene(page, variantOf(0, 0), `${what}, opening view`);
+        await page.evaluate(() => {
+            const player = document.querySelector('#sotester').vctPlayer;
+            player.setView({ ...player.view, fov: 50 });
+        });
+        await drawn(page);
+        from = await drawnFrom();
+        check(from.width === WIDE * SCENE_WIDTH, `${what}: a close view should be drawn from the full picture, was from ${from.width}`);
+        await expectScene(page, variantOf(0, 0), `${what}, close view`);
+        check((await pageErrors(page)).length === 0, `${what}: errors: ${await pageErrors(page)}`);
+        await page.close();
+    }
 });
 
 test('a local tour opened from disk plays its first scene', async ({ context, tours }) => {
@@ -798,6 +837,7 @@ const tours = {
     local: await publishTour('local', 'Classic', { web: false, autoPlay: false, showMap: true, speed: 4 }),
     web: await publishTour('web', 'Gallery', { web: true, autoPlay: false, showMap: false, speed: 4 }),
     autoRun: await publishTour('autorun', 'Gallery', { web: false, autoPlay: true, showMap: false, speed: 6 }),
+    wide: await publishTour('wide', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 4 }, WIDE),
 };
 const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
 const context = await chromium.launchPersistentContext(profile, {

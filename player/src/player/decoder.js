@@ -1,35 +1,37 @@
 // Turns one H.264 key frame into a picture: WebCodecs where the browser has it (secure
 // pages: https or this machine), else the browser's own video element on a one-frame MP4.
+// WebCodecs frames are handed on as their planes; the video element gives a bitmap.
 import { codecString } from './flv.js';
 import { pictureSize, singleFrameMp4 } from './mp4.js';
+import { BitmapPicture, PlanePicture, layoutBytes, planeBuffer, planeLayout } from './picture.js';
 
 export class DecodeError extends Error {}
 
-// Above this width a smaller picture is made first, so a big scene shows early.
-export const PREVIEW_WIDTH = 2048;
+const FRAME_READ_ATTEMPTS = 8;
 
 export class FrameDecoder {
     constructor(avcC, maxWidth) {
         this.avcC = avcC;
         this.maxWidth = maxWidth;
         this.size = pictureSize(avcC);
-        this.queue = Promise.resolve();
         this.method = null;
+        // Which way decodes is found out at once, while the first scene's bytes still arrive.
+        this.queue = this.webCodecsUsable().then((usable) => {
+            this.method = usable ? 'webcodecs' : 'video-element';
+        });
     }
 
-    // Decodes frames one after another; resolves with an ImageBitmap. `onPreview`, when
-    // given, receives a smaller bitmap of a big picture before the full one is made.
-    decode(frame, onPreview) {
-        const run = this.queue.then(() => this.decodeNow(frame, onPreview));
+    // Decodes frames one after another; resolves with a PlanePicture or a BitmapPicture.
+    decode(frame) {
+        const run = this.queue.then(() => this.decodeNow(frame));
         this.queue = run.catch(() => {});
         return run;
     }
 
-    async decodeNow(frame, onPreview) {
-        if (this.method === null) this.method = (await this.webCodecsUsable()) ? 'webcodecs' : 'video-element';
+    async decodeNow(frame) {
         if (this.method === 'webcodecs') {
             try {
-                const picture = await this.decodeWithWebCodecs(frame, onPreview);
+                const picture = await this.decodeWithWebCodecs(frame);
                 this.webCodecsWorked = true;
                 return picture;
             } catch (error) {
@@ -39,7 +41,7 @@ export class FrameDecoder {
                 this.method = 'video-element';
             }
         }
-        return this.decodeWithVideoElement(frame, onPreview);
+        return this.decodeWithVideoElement(frame);
     }
 
     async webCodecsUsable() {
@@ -62,7 +64,7 @@ export class FrameDecoder {
         };
     }
 
-    async decodeWithWebCodecs(frame, onPreview) {
+    async decodeWithWebCodecs(frame) {
         let output = null;
         let failure = null;
         const decoder = new VideoDecoder({
@@ -83,13 +85,25 @@ export class FrameDecoder {
         }
         if (!output) throw new DecodeError(`the scene could not be decoded${failure ? `: ${failure.message}` : ''}`);
         try {
-            return await this.bitmaps(output, output.displayWidth, output.displayHeight, onPreview);
+            return (await this.planes(output)) || (await this.bitmap(output, output.displayWidth, output.displayHeight));
         } finally {
             output.close();
         }
     }
 
-    async decodeWithVideoElement(frame, onPreview) {
+    // The frame's planes, or null where a bitmap must do: a format the renderer cannot
+    // draw, pixels that are not square, or a picture wider than the renderer takes.
+    async planes(videoFrame) {
+        const { width, height } = videoFrame.visibleRect || {};
+        if (!width || width !== videoFrame.displayWidth || height !== videoFrame.displayHeight || width > this.maxWidth) return null;
+        const layout = planeLayout(videoFrame.format, width, height);
+        if (!layout) return null;
+        const bytes = planeBuffer(layoutBytes(layout));
+        await videoFrame.copyTo(bytes, { layout: layout.map(({ offset, stride }) => ({ offset, stride })) });
+        return new PlanePicture({ width, height, format: videoFrame.format, layout, bytes, colorSpace: videoFrame.colorSpace });
+    }
+
+    async decodeWithVideoElement(frame) {
         const url = URL.createObjectURL(singleFrameMp4(this.avcC, frame, this.size.width, this.size.height));
         const video = document.createElement('video');
         video.muted = true;
@@ -104,7 +118,15 @@ export class FrameDecoder {
             if (video.readyState < 2) {
                 await new Promise((resolve) => video.addEventListener('canplay', resolve, { once: true }));
             }
-            return await this.bitmaps(video, video.videoWidth, video.videoHeight, onPreview);
+            // A busy browser may say the data is there a moment before the frame can be read.
+            for (let attempt = 1; ; attempt++) {
+                try {
+                    return await this.bitmap(video, video.videoWidth, video.videoHeight);
+                } catch (error) {
+                    if (error.name !== 'InvalidStateError' || attempt === FRAME_READ_ATTEMPTS) throw error;
+                    await new Promise((resolve) => setTimeout(resolve, 50 * attempt));
+                }
+            }
         } finally {
             video.removeAttribute('src');
             video.load();
@@ -112,16 +134,11 @@ export class FrameDecoder {
         }
     }
 
-    async bitmaps(source, width, height, onPreview) {
+    async bitmap(source, width, height) {
         if (!width || !height) throw new DecodeError('the scene could not be decoded: the picture is empty');
-        if (onPreview && Math.min(width, this.maxWidth) > PREVIEW_WIDTH) {
-            // The viewer sees it before the full picture takes the machine for a while.
-            await onPreview(await createImageBitmap(source, resizeTo(PREVIEW_WIDTH, width, height, 'low')));
-        }
-        return createImageBitmap(source, width > this.maxWidth ? resizeTo(this.maxWidth, width, height, 'high') : undefined);
+        const fit = width > this.maxWidth
+            ? { resizeWidth: this.maxWidth, resizeHeight: Math.round(height * this.maxWidth / width), resizeQuality: 'high' }
+            : undefined;
+        return new BitmapPicture(await createImageBitmap(source, fit));
     }
-}
-
-function resizeTo(maxWidth, width, height, quality) {
-    return { resizeWidth: maxWidth, resizeHeight: Math.round(height * maxWidth / width), resizeQuality: quality };
 }

@@ -7,7 +7,9 @@ export class FileAccessError extends Error {}
 export class MissingFileError extends Error {}
 
 // Whole file, or the bytes [start, end) when a range is given and the server honours it
-// (`partial` tells which one came back). `onProgress(received, total)` follows the download.
+// (`partial` tells which one came back). `onProgress(received, total, arrived)` follows the
+// download; `arrived` holds the bytes so far, in the buffer the whole file ends up in, where
+// the size is known ahead (so views into it stay valid).
 export async function readBytes(url, range, onProgress) {
     const headers = range ? { Range: `bytes=${range.start}-${range.end - 1}` } : undefined;
     let response;
@@ -26,15 +28,23 @@ export async function readBytes(url, range, onProgress) {
 async function readStream(response, onProgress) {
     const total = Number(response.headers.get('Content-Length')) || 0;
     const reader = response.body.getReader();
+    // Compressed answers may hold more bytes than the length given.
+    let whole = total && !response.headers.get('Content-Encoding') ? new Uint8Array(total) : null;
     const parts = [];
     let received = 0;
     for (;;) {
         const { done, value } = await reader.read();
         if (done) break;
-        parts.push(value);
+        if (whole && received + value.length > whole.length) {
+            parts.push(whole.subarray(0, received));
+            whole = null;
+        }
+        if (whole) whole.set(value, received);
+        else parts.push(value);
         received += value.length;
-        onProgress(received, total);
+        onProgress(received, total, whole ? whole.subarray(0, received) : null);
     }
+    if (whole) return whole.subarray(0, received);
     const bytes = new Uint8Array(received);
     let at = 0;
     for (const part of parts) {

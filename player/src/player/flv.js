@@ -1,6 +1,13 @@
 // Reader of the walk videos: FLV files of H.264 key frames, one frame per scene.
 
-export class FlvError extends Error {}
+// `found`: what was read before the damage (the configuration and frames), for a reader
+// that uses the scenes as they arrive.
+export class FlvError extends Error {
+    constructor(message, found = null) {
+        super(message);
+        this.found = found;
+    }
+}
 
 const TAG_HEADER = 11;
 const VIDEO_TAG = 9;
@@ -16,7 +23,12 @@ export function parseFlv(bytes, base = 0) {
     let at = base === 0 ? view.getUint32(5) + 4 : 0;
     const result = { avcC: null, frames: [], end: at };
     while (at + TAG_HEADER <= bytes.length) {
-        const tag = readTag(bytes, view, at);
+        let tag;
+        try {
+            tag = readTag(bytes, view, at);
+        } catch (error) {
+            throw error instanceof FlvError ? new FlvError(error.message, { ...result, end: base + result.end }) : error;
+        }
         if (!tag) break;
         if (tag.avcC) result.avcC = tag.avcC;
         if (tag.frame) result.frames.push({ offset: base + at, data: tag.frame });

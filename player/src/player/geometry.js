@@ -84,3 +84,24 @@ export function fitBlock(width, height, windowWidth, windowHeight) {
     if (!(scale > 0)) return { width, height, scale: 1 };
     return { width: Math.floor(width * scale), height: Math.floor(height * scale), scale };
 }
+
+// The picture width whose texels are as dense as the screen's pixels at the centre of a view
+// `fov` degrees high on `pixelsHigh` device pixels: a screen pixel there spans
+// 2 tan(fov / 2) / pixelsHigh radians, a texel 2 pi / width.
+export function widthForView(fov, pixelsHigh) {
+    return (Math.PI * pixelsHigh) / Math.tan((fov * DEG) / 2);
+}
+
+// Of the widths a picture is held at (ascending), the smallest that is dense enough, else the widest.
+export function chooseLevel(widths, needed) {
+    const fit = widths.findIndex((w) => w >= needed);
+    return fit < 0 ? widths.length - 1 : fit;
+}
+
+// Where a reduction samples around each output pixel (in source texels, either side) when
+// `ratio` source texels fall on one: four bilinear taps then average a ratio x ratio block
+// (exactly at 2 and 4); without reduction one tap at the centre.
+export function reductionTap(ratio) {
+    if (ratio <= 1) return 0;
+    return ratio < 2 ? (ratio - 1) / 2 : ratio / 4;
+}

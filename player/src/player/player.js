@@ -66,32 +66,30 @@ export class Player {
         const config = parseConfig((await readBytes(variables.iniFile || 'config.bin')).bytes, tables);
         this.config = config;
         const system = config.system;
-        this.archive = new ZipArchive((await readBytes(system.resFilePath, undefined, (received, total) => this.showBytes('Loading pictures…', received, total))).bytes);
-        this.applySkin(readSkin(await this.archive.readText(system.skinFilePath)));
-        await this.showWaiting(variables.lwImg, system.waitSwf);
         if (!system.width || !system.height || config.walkLines.length === 0) {
             throw new ConfigError('This tour has no scenes yet.');
         }
+        this.routes = new Routes(config);
+        const linked = resolveLink(this.routes, parseLink(location.hash));
+        const first = linked ? linked.position : this.routes.first();
+        // The first scene is read and decoded while the rest of the tour is set up.
+        this.keepNeeded(first);
+        this.scenePicture(first).catch(() => {}); // reported by goTo below
+        this.archive = new ZipArchive((await readBytes(system.resFilePath, undefined, (received, total) => this.showBytes('Loading pictures…', received, total))).bytes);
+        this.applySkin(readSkin(await this.archive.readText(system.skinFilePath)));
+        await this.showWaiting(variables.lwImg, system.waitSwf);
         this.scene = { width: system.width, height: system.height, extent: verticalExtent(system.panoKind, system.width, system.height) };
         this.renderer.setExtent(this.scene.extent);
-        this.routes = new Routes(config);
         await this.setUpFullScreenBar();
         await this.setUpMap();
         this.updateControls();
-        const linked = resolveLink(this.routes, parseLink(location.hash));
-        const first = linked ? linked.position : this.routes.first();
         const initial = this.routes.initialView(first.walk);
         const view = linked ? { pan: linked.view.pan ?? initial.pan, tilt: linked.view.tilt ?? initial.tilt, fov: linked.view.fov ?? initial.fov } : initial;
-        await this.goTo(first, { view, early: true });
-        this.loaded();
-        window.addEventListener('hashchange', () => this.followLink());
-        if (system.isAutoRunWalkLine && !linked) this.play();
-    }
-
-    loaded() {
-        if (this.root.dataset.state === 'ready') return;
+        await this.goTo(first, { view });
         this.loading.classList.add('vct-done');
         this.root.dataset.state = 'ready';
+        window.addEventListener('hashchange', () => this.followLink());
+        if (system.isAutoRunWalkLine && !linked) this.play();
     }
 
     // ---- frame, skin and layout ----
@@ -333,8 +331,8 @@ export class Player {
         return this.videos.get(w.flv);
     }
 
-    scenePicture(position, onPreview) {
-        return this.cache.get(keyOf(position), () => this.video(position.walk).scene(position.frame, onPreview));
+    scenePicture(position) {
+        return this.cache.get(keyOf(position), () => this.video(position.walk).scene(position.frame));
     }
 
     // The scenes whose pictures must stay: the one on show, the one coming, the next of the walk.
@@ -343,31 +341,17 @@ export class Player {
     }
 
     // Shows a scene; `view` opens it at that view, else the current view is kept. A walk
-    // step (`walkStep`) is dropped when the walk was paused while the scene loaded. With
-    // `early`, a big scene shows a smaller picture first.
-    async goTo(position, { view, fade, walkStep, early } = {}) {
+    // step (`walkStep`) is dropped when the walk was paused while the scene loaded.
+    async goTo(position, { view, fade, walkStep } = {}) {
         const token = ++this.navigation;
         const key = keyOf(position);
         this.pending = position;
         this.keepNeeded(this.position, position);
         let picture = null;
-        let previewed = false;
         if (!this.renderer.isPrepared(key)) {
             const busyTimer = setTimeout(() => this.busy.classList.add('vct-on'), BUSY_DELAY_MS);
-            const onPreview = early ? async (preview) => {
-                try {
-                    if (token !== this.navigation) return;
-                    previewed = true;
-                    await this.present(position, `${key}~`, preview, { view });
-                    this.draw();
-                    this.loaded();
-                    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-                } finally {
-                    preview.close();
-                }
-            } : undefined;
             try {
-                picture = await this.scenePicture(position, onPreview);
+                picture = await this.scenePicture(position);
             } finally {
                 clearTimeout(busyTimer);
                 if (token === this.navigation) {
@@ -379,8 +363,8 @@ export class Player {
             this.pending = null;
         }
         if (token !== this.navigation || (walkStep && !this.walking)) return false;
-        await this.present(position, key, picture, { view: previewed ? this.view : view, fade: fade && !previewed });
-        // The texture holds the scene now; its decoded picture is not kept twice.
+        await this.present(position, key, picture, { view, fade });
+        // The textures hold the scene now; its decoded picture is not kept twice.
         this.cache.drop(key);
         if (token === this.navigation) this.prepareNext(position);
         return true;
@@ -391,8 +375,6 @@ export class Player {
         const sceneChanged = !this.position || keyOf(this.position) !== keyOf(position);
         this.position = position;
         this.renderer.show(key, picture, !!fade);
-        // Whether the picture on show is the smaller early one or the full scene.
-        this.root.dataset.picture = key.endsWith('~') ? 'preview' : 'full';
         const decoder = this.video(position.walk).decoder;
         if (decoder) this.root.dataset.decoder = decoder.method;
         this.view = limitView(view || (routeChanged ? this.routes.initialView(position.walk) : this.view), this.limits());
@@ -405,7 +387,7 @@ export class Player {
         this.updateControls();
         if (fade) await this.animate(FADE_MS, (t) => this.renderer.setBlend(t));
         this.renderer.endFade();
-        this.invalidate();
+        this.draw();
     }
 
     // Decodes and uploads the next scene of the walk while this one is on show, so that the

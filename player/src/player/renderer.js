@@ -1,6 +1,14 @@
 // Draws a panorama picture for a view with WebGL: every screen pixel looks up the image
 // through its viewing direction, so a sphere and a cylinder band need no mesh.
-import { DEG, cameraBasis } from './geometry.js';
+//
+// A scene is held twice: at full size (the decoder's planes, or a bitmap) for close views,
+// and as a small colour texture for the others, chosen per frame by the view's density.
+// Software WebGL samples a small texture several times faster than a big one.
+import { DEG, cameraBasis, chooseLevel, reductionTap, widthForView } from './geometry.js';
+import { yuvToRgb } from './picture.js';
+
+// The width of the small copy; a picture no wider is held only as one colour texture.
+export const LEVEL_WIDTH = 2048;
 
 const VERTEX_SHADER = `
 attribute vec2 position;
@@ -10,10 +18,25 @@ void main() {
     gl_Position = vec4(position, 0.0, 1.0);
 }`;
 
-const FRAGMENT_COMMON = `
-uniform sampler2D picture;
-uniform sampler2D previous;
-uniform float blend;
+// `PLANES`: 1 a colour texture, 2 luma and paired chroma, 3 luma and two chroma planes.
+// `REDUCE`: draws a smaller copy of the picture (luma averaged over four taps, chroma at
+// half the size read once) instead of a view.
+function fragmentShader(planes, reduce, pairedV) {
+    return `
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define PLANES ${planes}
+#define REDUCE ${reduce ? 1 : 0}
+varying vec2 ndc;
+uniform sampler2D plane0;
+uniform sampler2D plane1;
+uniform sampler2D plane2;
+uniform mat3 yuvMatrix;
+uniform vec3 yuvOffset;
+uniform vec2 tap;
 uniform vec3 forward;
 uniform vec3 right;
 uniform vec3 up;
@@ -21,35 +44,49 @@ uniform vec2 spread;
 uniform float latTop;
 uniform float latRange;
 uniform vec3 background;
+uniform float alpha;
 const float PI = 3.14159265358979;
 
-vec2 lookUp() {
-    vec3 d = forward + ndc.x * spread.x * right + ndc.y * spread.y * up;
-    float lon = atan(d.x, d.z);
-    float lat = atan(d.y, length(d.xz));
-    return vec2(lon / (2.0 * PI) + 0.5, (latTop - lat) / latRange);
-}`;
-
-const FRAGMENT_SHADER = `
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
+float luma(vec2 uv) {
+#if REDUCE
+    return 0.25 * (texture2D(plane0, uv - tap).r + texture2D(plane0, uv + tap).r
+        + texture2D(plane0, uv + vec2(tap.x, -tap.y)).r + texture2D(plane0, uv + vec2(-tap.x, tap.y)).r);
 #else
-precision mediump float;
+    return texture2D(plane0, uv).r;
 #endif
-varying vec2 ndc;
-${FRAGMENT_COMMON}
+}
 
-vec4 look(sampler2D image, vec2 uv) {
-    if (uv.y < 0.0 || uv.y > 1.0) return vec4(background, 1.0);
-    return texture2D(image, vec2(fract(uv.x), uv.y));
+vec3 colourAt(vec2 uv) {
+#if PLANES == 1
+#if REDUCE
+    return 0.25 * (texture2D(plane0, uv - tap).rgb + texture2D(plane0, uv + tap).rgb
+        + texture2D(plane0, uv + vec2(tap.x, -tap.y)).rgb + texture2D(plane0, uv + vec2(-tap.x, tap.y)).rgb);
+#else
+    return texture2D(plane0, uv).rgb;
+#endif
+#else
+#if PLANES == 2
+    vec2 chroma = texture2D(plane1, uv).${pairedV === 'a' ? 'ra' : 'rg'};
+#else
+    vec2 chroma = vec2(texture2D(plane1, uv).r, texture2D(plane2, uv).r);
+#endif
+    return yuvMatrix * (vec3(luma(uv), chroma) - yuvOffset);
+#endif
 }
 
 void main() {
-    vec2 uv = lookUp();
-    vec4 colour = look(picture, uv);
-    if (blend < 1.0) colour = mix(look(previous, uv), colour, blend);
-    gl_FragColor = colour;
+#if REDUCE
+    gl_FragColor = vec4(colourAt(ndc * 0.5 + 0.5), 1.0);
+#else
+    vec3 d = forward + ndc.x * spread.x * right + ndc.y * spread.y * up;
+    float lon = atan(d.x, d.z);
+    float lat = atan(d.y, length(d.xz));
+    vec2 uv = vec2(lon / (2.0 * PI) + 0.5, (latTop - lat) / latRange);
+    vec3 colour = uv.y < 0.0 || uv.y > 1.0 ? background : colourAt(vec2(fract(uv.x), uv.y));
+    gl_FragColor = vec4(colour, alpha);
+#endif
 }`;
+}
 
 export class RendererError extends Error {}
 
@@ -72,19 +109,28 @@ export class PanoramaRenderer {
         this.gl = gl;
         this.webgl2 = typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext;
         this.maxTextureSize = Math.min(gl.getParameter(gl.MAX_TEXTURE_SIZE), maxWidth);
-        this.program = this.buildProgram();
-        this.slots = Array.from({ length: SLOTS }, () => ({ texture: this.createTexture(), key: null, bytes: 0 }));
+        this.levelWidth = Math.min(LEVEL_WIDTH, this.maxTextureSize);
+        this.programs = new Map();
+        this.slots = Array.from({ length: SLOTS }, () => null);
         this.current = 0;
         this.previous = null;
         this.blend = 1;
         this.background = [0, 0, 0];
         this.extent = { latTop: 90, latRange: 180 };
+        this.framebuffer = gl.createFramebuffer();
         const buffer = gl.createBuffer();
         gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
         gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
-        const position = gl.getAttribLocation(this.program, 'position');
-        gl.enableVertexAttribArray(position);
-        gl.vertexAttribPointer(position, 2, gl.FLOAT, false, 0, 0);
+        gl.enableVertexAttribArray(0);
+        gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+        // Every program is compiled now, alongside the tour's loading; whether they built is
+        // asked (a wait for the browser) only when the first picture comes.
+        for (const planes of [1, 2, 3]) {
+            for (const reduce of [false, true]) {
+                this.programs.set(programName(planes, reduce), this.buildProgram(fragmentShader(planes, reduce, this.webgl2 ? 'g' : 'a')));
+            }
+        }
+        this.programsChecked = false;
         canvas.addEventListener('webglcontextlost', (event) => event.preventDefault());
     }
 
@@ -97,15 +143,18 @@ export class PanoramaRenderer {
         this.extent = { latTop: degrees / 2, latRange: degrees };
     }
 
-    // Shows the picture of `key` (prepared, or uploaded now from `bitmap`); with `fade` the
+    // Shows the picture of `key` (prepared, or uploaded now from `picture`); with `fade` the
     // old one stays beneath until the blend reaches 1.
-    show(key, bitmap, fade) {
+    show(key, picture, fade) {
         let slot = this.slotOf(key);
         if (slot < 0) {
             slot = this.freeSlot();
-            this.upload(slot, key, bitmap);
+            this.upload(slot, key, picture);
         }
-        this.previous = fade && slot !== this.current ? this.current : null;
+        const old = slot !== this.current && this.slots[this.current] ? this.current : null;
+        // Without a fade the old picture is not drawn again: its textures go now.
+        if (old !== null && !fade) this.clearSlot(old);
+        this.previous = fade ? old : null;
         this.current = slot;
         this.blend = this.previous === null ? 1 : 0;
     }
@@ -113,14 +162,14 @@ export class PanoramaRenderer {
     // Uploads the picture of `key` ahead of time; an upload already there is kept. Some
     // drivers finish an upload only when a draw first reads it: one pixel is drawn from it now
     // (the caller draws the view again).
-    prepare(key, bitmap) {
+    prepare(key, picture) {
         if (this.slotOf(key) >= 0) return;
         const slot = this.freeSlot();
-        this.upload(slot, key, bitmap);
+        this.upload(slot, key, picture);
         const gl = this.gl;
         gl.enable(gl.SCISSOR_TEST);
         gl.scissor(0, 0, 1, 1);
-        this.drawWith(slot, slot, { pan: 0, tilt: 0, fov: 90 });
+        this.drawSlot(slot, { pan: 0, tilt: 0, fov: 90 }, 1);
         gl.disable(gl.SCISSOR_TEST);
     }
 
@@ -129,21 +178,88 @@ export class PanoramaRenderer {
     }
 
     slotOf(key) {
-        return this.slots.findIndex((s) => s.key === key);
+        return this.slots.findIndex((s) => s && s.key === key);
     }
 
     freeSlot() {
         return this.slots.findIndex((s, i) => i !== this.current && i !== this.previous);
     }
 
-    upload(slot, key, bitmap) {
+    // Holds a decoded picture as textures: its planes (or bitmap) at full size when it is
+    // wider than the small copy, and the small copy drawn from them.
+    upload(slot, key, picture) {
+        const start = performance.now();
+        // Asked before the upload, so the answer does not wait for it.
+        this.checkPrograms();
+        this.clearSlot(slot);
         const gl = this.gl;
-        gl.activeTexture(gl.TEXTURE0);
-        gl.bindTexture(gl.TEXTURE_2D, this.slots[slot].texture);
+        const full = picture.layout ? this.uploadPlanes(picture) : this.uploadBitmap(picture.bitmap);
+        const set = { key, full, level: null };
+        const planes = full.planes > 1;
+        if (planes || picture.width > this.levelWidth) {
+            const width = Math.min(picture.width, this.levelWidth);
+            const height = Math.max(1, Math.round((picture.height * width) / picture.width));
+            set.level = { width, height, textures: [this.reduce(full, width, height)], planes: 1 };
+        }
+        if (planes && picture.width <= this.levelWidth) {
+            // The colour copy holds every pixel: the planes are not kept.
+            this.deleteTextures(full);
+            set.full = null;
+        }
+        this.slots[slot] = set;
+        gl.bindTexture(gl.TEXTURE_2D, null);
+        performance.measure('vct upload', { start });
+    }
+
+    uploadPlanes(picture) {
+        const gl = this.gl;
+        const paired = picture.layout.length === 2;
+        gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+        const textures = picture.layout.map((plane) => {
+            const texture = this.createTexture();
+            const channels = plane.pairs ? 2 : 1;
+            const format = plane.pairs ? (this.webgl2 ? gl.RG : gl.LUMINANCE_ALPHA) : (this.webgl2 ? gl.RED : gl.LUMINANCE);
+            const internal = plane.pairs ? (this.webgl2 ? gl.RG8 : gl.LUMINANCE_ALPHA) : (this.webgl2 ? gl.R8 : gl.LUMINANCE);
+            const bytes = picture.data.subarray(plane.offset, plane.offset + plane.width * channels * plane.height);
+            gl.texImage2D(gl.TEXTURE_2D, 0, internal, plane.width, plane.height, 0, format, gl.UNSIGNED_BYTE, bytes);
+            return texture;
+        });
+        gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+        return {
+            textures,
+            planes: paired ? 2 : 3,
+            width: picture.width,
+            height: picture.height,
+            colour: yuvToRgb(picture.colorSpace),
+        };
+    }
+
+    uploadBitmap(bitmap) {
+        const gl = this.gl;
+        const texture = this.createTexture();
         gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        this.slots[slot].key = key;
-        this.slots[slot].bytes = bitmap.width * bitmap.height * 4;
+        return { textures: [texture], planes: 1, width: bitmap.width, height: bitmap.height };
+    }
+
+    // Draws `source` into a new colour texture `width` x `height`.
+    reduce(source, width, height) {
+        const gl = this.gl;
+        const texture = this.createTexture();
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, this.framebuffer);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+        const program = this.useProgram(source.planes, true);
+        const ratio = source.width / width;
+        const tap = reductionTap(ratio);
+        gl.uniform2f(program.location('tap'), tap / source.width, tap / source.height);
+        this.bindPicture(program, source);
+        gl.viewport(0, 0, width, height);
+        gl.disable(gl.BLEND);
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, null, 0);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        return texture;
     }
 
     // The fade is over: the picture beneath is no longer drawn.
@@ -153,14 +269,16 @@ export class PanoramaRenderer {
         this.previous = null;
     }
 
-    // A new texture in place of the old one frees all its levels.
     clearSlot(slot) {
-        this.gl.deleteTexture(this.slots[slot].texture);
-        this.slots[slot] = { texture: this.createTexture(), key: null, bytes: 0 };
+        const set = this.slots[slot];
+        if (!set) return;
+        this.deleteTextures(set.full);
+        this.deleteTextures(set.level);
+        this.slots[slot] = null;
     }
 
-    get textureBytes() {
-        return this.slots.reduce((sum, s) => sum + s.bytes, 0);
+    deleteTextures(textures) {
+        if (textures) for (const texture of textures.textures) this.gl.deleteTexture(texture);
     }
 
     setBlend(value) {
@@ -178,73 +296,126 @@ export class PanoramaRenderer {
     }
 
     draw(view) {
-        this.drawWith(this.current, this.previous ?? this.current, view);
+        const fading = this.previous !== null && this.blend < 1;
+        if (fading) this.drawSlot(this.previous, view, 1);
+        this.drawSlot(this.current, view, fading ? this.blend : 1);
     }
 
-    drawWith(pictureSlot, previousSlot, view) {
+    // Draws the picture of a slot over what is there, `alpha` of it.
+    drawSlot(slot, view, alpha) {
         const gl = this.gl;
+        const set = this.slots[slot];
         const { width, height } = this.canvas;
         gl.viewport(0, 0, width, height);
-        gl.useProgram(this.program);
+        if (!set) return;
+        const picture = this.pictureFor(set, view);
+        const program = this.useProgram(picture.planes, false);
         const tanHalf = Math.tan(view.fov * DEG / 2);
         const { forward, right, up } = cameraBasis(view.pan, view.tilt);
-        this.uniform3('forward', forward);
-        this.uniform3('right', right);
-        this.uniform3('up', up);
-        gl.uniform2f(this.location('spread'), tanHalf * width / height, tanHalf);
-        gl.uniform1f(this.location('latTop'), this.extent.latTop * DEG);
-        gl.uniform1f(this.location('latRange'), this.extent.latRange * DEG);
-        this.uniform3('background', this.background);
-        gl.uniform1f(this.location('blend'), this.blend);
-        gl.activeTexture(gl.TEXTURE0);
-        gl.bindTexture(gl.TEXTURE_2D, this.slots[pictureSlot].texture);
-        gl.uniform1i(this.location('picture'), 0);
-        gl.activeTexture(gl.TEXTURE1);
-        gl.bindTexture(gl.TEXTURE_2D, this.slots[previousSlot].texture);
-        gl.uniform1i(this.location('previous'), 1);
+        program.uniform3('forward', forward);
+        program.uniform3('right', right);
+        program.uniform3('up', up);
+        gl.uniform2f(program.location('spread'), tanHalf * width / height, tanHalf);
+        gl.uniform1f(program.location('latTop'), this.extent.latTop * DEG);
+        gl.uniform1f(program.location('latRange'), this.extent.latRange * DEG);
+        program.uniform3('background', this.background);
+        gl.uniform1f(program.location('alpha'), alpha);
+        this.bindPicture(program, picture);
+        if (alpha < 1) {
+            gl.enable(gl.BLEND);
+            gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+        } else {
+            gl.disable(gl.BLEND);
+        }
         gl.drawArrays(gl.TRIANGLES, 0, 3);
+        gl.disable(gl.BLEND);
     }
 
-    uniform3(name, v) {
-        this.gl.uniform3f(this.location(name), v[0], v[1], v[2]);
+    // The small copy while it is dense enough for the view, else the full-size picture.
+    pictureFor(set, view) {
+        const held = [set.level, set.full].filter(Boolean);
+        return held[chooseLevel(held.map((p) => p.width), widthForView(view.fov, this.canvas.height))];
     }
 
-    location(name) {
-        this.locations = this.locations || new Map();
-        if (!this.locations.has(name)) this.locations.set(name, this.gl.getUniformLocation(this.program, name));
-        return this.locations.get(name);
+    // Which copy a view of the scene on show is drawn from (its width), for tests and watchers.
+    widthDrawn(view) {
+        const set = this.slots[this.current];
+        return set ? this.pictureFor(set, view).width : 0;
+    }
+
+    bindPicture(program, picture) {
+        const gl = this.gl;
+        picture.textures.forEach((texture, i) => {
+            gl.activeTexture(gl.TEXTURE0 + i);
+            gl.bindTexture(gl.TEXTURE_2D, texture);
+        });
+        if (picture.colour) {
+            gl.uniformMatrix3fv(program.location('yuvMatrix'), false, picture.colour.matrix);
+            program.uniform3('yuvOffset', picture.colour.offset);
+        }
+        gl.activeTexture(gl.TEXTURE0);
     }
 
     createTexture() {
         const gl = this.gl;
         const texture = gl.createTexture();
+        gl.activeTexture(gl.TEXTURE0);
         gl.bindTexture(gl.TEXTURE_2D, texture);
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
         gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array([0, 0, 0, 255]));
         return texture;
     }
 
-    buildProgram() {
-        const gl = this.gl;
-        const compile = (type, source) => {
-            const shader = gl.createShader(type);
-            gl.shaderSource(shader, source);
-            gl.compileShader(shader);
-            if (!gl.getShaderParameter(shader, gl.COMPILE_STATUS)) {
-                throw new RendererError(`The panorama shader did not compile: ${gl.getShaderInfoLog(shader)}`);
-            }
-            return shader;
-        };
-        const program = gl.createProgram();
-        gl.attachShader(program, compile(gl.VERTEX_SHADER, VERTEX_SHADER));
-        gl.attachShader(program, compile(gl.FRAGMENT_SHADER, FRAGMENT_SHADER));
-        gl.linkProgram(program);
-        if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
-            throw new RendererError(`The panorama shader did not link: ${gl.getProgramInfoLog(program)}`);
-        }
+    useProgram(planes, reduce) {
+        this.checkPrograms();
+        const program = this.programs.get(programName(planes, reduce));
+        this.gl.useProgram(program.handle);
         return program;
     }
+
+    // Compiles and links a program without waiting for the result.
+    buildProgram(fragmentSource) {
+        const gl = this.gl;
+        const shader = (type, source) => {
+            const made = gl.createShader(type);
+            gl.shaderSource(made, source);
+            gl.compileShader(made);
+            gl.attachShader(handle, made);
+            return made;
+        };
+        const handle = gl.createProgram();
+        const shaders = [shader(gl.VERTEX_SHADER, VERTEX_SHADER), shader(gl.FRAGMENT_SHADER, fragmentSource)];
+        gl.bindAttribLocation(handle, 0, 'position');
+        gl.linkProgram(handle);
+        const locations = new Map();
+        const location = (uniform) => {
+            if (!locations.has(uniform)) locations.set(uniform, gl.getUniformLocation(handle, uniform));
+            return locations.get(uniform);
+        };
+        return {
+            handle,
+            shaders,
+            location,
+            uniform3: (uniform, v) => gl.uniform3f(location(uniform), v[0], v[1], v[2]),
+        };
+    }
+
+    // Throws with the compiler's words when a program did not build; binds the samplers once.
+    checkPrograms() {
+        if (this.programsChecked) return;
+        const gl = this.gl;
+        for (const program of this.programs.values()) {
+            if (!gl.getProgramParameter(program.handle, gl.LINK_STATUS)) {
+                const log = program.shaders.map((s) => gl.getShaderInfoLog(s)).join(' ').trim() || gl.getProgramInfoLog(program.handle);
+                throw new RendererError(`The panorama shader did not build: ${log}`);
+            }
+            gl.useProgram(program.handle);
+            ['plane0', 'plane1', 'plane2'].forEach((sampler, i) => gl.uniform1i(program.location(sampler), i));
+        }
+        this.programsChecked = true;
+    }
 }
+
+const programName = (planes, reduce) => `${planes}${reduce ? 'r' : ''}`;

@@ -5,7 +5,7 @@
 
 export class SceneCache {
     // `release(picture)` frees a picture that leaves the cache; `sizeOf(picture)` its bytes.
-    constructor(budget, { release = (p) => p.close(), sizeOf = (p) => p.width * p.height * 4 } = {}) {
+    constructor(budget, { release = (p) => p.close(), sizeOf = (p) => p.bytes } = {}) {
         this.budget = budget;
         this.release = release;
         this.sizeOf = sizeOf;

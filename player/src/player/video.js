@@ -1,11 +1,13 @@
 // One walk video: its scenes are read (whole file, or one scene at a time by byte range) and
-// decoded on demand. A video that holds fewer scenes than its walk line names is damaged:
+// decoded on demand; a scene of a file read whole is decoded as soon as its bytes are in. A video that holds fewer scenes than its walk line names is damaged:
 // the missing scenes are reported, never replaced by another scene's picture.
 import { FrameDecoder } from './decoder.js';
 import { FlvError, frameRanges, parseFlv } from './flv.js';
 import { readBytes } from './files.js';
 
 const HEAD_BYTES = 16384;
+// The file header and the size field after it: what an FLV reader needs before any tag.
+const FLV_START_BYTES = 13;
 
 export class VideoError extends Error {}
 
@@ -23,23 +25,30 @@ export class WalkVideo {
         this.ready = null;
     }
 
-    // The decoded picture of scene n (an ImageBitmap); `onPreview` may first get a smaller one.
-    async scene(n, onPreview) {
+    // The decoded picture of scene n (a PlanePicture or a BitmapPicture).
+    async scene(n) {
         if (!(n >= 0 && n < this.frameCount)) throw new VideoError(`${this.name} has no scene ${n + 1}.`);
         await this.open();
         const data = await this.frameData(n);
         this.onStatus({ stage: 'decode' });
-        return this.decoder.decode(data, onPreview);
+        const start = performance.now();
+        const picture = await this.decoder.decode(data);
+        performance.measure('vct decode', { start });
+        return picture;
     }
 
     open() {
         if (!this.ready) {
             this.ready = this.openNow();
-            this.ready.catch(() => {
-                this.ready = null;
-            });
+            this.ready.catch(() => this.reopen());
         }
         return this.ready;
+    }
+
+    // A failed read is tried again when a scene is next asked for.
+    reopen() {
+        this.ready = null;
+        this.whole = null;
     }
 
     async openNow() {
@@ -57,21 +66,62 @@ export class WalkVideo {
                 return;
             }
         }
-        await this.readWholeFile();
+        this.readWholeFile().catch(() => {}); // its failure reaches the scenes that wait for it
     }
 
-    async readWholeFile() {
-        const whole = await readBytes(this.url, undefined, (received, total) => this.onStatus({ stage: 'read', received, total }));
-        this.takeWholeFile(whole.bytes);
+    // Reads the whole file; scenes already in can be decoded while the rest still arrives.
+    readWholeFile() {
+        if (this.whole) return this.whole;
+        const start = performance.now();
+        const arrived = { frames: [], end: 0, wake: null };
+        arrived.coming = new Promise((resolve) => {
+            arrived.wake = resolve;
+        });
+        this.arrived = arrived;
+        this.whole = readBytes(this.url, undefined, (received, total, bytes) => {
+            this.onStatus({ stage: 'read', received, total });
+            if (bytes && bytes.length >= FLV_START_BYTES) this.takeArrived(arrived, bytes);
+        }).then(({ bytes }) => {
+            performance.measure('vct read', { start });
+            this.takeWholeFile(bytes);
+        });
+        this.whole.catch(() => this.reopen());
+        return this.whole;
+    }
+
+    // The tags that arrived since the last look; waiting scenes look again. Scenes before a
+    // damaged tag stay usable.
+    takeArrived(arrived, bytes) {
+        let part;
+        let damage = null;
+        try {
+            part = parseFlv(bytes.subarray(arrived.end), arrived.end);
+        } catch (error) {
+            if (!(error instanceof FlvError)) throw error;
+            part = error.found || { avcC: null, frames: [], end: arrived.end };
+            damage = error;
+        }
+        if (part.avcC) this.useDecoder(part.avcC);
+        arrived.frames.push(...part.frames.map((f) => f.data));
+        arrived.end = part.end;
+        const wake = arrived.wake;
+        arrived.coming = new Promise((resolve) => {
+            arrived.wake = resolve;
+        });
+        wake();
+        if (damage) throw this.damaged(damage);
     }
 
     parse(bytes, base) {
         try {
             return parseFlv(bytes, base);
         } catch (error) {
-            if (error instanceof FlvError) throw new VideoError(`The walk video ${this.name} is damaged (${error.message}).`);
-            throw error;
+            throw error instanceof FlvError ? this.damaged(error) : error;
         }
+    }
+
+    damaged(error) {
+        return new VideoError(`The walk video ${this.name} is damaged (${error.message}).`);
     }
 
     takeWholeFile(bytes) {
@@ -87,7 +137,7 @@ export class WalkVideo {
     }
 
     async frameData(index) {
-        if (!this.frames) {
+        if (!this.frames && this.ranges) {
             const range = this.ranges[index];
             const part = await readBytes(this.url, range);
             const parsed = part.partial && range.end > range.start ? parsePart(part.bytes, range.start) : null;
@@ -95,6 +145,12 @@ export class WalkVideo {
             // The stamps did not cut one scene out: use the whole file.
             if (part.partial) await this.readWholeFile();
             else this.takeWholeFile(part.bytes);
+        }
+        while (!this.frames) {
+            const whole = this.readWholeFile();
+            const arrived = this.arrived;
+            if (this.decoder && index < arrived.frames.length) return arrived.frames[index];
+            await Promise.race([arrived.coming, whole]);
         }
         if (index >= this.frames.length) {
             throw new VideoError(`The walk video ${this.name} is cut short: it holds ${this.frames.length} of its ${this.frameCount} scenes, so scene ${index + 1} cannot be shown.`);

@@ -6,6 +6,7 @@ import zlib from 'node:zlib';
 import { FlvError, codecString, frameRanges, parseFlv } from '../../src/player/flv.js';
 import { pictureSize, singleFrameMp4 } from '../../src/player/mp4.js';
 import { ZipArchive, ZipError, mimeType } from '../../src/player/zip.js';
+import { WalkVideo } from '../../src/player/video.js';
 
 // ---- ZIP ----
 
@@ -76,11 +77,11 @@ function tag(type, data) {
 
 const AVCC = Buffer.from([1, 0x64, 0, 0x28, 0xff, 0xe1, 0, 2, 0x67, 0x64, 1, 0, 2, 0x68, 0xee]);
 
-function video(frames) {
+function video(frames, config = AVCC) {
     const head = Buffer.from([0x46, 0x4c, 0x56, 1, 1, 0, 0, 0, 9, 0, 0, 0, 0]);
     const tags = [
         tag(18, Buffer.from('metadata')),
-        tag(9, Buffer.concat([Buffer.from([0x17, 0, 0, 0, 0]), AVCC])),
+        tag(9, Buffer.concat([Buffer.from([0x17, 0, 0, 0, 0]), config])),
         ...frames.map((f) => tag(9, Buffer.concat([Buffer.from([0x17, 1, 0, 0, 0]), f]))),
     ];
     return new Uint8Array(Buffer.concat([head, ...tags]));
@@ -181,4 +182,81 @@ test('one key frame becomes an MP4 whose sample is that frame', async () => {
     assert.equal(Buffer.from(bytes).readUInt32BE(stsz + 16), frame.length);
     const tkhd = text.indexOf('tkhd');
     assert.equal(Buffer.from(bytes).readUInt32BE(tkhd + 80) >> 16, 1024);
+});
+
+// ---- a walk video read whole ----
+
+// Serves `bytes` to the player's fetch in the given parts; each part after the first waits
+// for `next()`. A `status` other than 200 answers without a body.
+function serveVideo(bytes, cuts = [], status = 200) {
+    const ends = [...cuts, bytes.length];
+    const parts = ends.map((end, i) => bytes.slice(i ? ends[i - 1] : 0, end));
+    const waiting = [];
+    const gates = parts.map((_, i) => (i === 0 ? Promise.resolve() : new Promise((resolve) => waiting.push(resolve))));
+    const served = { requests: 0, next: () => waiting.shift()() };
+    let sent = 0;
+    globalThis.fetch = async () => {
+        served.requests++;
+        if (status !== 200) return new Response('gone', { status });
+        sent = 0;
+        const body = new ReadableStream({
+            async pull(controller) {
+                if (sent === parts.length) return controller.close();
+                await gates[sent].promise;
+                controller.enqueue(parts[sent++]);
+            },
+        });
+        return new Response(body, { headers: { 'Content-Length': String(bytes.length) } });
+    };
+    return served;
+}
+
+const text = (bytes) => Buffer.from(bytes).toString();
+const SCENES = [Buffer.from('scene one'), Buffer.from('scene two!'), Buffer.from('three')];
+
+test('a walk video read whole gives each scene as soon as its bytes are in', async (t) => {
+    const original = globalThis.fetch;
+    t.after(() => {
+        globalThis.fetch = original;
+    });
+    const bytes = video(SCENES, avcC(64, 32, 0));
+    const offsets = parseFlv(bytes).frames.map((f) => f.offset);
+    const served = serveVideo(bytes, [offsets[1], offsets[2]]);
+    const walk = new WalkVideo('Hall/Hall.flv', [], 3, { byRange: false, maxWidth: 8192 });
+    await walk.open();
+    const third = walk.frameData(2);
+    const first = await Promise.race([walk.frameData(0), new Promise((resolve) => setTimeout(resolve, 2000, null))]);
+    assert.equal(first && text(first), 'scene one', 'scene 1 should not wait for the rest of the file');
+    served.next();
+    assert.equal(text(await walk.frameData(1)), 'scene two!');
+    served.next();
+    assert.equal(text(await third), 'three');
+    assert.equal(served.requests, 1);
+});
+
+test('a walk video read whole: cut short, damaged or missing, the scenes it lacks are refused', async (t) => {
+    const original = globalThis.fetch;
+    t.after(() => {
+        globalThis.fetch = original;
+    });
+    const whole = video(SCENES, avcC(64, 32, 0));
+    const damaged = whole.slice();
+    damaged[parseFlv(whole).frames[1].offset] = 0x33; // the second scene's tag type
+    const cases = [
+        { name: 'cut short', bytes: video(SCENES.slice(0, 2), avcC(64, 32, 0)), good: [0, 1], bad: 2, message: /cut short: it holds 2 of its 3 scenes/ },
+        { name: 'damaged', bytes: damaged, good: [0], bad: 1, message: /is damaged/ },
+        { name: 'missing', bytes: whole, status: 404, good: [], bad: 0, message: /is missing from the tour folder/ },
+    ];
+    for (const c of cases) {
+        const served = serveVideo(c.bytes, [], c.status);
+        const walk = new WalkVideo('Hall/Hall.flv', [], 3, { byRange: false, maxWidth: 8192 });
+        await walk.open();
+        for (const n of c.good) assert.equal(text(await walk.frameData(n)), text(SCENES[n]), `${c.name}: scene ${n + 1}`);
+        await assert.rejects(walk.frameData(c.bad), c.message, c.name);
+        if (c.status) {
+            // A read that failed is tried again when a scene is asked for again.
+            await assert.rejects(walk.frameData(c.bad), c.message);
+            assert.equal(served.requests, 2, `${c.name}: read again`);
+        }
+    }
 });
