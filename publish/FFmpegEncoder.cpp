@@ -147,6 +147,10 @@ int FFmpegEncoder::open(const char* fileName)
     context->pix_fmt = m_param.pixelFormat;
     context->time_base = AVRational{1, m_param.frameRate};
     context->framerate = AVRational{m_param.frameRate, 1};
+    context->colorspace = AVCOL_SPC_BT709;
+    context->color_primaries = AVCOL_PRI_BT709;
+    context->color_trc = AVCOL_TRC_BT709;
+    context->color_range = AVCOL_RANGE_MPEG;
     context->gop_size = 1; // every frame a key frame: the player shows any scene alone
     context->max_b_frames = 0;
     if (m_param.bitRate > 0)
@@ -207,6 +211,10 @@ bool FFmpegEncoder::fillTestVieoFrame(AVFrame* frame, int frameNumber, int width
         VctLogMessage("can not convert RGB pictures into the video's pixel format");
         return false;
     }
+    // BT.709 limited range, as the stream declares: browsers read undeclared video as BT.709
+    // too, but the converter's own default is BT.601, which darkened greens by a sixth.
+    sws_setColorspaceDetails(m_converter.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
     const uint8_t* const source[] = {rgb};
     const int sourceStride[] = {3 * width};
     const int rows = sws_scale(m_converter.get(), source, sourceStride, 0, height, frame->data, frame->linesize);

@@ -27,7 +27,7 @@ extern "C" {
 namespace
 {
 // Raised whenever the way a walk video is made changes outside the encoder libraries.
-const char* const CACHE_FORMAT = "vistacraft walk video 1";
+const char* const CACHE_FORMAT = "vistacraft walk video 2"; // 2: BT.709 declared
 const char* const VIDEO_EXTENSION = ".flv";
 const char* const STAMPS_EXTENSION = ".stamps";
 

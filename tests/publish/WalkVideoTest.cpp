@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -369,5 +373,35 @@ TEST_F(WalkVideoTest, OddSceneSizesLoseTheirLastColumnAndRowAndTinyOnesAreRefuse
         EXPECT_FALSE(EncodeWalkVideo(nullptr, odd, refused, tiny.x, tiny.y, m_timeStamps));
         EXPECT_TRUE(log.Contains("cannot be a walk video")) << tiny.x << " x " << tiny.y;
         EXPECT_FALSE(wxFileExists(refused));
+    }
+}
+
+// Browsers read an undeclared stream as BT.709; a stream converted with other coefficients
+// would shift every colour the tour shows.
+TEST_F(WalkVideoTest, ColoursComeBackAsTheSceneHasThemAndTheStreamSaysHowTheyWereStored)
+{
+    const wxColour colours[] = {{0, 255, 0}, {255, 0, 0}, {0, 0, 255}, {255, 255, 0}, {128, 128, 128}, {240, 240, 240}};
+    const int columns = static_cast<int>(std::size(colours));
+    wxImage blocks(WIDTH, HEIGHT);
+    for (int i = 0; i < columns; ++i)
+        blocks.SetRGB(wxRect(i * WIDTH / columns, 0, WIDTH / columns, HEIGHT), colours[i].Red(), colours[i].Green(),
+                      colours[i].Blue());
+    const wxString scene = m_folder.File("blocks.png");
+    ASSERT_TRUE(blocks.SaveFile(scene, wxBITMAP_TYPE_PNG));
+
+    ASSERT_TRUE(EncodeWalkVideo(nullptr, wxArrayString(1, &scene), m_video, WIDTH, HEIGHT, m_timeStamps));
+    const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
+    ASSERT_TRUE(video.opened);
+    EXPECT_EQ(video.colorMatrix, AVCOL_SPC_BT709);
+    EXPECT_EQ(video.colorRange, AVCOL_RANGE_MPEG);
+    ASSERT_EQ(video.frames.size(), 1u);
+    const wxImage& seen = video.frames[0].picture;
+    for (int i = 0; i < columns; ++i)
+    {
+        const int x = i * WIDTH / columns + WIDTH / columns / 2;
+        const int y = HEIGHT / 2;
+        EXPECT_NEAR(seen.GetRed(x, y), colours[i].Red(), 8) << "colour " << i;
+        EXPECT_NEAR(seen.GetGreen(x, y), colours[i].Green(), 8) << "colour " << i;
+        EXPECT_NEAR(seen.GetBlue(x, y), colours[i].Blue(), 8) << "colour " << i;
     }
 }

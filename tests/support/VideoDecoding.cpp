@@ -19,6 +19,11 @@ wxImage ToImage(const AVFrame* frame)
     SwsContext* converter = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                            frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
                                            nullptr, nullptr);
+    // As a browser reads it: the matrix the stream declares, BT.709 when it declares none.
+    const bool bt601 = frame->colorspace == AVCOL_SPC_BT470BG || frame->colorspace == AVCOL_SPC_SMPTE170M;
+    sws_setColorspaceDetails(converter, sws_getCoefficients(bt601 ? SWS_CS_ITU601 : SWS_CS_ITU709),
+                             frame->color_range == AVCOL_RANGE_JPEG, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
+                             1 << 16, 1 << 16);
     uint8_t* const target[] = {image.GetData()};
     const int stride[] = {3 * frame->width};
     sws_scale(converter, frame->data, frame->linesize, 0, frame->height, target, stride);
@@ -37,6 +42,8 @@ DecodedVideo Decode(AVFormatContext* input)
     video.width = stream->codecpar->width;
     video.height = stream->codecpar->height;
     video.seconds = input->duration == AV_NOPTS_VALUE ? -1 : input->duration / double(AV_TIME_BASE);
+    video.colorMatrix = stream->codecpar->color_space;
+    video.colorRange = stream->codecpar->color_range;
 
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     AVCodecContext* decoder = avcodec_alloc_context3(codec);

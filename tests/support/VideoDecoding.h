@@ -26,6 +26,8 @@ struct DecodedVideo
     int width = 0;
     int height = 0;
     double seconds = 0; // duration the file states
+    int colorMatrix = 0; // the AVColorSpace the stream declares
+    int colorRange = 0;  // its AVColorRange
     std::vector<DecodedFrame> frames;
 };
 
