@@ -107,13 +107,14 @@ export class HotspotLayer {
             down = { x: event.clientX, y: event.clientY };
             setPicture(pressed || over || normal);
         });
+        const run = () => {
+            this.hideHint();
+            if (hotspot.action) this.onAction(hotspot.action, hotspot);
+        };
         element.addEventListener('pointerup', (event) => {
             event.stopPropagation();
             setPicture(over || normal);
-            if (down && Math.hypot(event.clientX - down.x, event.clientY - down.y) <= CLICK_TOLERANCE) {
-                this.hideHint();
-                if (hotspot.action) this.onAction(hotspot.action, hotspot);
-            }
+            if (down && Math.hypot(event.clientX - down.x, event.clientY - down.y) <= CLICK_TOLERANCE) run();
             down = null;
         });
         // Reachable with Tab and run with Enter or Space, named by its caption or what it does.
@@ -124,8 +125,7 @@ export class HotspotLayer {
             if ((event.key === 'Enter' || event.key === ' ') && hotspot.action) {
                 event.preventDefault();
                 event.stopPropagation();
-                this.hideHint();
-                this.onAction(hotspot.action, hotspot);
+                run();
             }
         });
         element.addEventListener('focus', () => {

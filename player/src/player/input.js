@@ -1,4 +1,5 @@
 // The viewer's pointer input (drag to turn, pinch and wheel to zoom) and the keys of the player.
+import { clamp } from './geometry.js';
 
 // Keys and what they do; the player maps the names onto its actions.
 export const KEY_COMMANDS = {
@@ -54,7 +55,7 @@ export function bindPointerInput(viewer, target) {
     viewer.addEventListener('pointercancel', release);
     viewer.addEventListener('wheel', (event) => {
         event.preventDefault();
-        target.zoom(Math.pow(1.1, Math.max(-300, Math.min(300, event.deltaY)) / 100));
+        target.zoom(Math.pow(1.1, clamp(event.deltaY, -300, 300) / 100));
     }, { passive: false });
 }
 

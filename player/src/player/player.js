@@ -10,7 +10,7 @@ import { ICONS } from './icons.js';
 import { bindKeys, bindPointerInput } from './input.js';
 import { MapPanel } from './map.js';
 import { PanoramaRenderer } from './renderer.js';
-import { Routes, formatLink, parseLink, resolveLink } from './routes.js';
+import { Routes, formatLink, linkedView, parseLink, resolveLink } from './routes.js';
 import { SceneCache, memoryBudget } from './scene-cache.js';
 import { FALLBACK_SKIN, applyTheme, computeLayout, readSkin } from './skin.js';
 import { BackgroundSound } from './sound.js';
@@ -84,7 +84,7 @@ export class Player {
         await this.setUpMap();
         this.updateControls();
         const initial = this.routes.initialView(first.walk);
-        const view = linked ? { pan: linked.view.pan ?? initial.pan, tilt: linked.view.tilt ?? initial.tilt, fov: linked.view.fov ?? initial.fov } : initial;
+        const view = linked ? linkedView(linked, initial) : initial;
         await this.goTo(first, { view });
         this.loading.classList.add('vct-done');
         this.root.dataset.state = 'ready';
@@ -291,15 +291,9 @@ export class Player {
         this.notice.replaceChildren();
         const text = element('span', '', this.notice);
         text.textContent = describe(error);
-        const close = element('button', 'vct-notice-close', this.notice);
-        close.type = 'button';
-        close.title = 'Close the message';
-        close.setAttribute('aria-label', close.title);
-        close.innerHTML = ICONS.close;
-        close.addEventListener('click', () => {
+        closeButton(this.notice, 'vct-notice-close', 'Close the message', () => {
             this.notice.hidden = true;
         });
-        close.addEventListener('pointerdown', (event) => event.stopPropagation());
         this.notice.hidden = false;
         this.root.dataset.notice = text.textContent;
     }
@@ -458,7 +452,7 @@ export class Player {
         this.pause();
         this.guard(this.goTo(linked.position, {
             fade: true,
-            view: { pan: linked.view.pan ?? current.pan, tilt: linked.view.tilt ?? current.tilt, fov: linked.view.fov ?? current.fov },
+            view: linkedView(linked, current),
         }));
     }
 
@@ -744,13 +738,7 @@ export class Player {
         if (!system.isHaveMap || this.config.map.lines.length === 0) return;
         const header = element('div', 'vct-map-header', this.mapPanel);
         header.append('Map');
-        const close = element('button', '', header);
-        close.type = 'button';
-        close.title = 'Hide the map';
-        close.setAttribute('aria-label', close.title);
-        close.innerHTML = ICONS.close;
-        close.addEventListener('click', () => this.toggleMap(false));
-        close.addEventListener('pointerdown', (event) => event.stopPropagation());
+        closeButton(header, '', 'Hide the map', () => this.toggleMap(false));
         const body = element('div', 'vct-map-body', this.mapPanel);
         const marker = element('div', 'vct-marker', body);
         marker.innerHTML = markerSvg(this.skin.theme.markerColor);
@@ -837,4 +825,16 @@ function markerSvg(colour) {
     return `<svg viewBox="0 0 34 34" width="34" height="34" aria-hidden="true">
 <path d="M17 17 L33 8 A18 18 0 0 1 33 26 Z" fill="${colour}" fill-opacity=".42"/>
 <circle cx="17" cy="17" r="6.5" fill="${colour}" stroke="#fff" stroke-width="2.5"/></svg>`;
+}
+
+// A close button with its icon; a press on it does not reach the viewer beneath.
+function closeButton(parent, className, title, onClose) {
+    const close = element('button', className, parent);
+    close.type = 'button';
+    close.title = title;
+    close.setAttribute('aria-label', title);
+    close.innerHTML = ICONS.close;
+    close.addEventListener('click', onClose);
+    close.addEventListener('pointerdown', (event) => event.stopPropagation());
+    return close;
 }

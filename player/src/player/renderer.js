@@ -47,30 +47,25 @@ uniform vec3 background;
 uniform float alpha;
 const float PI = 3.14159265358979;
 
-float luma(vec2 uv) {
+vec4 plane0At(vec2 uv) {
 #if REDUCE
-    return 0.25 * (texture2D(plane0, uv - tap).r + texture2D(plane0, uv + tap).r
-        + texture2D(plane0, uv + vec2(tap.x, -tap.y)).r + texture2D(plane0, uv + vec2(-tap.x, tap.y)).r);
+    return 0.25 * (texture2D(plane0, uv - tap) + texture2D(plane0, uv + tap)
+        + texture2D(plane0, uv + vec2(tap.x, -tap.y)) + texture2D(plane0, uv + vec2(-tap.x, tap.y)));
 #else
-    return texture2D(plane0, uv).r;
+    return texture2D(plane0, uv);
 #endif
 }
 
 vec3 colourAt(vec2 uv) {
 #if PLANES == 1
-#if REDUCE
-    return 0.25 * (texture2D(plane0, uv - tap).rgb + texture2D(plane0, uv + tap).rgb
-        + texture2D(plane0, uv + vec2(tap.x, -tap.y)).rgb + texture2D(plane0, uv + vec2(-tap.x, tap.y)).rgb);
-#else
-    return texture2D(plane0, uv).rgb;
-#endif
+    return plane0At(uv).rgb;
 #else
 #if PLANES == 2
     vec2 chroma = texture2D(plane1, uv).${pairedV === 'a' ? 'ra' : 'rg'};
 #else
     vec2 chroma = vec2(texture2D(plane1, uv).r, texture2D(plane2, uv).r);
 #endif
-    return yuvMatrix * (vec3(luma(uv), chroma) - yuvOffset);
+    return yuvMatrix * (vec3(plane0At(uv).r, chroma) - yuvOffset);
 #endif
 }
 

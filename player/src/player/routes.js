@@ -164,3 +164,9 @@ export function resolveLink(routes, link) {
     const position = routes.positionAt(routeIndex, scene);
     return { position, view: { pan: link.pan, tilt: link.tilt, fov: link.fov } };
 }
+
+// The view a resolved link names, with `base` filling in what it leaves out.
+export function linkedView(linked, base) {
+    const { pan, tilt, fov } = linked.view;
+    return { pan: pan ?? base.pan, tilt: tilt ?? base.tilt, fov: fov ?? base.fov };
+}
