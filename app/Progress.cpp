@@ -12,8 +12,8 @@ namespace
 int lastSentValue = -1;
 }
 
-ProgbarSetter::ProgbarSetter(vctProgressSink* progBar, const wxString& message, int nMin, int nMax)
-    : m_nMin(nMin), m_nMax(nMax), m_pProgBar(progBar), m_message(message)
+ProgbarSetter::ProgbarSetter(vctProgressSink* progBar, const wxString& /*message*/, int nMin, int nMax)
+    : m_nMin(nMin), m_nMax(nMax), m_pProgBar(progBar)
 {
     wxASSERT_MSG(nMin >= 0 && nMin <= 100, "nMin >= 0 && nMin <= 100");
     wxASSERT_MSG(nMax >= 0 && nMax <= 100, "nMax >= 0 && nMax <= 100");
@@ -29,4 +29,9 @@ bool ProgbarSetter::SetPos(double percent)
         return true;
     lastSentValue = value;
     return m_pProgBar->Update(std::min(value, 100), wxEmptyString);
+}
+
+bool ReportProgress(ProgbarSetter* progress, double percent)
+{
+    return !progress || progress->SetPos(percent);
 }

@@ -18,6 +18,7 @@ public:
 class ProgbarSetter
 {
 public:
+    // `message` names the step for the reader of the call; the sink shows its own text.
     ProgbarSetter(vctProgressSink* progBar, const wxString& message, int nMin, int nMax);
 
     // Sends the sink the value for `percent` unless it is the value sent last by any
@@ -27,6 +28,7 @@ public:
     int m_nMin;
     int m_nMax;
     vctProgressSink* m_pProgBar; // not owned
-    wxString m_message;
-    double m_scale = 1.0;
 };
+
+// `progress->SetPos(percent)` where there is a setter; false once the user has cancelled.
+bool ReportProgress(ProgbarSetter* progress, double percent);

@@ -1,16 +1,12 @@
 #include "app/Xml.h"
 
+#include "app/FolderUtils.h"
+
 #include <tinyxml2.h>
 
 #include <wx/ffile.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
 namespace
 {
@@ -175,29 +171,9 @@ void XmlDocument::Parse(const std::string& text)
 
 void XmlDocument::SaveFile(const wxString& path) const
 {
-    const std::string text = ToString();
-    const wxString temporary = path + ".saving";
-    {
-        wxLogNull quiet;
-        wxFFile file(temporary, "wb");
-        if (!file.IsOpened())
-            Fail("cannot write " + Utf8(temporary) + ": " + std::strerror(errno));
-        const bool written = file.Write(text.data(), text.size()) == text.size() && file.Flush()
-                             && fsync(fileno(file.fp())) == 0;
-        const bool closed = file.Close();
-        if (!written || !closed)
-        {
-            wxRemoveFile(temporary);
-            Fail("cannot write " + Utf8(temporary));
-        }
-    }
-    if (std::rename(temporary.fn_str(), path.fn_str()) != 0)
-    {
-        const std::string reason = std::strerror(errno);
-        wxLogNull quiet;
-        wxRemoveFile(temporary);
-        Fail("cannot replace " + Utf8(path) + ": " + reason);
-    }
+    // A new file put in place whole: never half written, never written through a link.
+    if (!WriteNewFile(path, ToString()))
+        Fail("cannot write " + Utf8(path));
 }
 
 std::string XmlDocument::ToString() const

@@ -21,12 +21,6 @@
 
 namespace
 {
-// False once the user has cancelled.
-bool ReportProgress(ProgbarSetter* progress, double percent)
-{
-    return !progress || progress->SetPos(percent);
-}
-
 bool IsRealFolder(const wxString& path)
 {
     struct stat info;

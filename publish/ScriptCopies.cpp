@@ -1,5 +1,7 @@
 #include "publish/ScriptCopies.h"
 
+#include "app/FolderUtils.h"
+
 #include "app/RuntimeLog.h"
 
 #include <wx/base64.h>
@@ -35,8 +37,12 @@ bool WriteScriptCopy(const wxString& folder, const wxString& name)
     wxLogNull quiet; // logged by the caller
     const wxString source = folder + wxFileName(name, wxPATH_UNIX).GetFullPath(wxPATH_NATIVE);
     wxFFile in(source, "rb");
-    wxFFile out(folder + wxFileName(ScriptCopyName(name), wxPATH_UNIX).GetFullPath(wxPATH_NATIVE), "wb");
-    if (!in.IsOpened() || !out.IsOpened())
+    // Written as a new file and put in place: never through a link planted in the output.
+    vctNewFile copy(folder + wxFileName(ScriptCopyName(name), wxPATH_UNIX).GetFullPath(wxPATH_NATIVE));
+    if (!in.IsOpened() || !copy.IsOk())
+        return false;
+    wxFFile out(copy.TemporaryPath(), "wb");
+    if (!out.IsOpened())
         return false;
     const std::string head = "vctTourFile(" + Quoted(name) + ",\"";
     if (!out.Write(head.data(), head.size()))
@@ -57,7 +63,7 @@ bool WriteScriptCopy(const wxString& folder, const wxString& name)
             break;
     }
     const std::string tail = "\");\n";
-    return out.Write(tail.data(), tail.size()) && out.Close();
+    return out.Write(tail.data(), tail.size()) && out.Close() && copy.Commit();
 }
 }
 

@@ -36,11 +36,6 @@ struct FreeBuffer
     void operator()(uint8_t* buffer) const { av_free(buffer); }
 };
 
-bool ReportProgress(ProgbarSetter* progress, double percent)
-{
-    return !progress || progress->SetPos(percent);
-}
-
 // Loads scene `path` into `image`; false after telling the user why it can not be a frame.
 bool LoadScene(const wxString& path, int width, int height, wxImage& image)
 {

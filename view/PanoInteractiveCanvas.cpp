@@ -185,7 +185,7 @@ void panoInteractiveCanvas::StripMotionReleased()
 
 void panoInteractiveCanvas::StripResetPressed()
 {
-    m_motionTimer.Start(m_timerInterval);
+    m_motionTimer.Start(TIMER_INTERVAL);
     m_motion.hold = true;
     m_motion.ClearMotion();
     ShowView(0, 0, 90);
@@ -221,7 +221,7 @@ void panoInteractiveCanvas::OnMouse(wxMouseEvent& event)
         m_pressX = position.x;
         m_pressY = position.y;
         m_motion.dragDX = m_motion.dragDY = 0;
-        m_motionTimer.Start(m_timerInterval);
+        m_motionTimer.Start(TIMER_INTERVAL);
     }
     else if (event.LeftUp())
     {
@@ -234,7 +234,7 @@ void panoInteractiveCanvas::OnMouse(wxMouseEvent& event)
         m_pressX = position.x;
         m_pressY = position.y;
         m_motion.dragDX = m_motion.dragDY = 0;
-        m_motionTimer.Start(m_timerInterval);
+        m_motionTimer.Start(TIMER_INTERVAL);
     }
     else if (event.RightUp())
         m_motion.rightDrag = false;
@@ -282,7 +282,7 @@ void panoInteractiveCanvas::OnKeyDown(wxKeyEvent& event)
         if (bool* flag = KeyFlag(event.GetKeyCode()))
         {
             *flag = true;
-            m_motionTimer.Start(m_timerInterval);
+            m_motionTimer.Start(TIMER_INTERVAL);
         }
     event.Skip();
 }

@@ -95,7 +95,6 @@ private:
 
     PanoMotion m_motion;
     wxTimer m_motionTimer;
-    int m_timerInterval = TIMER_INTERVAL;
     bool m_inputEnabled = true;
     int m_pressX = 0;
     int m_pressY = 0;

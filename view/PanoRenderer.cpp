@@ -56,7 +56,6 @@ void PanoRenderer::BuildTextures(const wxImage& image, const wxRect& area, const
     for (int row = 0; row < m_grid.rows; ++row)
         for (int column = 0; column < m_grid.columns; ++column)
             m_meshes.push_back(MakeTileMesh(m_grid, row, column));
-    m_visible.assign(static_cast<size_t>(count), 0);
     m_uploaded.assign(static_cast<size_t>(count), 0);
     m_pendingTiles = count;
     m_source = image;

@@ -62,22 +62,13 @@ bool ImageCanvasCtrl::AcceptImage(const wxImage* image)
 {
     if (!image || !image->IsOk())
         return false;
-    m_sourceImage = image;
     m_loaded = false;
     m_imageWidth = image->GetWidth();
     m_imageHeight = image->GetHeight();
     m_tiles.Clear();
-    if (m_pyramid.Build(*image, m_blockMode, wxSize(m_blockWidth, m_blockHeight)))
-    {
-        m_blockColumns = m_blockMode ? (m_imageWidth + m_blockWidth - 1) / m_blockWidth : 1;
-        m_blockRows = m_blockMode ? (m_imageHeight + m_blockHeight - 1) / m_blockHeight : 1;
-        m_loaded = true;
-    }
-    else
-    {
-        m_blockColumns = m_blockRows = 0;
+    m_loaded = m_pyramid.Build(*image, m_blockMode, wxSize(m_blockWidth, m_blockHeight));
+    if (!m_loaded)
         VctLogMessage("Create Block Bitmap fail");
-    }
     return true;
 }
 
@@ -95,10 +86,8 @@ bool ImageCanvasCtrl::SetImage(const wxImage* image)
 void ImageCanvasCtrl::ClearImage()
 {
     m_loaded = false;
-    m_sourceImage = nullptr;
     m_pyramid.Clear();
     m_tiles.Clear();
-    m_blockColumns = m_blockRows = 0;
     Refresh();
 }
 

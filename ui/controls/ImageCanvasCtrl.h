@@ -94,9 +94,6 @@ public:
     // The client size as of the last size event.
     wxSize GetCanvasClientSize() const { return wxSize(m_clientWidth, m_clientHeight); }
     wxSize GetImageSize() const { return wxSize(m_imageWidth, m_imageHeight); }
-    const wxImage* GetSourceImage() const { return m_sourceImage; }
-    int GetBlockColumns() const { return m_blockColumns; }
-    int GetBlockRows() const { return m_blockRows; }
     // The full-size blocks and the reduced copies of the image.
     const ImagePyramid& GetPyramid() const { return m_pyramid; }
 
@@ -140,15 +137,12 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollWinEvent& event);
 
-    const wxImage* m_sourceImage = nullptr;
     ImagePyramid m_pyramid;
     ZoomedTiles m_tiles;
     bool m_loaded = false;
     bool m_fitMode = true;
     int m_imageWidth = 0;
     int m_imageHeight = 0;
-    int m_blockColumns = 0;
-    int m_blockRows = 0;
     double m_zoom = 1.0;
     double m_previousZoom = 0.0;
     wxPoint2DDouble m_origin{0, 0};

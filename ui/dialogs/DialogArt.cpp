@@ -1,20 +1,19 @@
 #include "ui/dialogs/DialogArt.h"
 
+#include "ui/controls/Palette.h"
+#include "ui/panels/PanelArt.h"
+
 #include <wx/brush.h>
-#include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
-#include <wx/image.h>
 #include <wx/pen.h>
-
-#include <memory>
 
 namespace DialogArt
 {
 namespace
 {
 constexpr int SIZE = 20;
-const wxColour INK(38, 78, 112);
+const wxColour& INK = Palette::OUTLINE;
 const wxColour ACCENT(0, 122, 204);
 const wxColour RED(200, 50, 40);
 const wxColour PAPER(250, 250, 250);
@@ -114,23 +113,8 @@ void Paint(wxGraphicsContext& gc, Picture picture)
 }
 }
 
-wxBitmap Make(Picture picture, bool disabled)
+wxBitmap Make(Picture picture)
 {
-    wxImage image(SIZE, SIZE);
-    image.InitAlpha();
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x)
-            image.SetAlpha(x, y, 0);
-    {
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
-        if (gc)
-        {
-            gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-            Paint(*gc, picture);
-        }
-    }
-    if (disabled)
-        image = image.ConvertToGreyscale().ChangeLightness(150);
-    return wxBitmap(image);
+    return PanelArt::Paint(SIZE, SIZE, [picture](wxGraphicsContext& gc) { Paint(gc, picture); });
 }
 }

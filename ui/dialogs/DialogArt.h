@@ -20,6 +20,6 @@ enum class Picture
     AddIcon,      // a badge with a plus
 };
 
-// 20 x 20 picture; `disabled` gives the greyed look.
-wxBitmap Make(Picture picture, bool disabled = false);
+// 20 x 20 picture.
+wxBitmap Make(Picture picture);
 }

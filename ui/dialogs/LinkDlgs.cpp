@@ -9,6 +9,7 @@
 #include "ui/controls/SimpleControls.h"
 #include "ui/dialogs/DialogArt.h"
 #include "ui/dialogs/RangeValidator.h"
+#include "ui/panels/PanelFiles.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -20,7 +21,6 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include <cstring>
@@ -33,12 +33,6 @@ const char* const PLACEHOLDER = "Settings";
 wxString WithoutPlaceholder(const wxString& value)
 {
     return value == PLACEHOLDER ? wxString() : value;
-}
-
-wxString StartFolder(const wxString& remembered)
-{
-    return !remembered.empty() && wxFileName::DirExists(remembered) ? remembered
-                                                                     : wxStandardPaths::Get().GetDocumentsDir();
 }
 
 bool SameContent(const wxString& first, const wxString& second)
@@ -166,12 +160,18 @@ vctLinkToPopImgDlg::vctLinkToPopImgDlg(wxWindow* parent, const wxString& project
 
 void vctLinkToPopImgDlg::ShowImage(const wxString& path)
 {
-    m_image = wxImage();
+    wxImage image;
     if (!path.empty() && wxFileName::FileExists(path))
     {
         wxLogNull quiet; // an unreadable picture shows nothing
-        m_image.LoadFile(path, wxBITMAP_TYPE_ANY);
+        image.LoadFile(path, wxBITMAP_TYPE_ANY);
     }
+    ShowPicture(image);
+}
+
+void vctLinkToPopImgDlg::ShowPicture(const wxImage& image)
+{
+    m_image = image;
     m_picture->SetBitmap(m_image.IsOk() ? wxBitmap(m_image) : wxNullBitmap);
 }
 
@@ -236,7 +236,7 @@ bool vctLinkToPopImgDlg::ImportImage(const wxString& file)
     }
     GetConfig().PopupImgDir = wxFileName(file).GetPath();
     m_path->ChangeValue(copy);
-    ShowImage(copy);
+    ShowPicture(probe); // the copy holds the same bytes
     if (m_sizeType->GetSelection() == 0)
         SelectSizeType(0);
     return true;

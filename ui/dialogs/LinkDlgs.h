@@ -56,6 +56,7 @@ public:
 
 private:
     void ShowImage(const wxString& path);
+    void ShowPicture(const wxImage& image);
     void OnBrowse(wxCommandEvent& event);
     void OnSizeType(wxCommandEvent& event);
     void OnUpdateOk(wxUpdateUIEvent& event);

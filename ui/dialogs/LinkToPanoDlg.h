@@ -82,7 +82,9 @@ public:
 
 private:
     void Fill();
-    bool LoadPreview(int which, const wxString& file, double pan, double tilt, double fov);
+    // Reads `file`; when it cannot be read, says so and clears preview `which`.
+    bool ReadPreviewPanorama(int which, const wxString& file, wxImage& image);
+    void ShowPreview(int which, const wxImage& image, double pan, double tilt, double fov);
     void ShowEndView();
     void ShowDestinationView();
     void OnPathChoice(wxCommandEvent& event);

@@ -203,7 +203,6 @@ bool vctMapPanel::AddMap()
     TakeImage(*map, chosen, true);
     RefreshFromMap();
     AnnounceSizes(before, map->GetSize());
-    EnableButtons(true);
     return true;
 }
 
@@ -216,7 +215,6 @@ bool vctMapPanel::DeleteMap()
     map->SetMapImage(wxString(), true);
     RefreshFromMap();
     AnnounceSizes(before, map->GetSize());
-    EnableButtons(false);
     return true;
 }
 
@@ -236,7 +234,6 @@ bool vctMapPanel::ReplaceMap()
     RefreshFromMap();
     SendEditPath(GetId(), MsgKind::MapReplaced);
     AnnounceSizes(before, map->GetSize());
-    EnableButtons(true);
     return true;
 }
 
