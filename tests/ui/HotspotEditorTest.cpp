@@ -222,17 +222,17 @@ TEST_F(HotspotEditorTest, TheGeometryFieldsMoveAndResizeWithinTheScene)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(wxString::Format("field %d text %s", c.field, c.text).ToStdString());
-        messages.clear();
+        messages.Clear();
         panel->GetField(c.field)->ChangeValue(c.text);
         EXPECT_EQ(panel->CommitGeometry(c.field), c.accepted);
         ExpectRect(*hotspot, c.x, c.y, c.width, c.height);
         if (c.message)
         {
-            EXPECT_TRUE(SawMessage(c.message));
+            EXPECT_TRUE(messages.Contains(c.message));
         }
         else
         {
-            EXPECT_TRUE(messages.empty());
+            EXPECT_TRUE(messages.Texts().empty());
         }
         // The field shows what the hotspot has.
         const wxString shown = panel->GetField(c.field)->GetValue();

@@ -4,7 +4,6 @@
 
 #include "app/AppPaths.h"
 #include "app/Config.h"
-#include "app/UserMessage.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -30,10 +29,6 @@ protected:
     void SetUp() override
     {
         AppPaths::SetProgramFolder(vcttest::ProgramFolder());
-        m_previousHandler = SetUserMessageHandler([this](const wxString& text, const wxString&, long) {
-            messages.push_back(text);
-            return wxOK;
-        });
         projectFile = m_work.File("Tour.vct");
         projectFolder = ProjectFolderOf(projectFile);
         ASSERT_TRUE(CreateProjectFolder(projectFolder));
@@ -55,7 +50,6 @@ protected:
 
     void TearDown() override
     {
-        SetUserMessageHandler(m_previousHandler);
         ReleaseConfig();
     }
 
@@ -69,23 +63,12 @@ protected:
         return vcttest::ReadTextFile(projectFile);
     }
 
-    bool SawMessage(const wxString& text) const
-    {
-        for (const wxString& message : messages)
-            if (message.Contains(text))
-                return true;
-        return false;
-    }
-
     vcttest::TempDir m_work;
     wxString projectFile;
     wxString projectFolder;
     std::unique_ptr<vctMap> map;
     vctPath* path = nullptr;
     vctPoint* point = nullptr;
-    std::vector<wxString> messages;
-
-private:
-    UserMessageHandler m_previousHandler;
+    vcttest::CapturedMessages messages;
 };
 }

@@ -2,7 +2,6 @@
 // web address link dialogs.
 #include "app/AppPaths.h"
 #include "app/FolderUtils.h"
-#include "app/UserMessage.h"
 #include "model/IconLib.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/ControlTestHelpers.h"
@@ -36,10 +35,6 @@ class IconLibraryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousHandler = SetUserMessageHandler([this](const wxString& text, const wxString&, long) {
-            messages.push_back(text);
-            return wxOK;
-        });
         shipped = m_temp.File("shipped");
         user = m_temp.File("user");
         MakeIcon(AppPaths::Join(shipped, "Default"), {"0.gif", "1.gif", "2.gif"});
@@ -58,7 +53,6 @@ protected:
     {
         dialog->Destroy();
         controltest::Settle();
-        SetUserMessageHandler(m_previousHandler);
     }
 
     static void MakeIcon(const wxString& folder, std::initializer_list<const char*> files)
@@ -94,20 +88,12 @@ protected:
         return files;
     }
 
-    bool Saw(const wxString& text) const
-    {
-        return std::any_of(messages.begin(), messages.end(), [&](const wxString& m) { return m.Contains(text); });
-    }
-
     vcttest::TempDir m_temp;
     wxString shipped;
     wxString user;
     wxArrayString pictures;
     vctManageIconLibDlg* dialog = nullptr;
-    std::vector<wxString> messages;
-
-private:
-    UserMessageHandler m_previousHandler;
+    vcttest::CapturedMessages messages;
 };
 
 TEST_F(IconLibraryTest, NewIconsTakeTheFirstFreeNumberAndLiveInTheUserFolder)
@@ -129,7 +115,7 @@ TEST_F(IconLibraryTest, NewIconsTakeTheFirstFreeNumberAndLiveInTheUserFolder)
     EXPECT_EQ(Rows(), Names({"Default", "New Icon1", "New Icon3", "Photo"}));
     ASSERT_TRUE(dialog->AddIcon(wxArrayString(1, &pictures[3])));
     EXPECT_EQ(dialog->GetSelectedIcon(), "New Icon2");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 TEST_F(IconLibraryTest, TheShippedIconsCannotBeDeletedOrRenamed)
@@ -142,17 +128,17 @@ TEST_F(IconLibraryTest, TheShippedIconsCannotBeDeletedOrRenamed)
     for (const Case& c : {Case{"Default", "Can not delete the default icon."},
                           Case{"Photo", "Can not delete an icon that comes with the program."}})
     {
-        messages.clear();
+        messages.Clear();
         ASSERT_TRUE(dialog->SelectIcon(c.icon));
         EXPECT_FALSE(dialog->DeleteSelectedIcon());
-        EXPECT_TRUE(Saw(c.message)) << c.icon;
+        EXPECT_TRUE(messages.Contains(c.message)) << c.icon;
         EXPECT_EQ(FilesOf(AppPaths::Join(shipped, c.icon)).size(), 3u);
     }
-    messages.clear();
+    messages.Clear();
     EXPECT_FALSE(dialog->RenameIcon("Default", "Standard"));
-    EXPECT_TRUE(Saw("Can not rename the default icon."));
+    EXPECT_TRUE(messages.Contains("Can not rename the default icon."));
     EXPECT_FALSE(dialog->RenameIcon("Photo", "Camera"));
-    EXPECT_TRUE(Saw("Can not rename an icon that comes with the program."));
+    EXPECT_TRUE(messages.Contains("Can not rename an icon that comes with the program."));
     EXPECT_EQ(Rows(), Names({"Default", "Photo"}));
     EXPECT_TRUE(wxFileName::DirExists(AppPaths::Join(shipped, "Photo")));
 }
@@ -195,9 +181,9 @@ TEST_F(IconLibraryTest, RenameMovesTheFolderOrLeavesListAndDiskAsTheyWere)
                           Case{"Photo", "Photo has already exist,Please rename it."},
                           Case{tooLong.c_str(), " fail to create."}})
     {
-        messages.clear();
+        messages.Clear();
         EXPECT_FALSE(dialog->RenameIcon("New Icon2", c.name)) << c.name;
-        EXPECT_TRUE(Saw(c.message)) << c.name;
+        EXPECT_TRUE(messages.Contains(c.message)) << c.name;
         EXPECT_EQ(FilesOf(AppPaths::Join(user, "New Icon2")), Names({"picture1.png"}));
     }
 
@@ -222,7 +208,7 @@ TEST_F(IconLibraryTest, AFolderThatCannotBeMadeAddsNothing)
     dialog->SetLibrary(vctIconLibrary(shipped, AppPaths::Join(m_temp.File("blocked"), "library")), 0);
     vcttest::CapturedLog log;
     EXPECT_FALSE(dialog->AddIcon(pictures));
-    EXPECT_TRUE(Saw("Can't create folder."));
+    EXPECT_TRUE(messages.Contains("Can't create folder."));
     EXPECT_TRUE(log.Contains("New Icon1 create fail."));
     EXPECT_EQ(Rows(), Names({"Default", "Photo"}));
 }
@@ -292,7 +278,7 @@ TEST_F(LinkDialogTest, APopUpPictureIsCopiedIntoTheProjectAndAnUnreadableOneIsRe
     const wxString broken = m_work.File("broken.png");
     vcttest::WriteTextFile(broken, "this is not a picture");
     EXPECT_FALSE(dialog.ImportImage(broken));
-    EXPECT_TRUE(SawMessage("The picture cannot be read"));
+    EXPECT_TRUE(messages.Contains("The picture cannot be read"));
     EXPECT_TRUE(dialog.GetImageField()->GetValue().empty());
     EXPECT_FALSE(wxFileName::FileExists(AppPaths::Join(HotspotFilesFolder(projectFolder), "broken.png")));
 
@@ -321,7 +307,7 @@ TEST_F(LinkDialogTest, AScriptAddressIsRefusedWithAMessage)
     EXPECT_TRUE(dialog.GetFrameField()->IsShown());
     dialog.GetAddressField()->ChangeValue("javascript:alert(document.cookie)");
     EXPECT_FALSE(dialog.AcceptAddress());
-    EXPECT_TRUE(SawMessage("This address cannot be used"));
+    EXPECT_TRUE(messages.Contains("This address cannot be used"));
 
     dialog.GetAddressField()->ChangeValue("https://example.org/info");
     dialog.SelectTarget(3);
