@@ -118,13 +118,6 @@ wxString ResolvedPath(const wxString& path)
     return name.GetPath();
 }
 
-bool IsSameOrInside(const wxString& path, const wxString& folder)
-{
-    const wxString resolvedPath = ResolvedPath(path);
-    const wxString resolvedFolder = ResolvedPath(folder);
-    return resolvedPath == resolvedFolder || resolvedPath.StartsWith(AppPaths::Join(resolvedFolder, wxString()));
-}
-
 enum class CopyOutcome
 {
     NotOpened,
@@ -273,6 +266,13 @@ bool HasFileInside(const wxString& folder)
             return true;
     return false;
 }
+}
+
+bool IsSameOrInside(const wxString& path, const wxString& folder)
+{
+    const wxString resolvedPath = ResolvedPath(path);
+    const wxString resolvedFolder = ResolvedPath(folder);
+    return resolvedPath == resolvedFolder || resolvedPath.StartsWith(AppPaths::Join(resolvedFolder, wxString()));
 }
 
 bool FolderCopy(const wxString& source, const wxString& destination)

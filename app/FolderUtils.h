@@ -12,6 +12,10 @@
 // entry failed (each failure is logged).
 bool FolderCopy(const wxString& source, const wxString& destination);
 
+// `path` is `folder` or lies inside it, links resolved; parts that do not exist yet are
+// taken as written.
+bool IsSameOrInside(const wxString& path, const wxString& folder);
+
 // Removes `folder` and everything in it; a link inside goes as a link, its target stays.
 // Refuses paths of five characters or fewer and a `folder` that is itself a link.
 // True when the folder itself is gone.

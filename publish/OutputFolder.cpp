@@ -1,7 +1,6 @@
 #include "publish/OutputFolder.h"
 
-#include "app/AppPaths.h"
-#include "model/DataObject.h"
+#include "app/FolderUtils.h"
 #include "publish/PublishJob.h"
 
 #include <wx/dir.h>
@@ -24,17 +23,11 @@ bool SameFolder(const wxString& first, const wxString& second)
 }
 }
 
-bool IsSameOrInsideFolder(const wxString& path, const wxString& folder)
-{
-    // "x" stands for anything below `path`, so the folder itself counts as inside.
-    return IsPathInsideFolder(AppPaths::Join(Normalised(path), "x"), Normalised(folder));
-}
-
 wxString OutputFolderRefusal(const wxString& outputFolder, const wxString& projectFolder)
 {
     if (!wxFileName(outputFolder).IsAbsolute())
         return wxString::Format(_("The output folder %s is not a full path."), outputFolder);
-    if (IsSameOrInsideFolder(outputFolder, projectFolder) || IsSameOrInsideFolder(projectFolder, outputFolder))
+    if (IsSameOrInside(outputFolder, projectFolder) || IsSameOrInside(projectFolder, outputFolder))
         return wxString::Format(_("The output folder %s holds the project's own files or lies inside them; "
                                   "please choose another one."),
                                 outputFolder);

@@ -3,9 +3,6 @@
 
 #include <wx/string.h>
 
-// `path` is `folder` or lies inside it, links resolved.
-bool IsSameOrInsideFolder(const wxString& path, const wxString& folder);
-
 // Why `outputFolder` cannot receive a tour of the project in `projectFolder`, or empty
 // when it can: a run never writes into the project folder, inside it or above it.
 wxString OutputFolderRefusal(const wxString& outputFolder, const wxString& projectFolder);

@@ -160,9 +160,9 @@ wxString ResolvePublishOutputFolder(const wxString& storedFolder, const wxString
         reason = "no output folder is stored";
     else if (!wxIsAbsolutePath(storedFolder))
         reason = "the stored output folder " + storedFolder + " is not a full path";
-    else if (IsSameOrInsideFolder(storedFolder, projectFolder))
+    else if (IsSameOrInside(storedFolder, projectFolder))
         reason = "the stored output folder " + storedFolder + " lies in the project folder";
-    else if (IsSameOrInsideFolder(projectFolder, storedFolder))
+    else if (IsSameOrInside(projectFolder, storedFolder))
         reason = "the stored output folder " + storedFolder + " holds the project folder";
     if (refusal)
         *refusal = reason;
