@@ -121,11 +121,11 @@ public:
 // Point indexes grouped by the Index of their path.
 using PointSet = std::unordered_map<std::int32_t, std::vector<std::int32_t>>;
 
-// Default-constructed, then sender, kind and payload are set.
 class vctMsgEditPath : public vctMsgbase
 {
 public:
     vctMsgEditPath() = default;
+    vctMsgEditPath(std::int32_t sender, std::int32_t kind) : vctMsgbase(sender, kind) {}
 
     double X = 0; // carried, set by no sender
     double Y = 0;

@@ -37,18 +37,11 @@ bool IsEndPoint(const vctPath& path, int pointIndex)
 
 namespace
 {
-void SendEditMessage(vctMsgEditPath& message, std::int32_t sender, std::int32_t kind)
-{
-    message.SetSender(sender);
-    message.SetKind(kind);
-    GetSubject().Notify(message);
-}
-
 void SendPointSet(std::int32_t sender, std::int32_t kind, PointSet points)
 {
-    vctMsgEditPath message;
+    vctMsgEditPath message(sender, kind);
     message.Points = std::move(points);
-    SendEditMessage(message, sender, kind);
+    GetSubject().Notify(message);
 }
 
 constexpr int SIDE_PANEL_SPACING = 5;
@@ -133,12 +126,12 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
             BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), path.IsLocked);
         }
         MarkModified();
-        vctMsgEditPath picked;
+        vctMsgEditPath picked(GetId(), MsgKind::CanvasPointSelected);
         picked.PathId = path.GetIndex();
         picked.PointIndex = point->GetIndex();
         picked.Flag = point->IsAnchor;
         picked.Name = point->GetName();
-        SendEditMessage(picked, GetId(), MsgKind::CanvasPointSelected);
+        GetSubject().Notify(picked);
         SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
         break;
     }
@@ -187,9 +180,9 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
                                      UserMessageTitle(), this) == wxYES &&
                      map->DeletePath(pathIndex) == 0)
             {
-                vctMsgEditPath deletedPath;
+                vctMsgEditPath deletedPath(GetId(), MsgKind::PathDeleted);
                 deletedPath.PathId = pathIndex;
-                SendEditMessage(deletedPath, GetId(), MsgKind::PathDeleted);
+                GetSubject().Notify(deletedPath);
             }
         }
         break;
@@ -200,8 +193,7 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
             BindMapPropertyPanel();
         }
         map->SetAllSelection(0, true);
-        vctMsgEditPath cleared;
-        SendEditMessage(cleared, GetId(), MsgKind::CanvasSelectionCleared);
+        GetSubject().Notify(vctMsgEditPath(GetId(), MsgKind::CanvasSelectionCleared));
         break;
     }
     default:

@@ -29,14 +29,6 @@ wxString ChooseMapImage(wxWindow* parent)
     return ChooseOneFile(parent, _("Select a map"), "Image Files(*.gif;*.jpeg;*.jpg;*.png)|*.gif;*.jpeg;*.jpg;*.png",
                          GetConfig().MapFileDir);
 }
-
-void SendEditPath(std::int32_t sender, std::int32_t kind)
-{
-    vctMsgEditPath message;
-    message.SetSender(sender);
-    message.SetKind(kind);
-    GetSubject().Notify(message);
-}
 }
 
 vctMapPanel::vctMapPanel(wxWindow* parent, wxWindowID id)
@@ -232,7 +224,7 @@ bool vctMapPanel::ReplaceMap()
     const wxSize before = map->GetSize();
     TakeImage(*map, chosen, false);
     RefreshFromMap();
-    SendEditPath(GetId(), MsgKind::MapReplaced);
+    GetSubject().Notify(vctMsgEditPath(GetId(), MsgKind::MapReplaced));
     AnnounceSizes(before, map->GetSize());
     return true;
 }
@@ -332,7 +324,7 @@ void vctMapPanel::OnSelected(wxListEvent&)
         return;
     const bool hasImage = m_list->GetItemCount() > 0 && !m_list->GetItemText(0, 2).empty();
     EnableButtons(hasImage);
-    SendEditPath(GetId(), MsgKind::MapRowSelected);
+    GetSubject().Notify(vctMsgEditPath(GetId(), MsgKind::MapRowSelected));
 }
 
 void vctMapPanel::OnDeselected(wxListEvent&)

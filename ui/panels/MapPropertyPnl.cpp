@@ -143,9 +143,7 @@ void vctMapPropertyPnl::CommitName()
 
 void vctMapPropertyPnl::SendPathMessage(std::int32_t kind, int pathIndex)
 {
-    vctMsgEditPath message;
-    message.SetSender(GetId());
-    message.SetKind(kind);
+    vctMsgEditPath message(GetId(), kind);
     message.PathId = pathIndex;
     GetSubject().Notify(message);
 }

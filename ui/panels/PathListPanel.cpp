@@ -266,9 +266,7 @@ void vctPathListPage::ClearPicture()
 
 void vctPathListPage::SendPathMessage(std::int32_t kind, long row, const wxString& name)
 {
-    vctMsgEditPath message;
-    message.SetSender(GetId());
-    message.SetKind(kind);
+    vctMsgEditPath message(GetId(), kind);
     message.PathId = m_pathIndex;
     message.PointIndex = static_cast<int>(row);
     message.Name = name;
@@ -369,9 +367,7 @@ void vctPathListPage::DeleteSelectedPoints()
         long next = selected.back() - static_cast<long>(selected.size()) + 1;
         if (next >= m_list->GetItemCount())
             next = 0;
-        vctMsgEditPath message;
-        message.SetSender(GetId());
-        message.SetKind(MsgKind::PointsDeleted);
+        vctMsgEditPath message(GetId(), MsgKind::PointsDeleted);
         message.PathId = m_pathIndex;
         for (long row : selected)
             message.Points[m_pathIndex].push_back(static_cast<int>(row));
@@ -509,9 +505,7 @@ void vctPathListPage::EditHotspots(long row)
     if (editor(this, *point) == 0)
         return;
     point->SetAllHotspotSelection(0);
-    vctMsgEditPath message;
-    message.SetSender(GetId());
-    message.SetKind(MsgKind::PointHotspotsEdited);
+    vctMsgEditPath message(GetId(), MsgKind::PointHotspotsEdited);
     message.PathId = point->GetParentIndex();
     message.PointIndex = point->GetIndex();
     message.Name = point->GetName();
@@ -844,9 +838,7 @@ void vctPathListPanel::OnRemovePage(vctPathPageEvent& event)
     if (map->DeletePath(event.pathIndex) != 0)
         return;
     RemovePage(page);
-    vctMsgEditPath message;
-    message.SetSender(GetId());
-    message.SetKind(MsgKind::PathDeleted);
+    vctMsgEditPath message(GetId(), MsgKind::PathDeleted);
     message.PathId = event.pathIndex;
     GetSubject().Notify(message);
 }
@@ -868,9 +860,7 @@ void vctPathListPanel::OnListItem(vctPathPageEvent& event)
 
 void vctPathListPanel::OnChangeAnchor(vctPathPageEvent& event)
 {
-    vctMsgEditPath message;
-    message.SetSender(GetId());
-    message.SetKind(MsgKind::PointAnchorChanged);
+    vctMsgEditPath message(GetId(), MsgKind::PointAnchorChanged);
     message.Flag = event.isAnchor;
     message.PointIndex = event.pointIndex;
     message.PathId = event.pathIndex;

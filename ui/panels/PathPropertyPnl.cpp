@@ -145,9 +145,7 @@ void vctPathPropertyPnl::CommitName()
 
 void vctPathPropertyPnl::SendPointsChanged()
 {
-    vctMsgEditPath message;
-    message.SetSender(GetId());
-    message.SetKind(MsgKind::PathPointsChanged);
+    vctMsgEditPath message(GetId(), MsgKind::PathPointsChanged);
     GetSubject().Notify(message);
 }
 

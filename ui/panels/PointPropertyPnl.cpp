@@ -126,9 +126,7 @@ void vctPointPropertyPnl::OnKillFocus(wxFocusEvent& event)
 
 void vctPointPropertyPnl::SendPointMessage(std::int32_t kind)
 {
-    vctMsgEditPath message;
-    message.SetSender(GetId());
-    message.SetKind(kind);
+    vctMsgEditPath message(GetId(), kind);
     message.PathId = m_point->GetParentIndex();
     message.PointIndex = m_point->GetIndex();
     message.Flag = m_point->IsAnchor;
@@ -197,9 +195,7 @@ int vctPointPropertyPnl::EditHotspots()
     {
         m_name->ChangeValue(m_point->GetName());
         m_point->SetAllHotspotSelection(0);
-        vctMsgEditPath message;
-        message.SetSender(GetId());
-        message.SetKind(MsgKind::PointHotspotsEdited);
+        vctMsgEditPath message(GetId(), MsgKind::PointHotspotsEdited);
         message.PathId = m_point->GetParentIndex();
         message.PointIndex = m_point->GetIndex();
         message.Name = m_point->GetName();
