@@ -12,7 +12,7 @@
 #include "publish/PlayerConfig.h"
 #include "publish/PublishJob.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
-#include "ui/dialogs/IconLibraryDlg.h"
+#include "ui/dialogs/ManageIconLibDlg.h"
 #include "ui/frame/VistacraftFrm.h"
 #include "ui/publish/PreviewDlg.h"
 #include "ui/publish/PublishProgress.h"
@@ -164,7 +164,7 @@ PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin
     int answer = wxID_CANCEL;
     PublishSettings chosen;
     {
-        vctPublishSettingDlg dialog(parent, map);
+        vctPublishSettingDlg dialog(parent, map, GetConfig());
         dialog.SetValues(settings);
         dialog.Centre();
         answer = dialog.ShowModal();
