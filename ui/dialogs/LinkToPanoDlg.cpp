@@ -43,6 +43,27 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
                                    const wxSize& size)
     : wxDialog(parent, id, _("Link To Pano"), pos, size, wxDEFAULT_DIALOG_STYLE)
 {
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(CreateDestinationColumn(), 0, wxEXPAND | wxALL, 6);
+    body->Add(CreatePreviewColumn(previewSize), 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 6);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(body, 1, wxEXPAND);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    SetSizer(sizer);
+
+    m_pathChoice->Bind(wxEVT_CHOICE, &vctLinkToPanoDlg::OnPathChoice, this);
+    m_sceneList->Bind(wxEVT_LISTBOX, &vctLinkToPanoDlg::OnSceneChoice, this);
+    Bind(wxEVT_SPINCTRL, &vctLinkToPanoDlg::OnSpin, this);
+    m_duration->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        CommitDuration();
+        event.Skip();
+    });
+    Bind(wxEVT_BUTTON, &vctLinkToPanoDlg::OnOk, this, wxID_OK);
+    Bind(wxEVT_UPDATE_UI, &vctLinkToPanoDlg::OnUpdateOk, this, wxID_OK);
+}
+
+wxSizer* vctLinkToPanoDlg::CreateDestinationColumn()
+{
     auto* left = new wxBoxSizer(wxVERTICAL);
     m_pathChoice = new wxChoice(this, ID_PATH_CHOICE);
     left->Add(m_pathChoice, 0, wxEXPAND | wxBOTTOM, 4);
@@ -60,7 +81,11 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
     durationRow->Add(m_duration, 0, wxLEFT | wxRIGHT, 4);
     durationRow->Add(new wxStaticText(this, wxID_ANY, "s"), 0, wxALIGN_CENTRE_VERTICAL);
     left->Add(durationRow);
+    return left;
+}
 
+wxSizer* vctLinkToPanoDlg::CreatePreviewColumn(const wxSize& previewSize)
+{
     struct Section
     {
         wxString caption;
@@ -105,24 +130,7 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
     m_status = new wxStaticText(this, wxID_ANY, wxString());
     m_status->SetForegroundColour(*wxRED);
     rightColumn->Add(m_status, 0, wxTOP, 8);
-
-    auto* body = new wxBoxSizer(wxHORIZONTAL);
-    body->Add(left, 0, wxEXPAND | wxALL, 6);
-    body->Add(rightColumn, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 6);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(body, 1, wxEXPAND);
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    SetSizer(sizer);
-
-    m_pathChoice->Bind(wxEVT_CHOICE, &vctLinkToPanoDlg::OnPathChoice, this);
-    m_sceneList->Bind(wxEVT_LISTBOX, &vctLinkToPanoDlg::OnSceneChoice, this);
-    Bind(wxEVT_SPINCTRL, &vctLinkToPanoDlg::OnSpin, this);
-    m_duration->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        CommitDuration();
-        event.Skip();
-    });
-    Bind(wxEVT_BUTTON, &vctLinkToPanoDlg::OnOk, this, wxID_OK);
-    Bind(wxEVT_UPDATE_UI, &vctLinkToPanoDlg::OnUpdateOk, this, wxID_OK);
+    return rightColumn;
 }
 
 wxSpinCtrl* vctLinkToPanoDlg::GetSpin(int id) const

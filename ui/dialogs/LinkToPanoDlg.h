@@ -13,6 +13,7 @@
 
 class wxChoice;
 class wxListBox;
+class wxSizer;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
@@ -66,6 +67,10 @@ public:
     wxString GetStatusText() const;
 
 private:
+    // The path and scene chooser and the transition time.
+    wxSizer* CreateDestinationColumn();
+    // The three views with their angles, and the status line.
+    wxSizer* CreatePreviewColumn(const wxSize& previewSize);
     void Fill();
     // Reads `file`; when it cannot be read, says so and clears preview `which`.
     bool ReadPreviewPanorama(int which, const wxString& file, wxImage& image);

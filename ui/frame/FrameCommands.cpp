@@ -1,6 +1,7 @@
 #include "ui/frame/FrameCommands.h"
 
 #include "base/AppPaths.h"
+#include "base/Config.h"
 #include "base/FolderUtils.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
