@@ -57,15 +57,11 @@ wxGenericHyperlinkCtrl* vctHotspotLinkRows::GetLink(int id) const
     return wxDynamicCast(m_panel->FindWindow(id), wxGenericHyperlinkCtrl);
 }
 
-wxString vctHotspotLinkRows::ProjectFolder() const
-{
-    return m_point && m_point->GetPath() ? m_point->GetPath()->GetProjectDir() : wxString();
-}
-
-void vctHotspotLinkRows::Show(vctPoint* point, vctHotspot* hotspot, bool enabled)
+void vctHotspotLinkRows::Show(vctPoint* point, vctHotspot* hotspot, bool enabled, const wxString& projectFolder)
 {
     m_point = point;
     m_hotspot = hotspot;
+    m_projectFolder = projectFolder;
     ShowLabels();
     ShowType(hotspot->GetLinkDetail().LinkToType, enabled);
 }
@@ -162,7 +158,7 @@ void vctHotspotLinkRows::EditLink(int type)
         break;
     case LINK_TO_POPUP_IMAGE:
     {
-        vctLinkToPopImgDlg dialog(m_panel, ProjectFolder(), m_config);
+        vctLinkToPopImgDlg dialog(m_panel, m_projectFolder, m_config);
         dialog.SetValues(link.ImageName, link.SizeType, link.WindowWidth, link.WindowHeight);
         if (dialog.ShowModal() == wxID_OK)
         {
@@ -177,7 +173,7 @@ void vctHotspotLinkRows::EditLink(int type)
     }
     case LINK_TO_URL:
     {
-        vctLinkToUrlDlg dialog(m_panel, ProjectFolder(), m_config);
+        vctLinkToUrlDlg dialog(m_panel, m_projectFolder, m_config);
         dialog.SetValues(link.URL, link.Target, link.FrameName);
         if (dialog.ShowModal() == wxID_OK)
         {

@@ -24,8 +24,9 @@ public:
 
     // Creates and binds the controls; the caller places the sizer.
     wxSizer* Create();
-    // Shows the link of `hotspot` on `point`, editable only when `enabled`.
-    void Show(vctPoint* point, vctHotspot* hotspot, bool enabled);
+    // Shows the link of `hotspot` on `point`, editable only when `enabled`; the link
+    // dialogs copy their files into `projectFolder`.
+    void Show(vctPoint* point, vctHotspot* hotspot, bool enabled, const wxString& projectFolder);
 
     void SetLinkType(int type);
     void ApplyPopupLink(const wxString& imageName, int sizeType, int width, int height);
@@ -36,7 +37,6 @@ public:
 private:
     wxRadioButton* GetRadio(int id) const;
     wxGenericHyperlinkCtrl* GetLink(int id) const;
-    wxString ProjectFolder() const;
     void ShowLabels();
     void ShowType(int type, bool enabled);
     void OnRadio(wxCommandEvent& event);
@@ -47,4 +47,5 @@ private:
     const vctSkin* m_skin;
     vctPoint* m_point = nullptr;
     vctHotspot* m_hotspot = nullptr;
+    wxString m_projectFolder;
 };

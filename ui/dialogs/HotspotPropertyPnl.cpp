@@ -196,7 +196,7 @@ bool vctHotspotPropertyPnl::SetDataObject(vctPoint* point, const std::vector<vct
 
     GetField(ID_TEXT)->ChangeValue(first.GetTextValue());
     GetField(ID_HINT)->ChangeValue(first.GetHintValue());
-    m_links->Show(point, hotspots.front(), single);
+    m_links->Show(point, hotspots.front(), single, ProjectFolder());
     return true;
 }
 

@@ -12,14 +12,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-namespace
-{
-void Inform(const wxString& text)
-{
-    ShowUserMessage(text, wxOK | wxICON_INFORMATION | wxCENTRE);
-}
-}
-
 vctScenePropertyPnl::vctScenePropertyPnl(wxWindow* parent, wxWindowID id)
 {
     Create(parent, id);
@@ -87,14 +79,14 @@ bool vctScenePropertyPnl::CommitName()
         return false;
     if (name.empty())
     {
-        Inform(_("Invalid hotspot name!"));
+        ShowUserMessage(_("Invalid hotspot name!"), wxOK | wxICON_INFORMATION | wxCENTRE);
         m_name->ChangeValue(current);
         return false;
     }
     for (const auto& sibling : m_point->GetPath()->GetPoints())
         if (sibling.get() != m_point && sibling->GetName() == name)
         {
-            Inform(_("Name has already exist!"));
+            ShowUserMessage(_("Name has already exist!"), wxOK | wxICON_INFORMATION | wxCENTRE);
             m_name->ChangeValue(current);
             m_name->SetFocus();
             return false;
