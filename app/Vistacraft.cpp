@@ -149,7 +149,7 @@ bool Vistacraft::Start()
     LogNow();
 
     SetProjectMap(nullptr);
-    InstallEditorDialogs();
+    InstallEditorDialogs(GetConfig(), [] { return GetProjectSkin(); });
     m_docManager = std::make_unique<VistacraftDocManager>();
     m_docManager->RegisterProjectTemplate();
     m_docManager->SetNewProjectSource(std::make_unique<vctWizardProjectSource>());

@@ -9,6 +9,7 @@
 //                                         the dialog and its panel (add mode and a drag, the
 //                                         library icon, caption and hint), saves
 #include "base/AppPaths.h"
+#include "base/Config.h"
 #include "base/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/IconLib.h"
@@ -16,11 +17,12 @@
 #include "model/Path.h"
 #include "model/Point.h"
 #include "model/ProjectFile.h"
+#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "ui/controls/HotspotCanvasCtrl.h"
 #include "ui/dialogs/HotspotDlg.h"
 #include "ui/dialogs/HotspotPropertyPnl.h"
-#include "ui/dialogs/IconLibraryDlg.h"
+#include "ui/dialogs/ManageIconLibDlg.h"
 
 #include <wx/app.h>
 #include <wx/log.h>
@@ -63,7 +65,7 @@ int ShowScene(vctMap& map)
         point = FirstScene(map, false);
     if (!point)
         return Fail("the project has no scene");
-    vctHotspotDlg dialog(nullptr, wxID_ANY, _("Hotspot Settings"));
+    vctHotspotDlg dialog(nullptr, GetConfig(), GetProjectSkin(), wxID_ANY, _("Hotspot Settings"));
     dialog.SetPoint(point);
     if (point->GetHotspotCount() > 0)
     {
@@ -89,7 +91,7 @@ int AddHotspot(vctMap& map, const wxString& icon, const wxString& caption, const
     const vctIconLibrary library = vctIconLibrary::Installed();
     if (!library.HasIcon(icon))
         return Fail("no icon " + icon + " in the library");
-    auto* dialog = new vctHotspotDlg(nullptr, wxID_ANY, _("Hotspot Settings"));
+    auto* dialog = new vctHotspotDlg(nullptr, GetConfig(), GetProjectSkin(), wxID_ANY, _("Hotspot Settings"));
     dialog->SetPoint(point);
     dialog->Show();
     Pump();

@@ -23,6 +23,97 @@ wxRect Spanned(const wxPoint& a, const wxPoint& b)
 {
     return wxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1, std::abs(b.y - a.y) + 1);
 }
+
+// The normal picture at the canvas's zoom.
+wxBitmap ScaledPicture(const wxImage& normal, double zoom)
+{
+    if (!normal.IsOk())
+        return wxBitmap();
+    const int bw = normal.GetWidth();
+    const int bh = normal.GetHeight();
+    wxImage scaled = normal;
+    if (bw * zoom > 1 && bh * zoom > 1 && zoom != 1.0)
+    {
+        if (scaled.HasMask())
+            scaled.InitAlpha(); // else the mask colour bleeds into the edges
+        scaled.Rescale(static_cast<int>(bw * zoom), static_cast<int>(bh * zoom));
+    }
+    return wxBitmap(scaled);
+}
+
+// Where a hotspot's caption and picture start (window pixels).
+struct CaptionPlacement
+{
+    wxPoint text;
+    wxPoint picture;
+};
+
+// The caption (`textSize`, drawn) beside the picture (`pictureSize`, unzoomed) as the
+// alignment says, inside `box`.
+CaptionPlacement PlaceCaption(int align, const wxRect& box, const wxSize& textSize, const wxSize& pictureSize,
+                              double zoom)
+{
+    const int x = box.x, y = box.y, w = box.width, h = box.height;
+    const int tw = textSize.x, th = textSize.y;
+    const int bw = pictureSize.x, bh = pictureSize.y;
+    const double bwz = bw * zoom;
+    const double bhz = bh * zoom;
+    const int free = w - tw;
+    CaptionPlacement place;
+    switch (align)
+    {
+    case ALIGN_LEFT:
+        place.text = wxPoint(x + static_cast<int>(std::max(0.0, (free - bwz) / 2)), y + std::max(0, (h - th) / 2));
+        place.picture = wxPoint(place.text.x + tw, y + static_cast<int>((h - bhz) / 2));
+        break;
+    case ALIGN_RIGHT:
+        place.picture =
+            wxPoint(x + static_cast<int>(std::max(0.0, (free - bwz) / 2)), y + static_cast<int>((h - bhz) / 2));
+        place.text = wxPoint(place.picture.x + static_cast<int>((bw + 1) * zoom), y + (h - th) / 2);
+        break;
+    case ALIGN_TOP:
+        place.text = wxPoint(x + free / 2, y + static_cast<int>((h - th - bhz) / 2));
+        place.picture = wxPoint(x + static_cast<int>((w - bwz) / 2), place.text.y + th);
+        break;
+    case ALIGN_BOTTOM:
+        place.picture =
+            wxPoint(x + static_cast<int>((w - bwz) / 2), y + static_cast<int>(std::max(0.0, (h - bhz - th) / 2)));
+        place.text = wxPoint(x + std::max(0, (w - tw) / 2), place.picture.y + static_cast<int>((bh + 1) * zoom));
+        break;
+    default:
+        break;
+    }
+    return place;
+}
+
+// The hotspot's outline and, when it is selected, its eight handles.
+void DrawHotspotFrame(wxDC& dc, const wxRect& box, bool selected)
+{
+    const int x = box.x, y = box.y, w = box.width, h = box.height;
+    dc.SetClippingRegion(x - 3, y - 3, w + 6, h + 6);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.DrawRectangle(x, y, w, h);
+    dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
+    dc.DrawRectangle(x, y, w, h);
+    if (selected)
+    {
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.SetPen(wxPen(*wxBLUE, 1));
+        const int s = HotspotCanvasCtrl::HANDLE_SIZE;
+        const wxPoint corners[] = {{x - 3, y - 3},
+                                   {x + (w - s) / 2, y - 3},
+                                   {x + w - 3, y - 3},
+                                   {x + w - 3, y + (h - s) / 2},
+                                   {x + w - 3, y + h - 3},
+                                   {x + (w - s) / 2, y + h - 3},
+                                   {x - 3, y + h - 3},
+                                   {x - 3, y + (h - s) / 2}};
+        for (const wxPoint& corner : corners)
+            dc.DrawRectangle(corner.x, corner.y, s, s);
+    }
+    dc.DestroyClippingRegion();
+}
 }
 
 HotspotCanvasCtrl::HotspotCanvasCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -550,31 +641,14 @@ void HotspotCanvasCtrl::DrawWindowOverlay(wxDC& dc)
 void HotspotCanvasCtrl::DrawHotspot(wxDC& dc, const vctHotspot& hotspot)
 {
     const double zoom = GetZoom();
-    const int x = static_cast<int>(hotspot.GetX() * zoom);
-    const int y = static_cast<int>(hotspot.GetY() * zoom);
-    const int w = static_cast<int>(hotspot.GetExtentWidth() * zoom);
-    const int h = static_cast<int>(hotspot.GetExtentHeight() * zoom);
-
-    dc.SetClippingRegion(x, y, std::max(1, w), std::max(1, h));
+    const wxRect box(static_cast<int>(hotspot.GetX() * zoom), static_cast<int>(hotspot.GetY() * zoom),
+                     static_cast<int>(hotspot.GetExtentWidth() * zoom),
+                     static_cast<int>(hotspot.GetExtentHeight() * zoom));
+    dc.SetClippingRegion(box.x, box.y, std::max(1, box.width), std::max(1, box.height));
     const wxImage& normal = hotspot.GetNormalPicture();
-    int bw = 0, bh = 0;
-    wxBitmap picture;
-    if (normal.IsOk())
-    {
-        bw = normal.GetWidth();
-        bh = normal.GetHeight();
-        wxImage scaled = normal;
-        if (bw * zoom > 1 && bh * zoom > 1 && zoom != 1.0)
-        {
-            if (scaled.HasMask())
-                scaled.InitAlpha(); // else the mask colour bleeds into the edges
-            scaled.Rescale(static_cast<int>(bw * zoom), static_cast<int>(bh * zoom));
-        }
-        picture = wxBitmap(scaled);
-    }
-    const int available = w - bw;
-    const double bwz = bw * zoom;
-    const double bhz = bh * zoom;
+    const wxSize pictureSize = normal.IsOk() ? normal.GetSize() : wxSize();
+    const wxBitmap picture = ScaledPicture(normal, zoom);
+    const int available = box.width - pictureSize.x;
 
     wxString text = hotspot.GetTextValue();
     text.Trim(true).Trim(false);
@@ -589,73 +663,20 @@ void HotspotCanvasCtrl::DrawHotspot(wxDC& dc, const vctHotspot& hotspot)
     const int measured = text.empty() ? 0 : extent.x;
     const int lineHeight = extent.y;
     const std::vector<wxString> lines = LayoutCaption(dc, text, hotspot.GetIsWrap(), available);
+    const wxSize textSize(std::min(available, measured),
+                          text.empty() ? 0 : static_cast<int>(lines.size()) * lineHeight);
 
-    const int tw = std::min(available, measured);
-    const int th = text.empty() ? 0 : static_cast<int>(lines.size()) * lineHeight;
-    const int free = w - tw;
-    int textX = 0, textY = 0, pictureX = 0, pictureY = 0;
-    switch (hotspot.GetAlign())
-    {
-    case ALIGN_LEFT:
-        textX = x + static_cast<int>(std::max(0.0, (free - bwz) / 2));
-        textY = y + std::max(0, (h - th) / 2);
-        pictureX = textX + tw;
-        pictureY = y + static_cast<int>((h - bhz) / 2);
-        break;
-    case ALIGN_RIGHT:
-        pictureX = x + static_cast<int>(std::max(0.0, (free - bwz) / 2));
-        pictureY = y + static_cast<int>((h - bhz) / 2);
-        textX = pictureX + static_cast<int>((bw + 1) * zoom);
-        textY = y + (h - th) / 2;
-        break;
-    case ALIGN_TOP:
-        textX = x + free / 2;
-        textY = y + static_cast<int>((h - th - bhz) / 2);
-        pictureX = x + static_cast<int>((w - bwz) / 2);
-        pictureY = textY + th;
-        break;
-    case ALIGN_BOTTOM:
-        pictureX = x + static_cast<int>((w - bwz) / 2);
-        pictureY = y + static_cast<int>(std::max(0.0, (h - bhz - th) / 2));
-        textX = x + std::max(0, (w - tw) / 2);
-        textY = pictureY + static_cast<int>((bh + 1) * zoom);
-        break;
-    default:
-        break;
-    }
+    const CaptionPlacement place = PlaceCaption(hotspot.GetAlign(), box, textSize, pictureSize, zoom);
     if (picture.IsOk())
-        dc.DrawBitmap(picture, pictureX, pictureY, true);
+        dc.DrawBitmap(picture, place.picture.x, place.picture.y, true);
     if (!text.empty())
     {
         dc.SetTextForeground(hotspot.GetTextColor());
         for (size_t i = 0; i < lines.size(); ++i)
-            dc.DrawText(lines[i], textX, textY + static_cast<int>(i) * lineHeight);
+            dc.DrawText(lines[i], place.text.x, place.text.y + static_cast<int>(i) * lineHeight);
     }
     dc.SetFont(wxNullFont);
     dc.DestroyClippingRegion();
-
-    dc.SetClippingRegion(x - 3, y - 3, w + 6, h + 6);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(*wxBLACK_PEN);
-    dc.DrawRectangle(x, y, w, h);
-    dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
-    dc.DrawRectangle(x, y, w, h);
-    if (hotspot.GetSelection() == 1)
-    {
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.SetPen(wxPen(*wxBLUE, 1));
-        const int s = HANDLE_SIZE;
-        const wxPoint corners[] = {{x - 3, y - 3},
-                                   {x + (w - s) / 2, y - 3},
-                                   {x + w - 3, y - 3},
-                                   {x + w - 3, y + (h - s) / 2},
-                                   {x + w - 3, y + h - 3},
-                                   {x + (w - s) / 2, y + h - 3},
-                                   {x - 3, y + h - 3},
-                                   {x - 3, y + (h - s) / 2}};
-        for (const wxPoint& corner : corners)
-            dc.DrawRectangle(corner.x, corner.y, s, s);
-    }
-    dc.DestroyClippingRegion();
+    DrawHotspotFrame(dc, box, hotspot.GetSelection() == 1);
 }
 }

@@ -3,6 +3,7 @@
 // author drags to limit how far up and down the viewer may look.
 #pragma once
 
+#include "model/DirectionRules.h"
 #include "ui/controls/ImageCanvasCtrl.h"
 
 // A line moved: both rows, in image rows.
@@ -27,7 +28,7 @@ class PanoTiltEditCanvasCtrl : public ImageCanvasCtrl
 {
 public:
     // Lines closer than this many rows are refused.
-    static constexpr double MIN_LINE_GAP = 20.0;
+    static constexpr double MIN_LINE_GAP = TILT_LINE_MIN_GAP;
     // Window pixels within which a press grabs a line.
     static constexpr int GRAB_DISTANCE = 10;
     enum Line

@@ -26,6 +26,33 @@ void Letter(wxGraphicsContext& gc, const wxString& text, int pointSize, wxFontWe
     gc.DrawText(text, (SIZE - width) / 2, (SIZE - height) / 2);
 }
 
+void Folder(wxGraphicsContext& gc)
+{
+    gc.SetPen(wxPen(INK, 1));
+    gc.SetBrush(wxBrush(wxColour(240, 200, 90)));
+    wxGraphicsPath folder = gc.CreatePath();
+    folder.MoveToPoint(2, 5);
+    folder.AddLineToPoint(8, 5);
+    folder.AddLineToPoint(10, 7);
+    folder.AddLineToPoint(18, 7);
+    folder.AddLineToPoint(18, 16);
+    folder.AddLineToPoint(2, 16);
+    folder.CloseSubpath();
+    gc.DrawPath(folder);
+}
+
+void SpeechBubble(wxGraphicsContext& gc)
+{
+    gc.SetPen(wxPen(INK, 1));
+    gc.SetBrush(wxBrush(wxColour(255, 250, 205)));
+    wxGraphicsPath bubble = gc.CreatePath();
+    bubble.AddRoundedRectangle(2, 3, 16, 10, 3);
+    bubble.MoveToPoint(6, 13);
+    bubble.AddLineToPoint(5, 18);
+    bubble.AddLineToPoint(10, 13);
+    gc.DrawPath(bubble);
+}
+
 void Paint(wxGraphicsContext& gc, Picture picture)
 {
     switch (picture)
@@ -62,35 +89,14 @@ void Paint(wxGraphicsContext& gc, Picture picture)
         gc.StrokeLine(17, 9, 19.5, 12);
         break;
     case Picture::Browse:
-    {
-        gc.SetPen(wxPen(INK, 1));
-        gc.SetBrush(wxBrush(wxColour(240, 200, 90)));
-        wxGraphicsPath folder = gc.CreatePath();
-        folder.MoveToPoint(2, 5);
-        folder.AddLineToPoint(8, 5);
-        folder.AddLineToPoint(10, 7);
-        folder.AddLineToPoint(18, 7);
-        folder.AddLineToPoint(18, 16);
-        folder.AddLineToPoint(2, 16);
-        folder.CloseSubpath();
-        gc.DrawPath(folder);
+        Folder(gc);
         break;
-    }
     case Picture::TextStyle:
         Letter(gc, "A", 12, wxFONTWEIGHT_BOLD, wxFONTSTYLE_NORMAL);
         break;
     case Picture::HintStyle:
-    {
-        gc.SetPen(wxPen(INK, 1));
-        gc.SetBrush(wxBrush(wxColour(255, 250, 205)));
-        wxGraphicsPath bubble = gc.CreatePath();
-        bubble.AddRoundedRectangle(2, 3, 16, 10, 3);
-        bubble.MoveToPoint(6, 13);
-        bubble.AddLineToPoint(5, 18);
-        bubble.AddLineToPoint(10, 13);
-        gc.DrawPath(bubble);
+        SpeechBubble(gc);
         break;
-    }
     case Picture::Bold:
         Letter(gc, "B", 11, wxFONTWEIGHT_BOLD, wxFONTSTYLE_NORMAL);
         break;

@@ -4,12 +4,12 @@
 #include "ui/dialogs/PathTrendSettingsDlg.h"
 #include "ui/panels/DialogHooks.h"
 
-void InstallEditorDialogs()
+void InstallEditorDialogs(vctConfig& config, std::function<const vctSkin*()> currentSkin)
 {
-    SetHotspotEditor([](wxWindow* parent, vctPoint& point) {
-        return EditPointHotspots(parent, &point) == wxID_OK ? wxID_OK : 0;
+    SetHotspotEditor([&config, currentSkin](wxWindow* parent, vctPoint& point) {
+        return EditPointHotspots(parent, &point, config, currentSkin()) == wxID_OK ? wxID_OK : 0;
     });
-    SetDirectionEditor([](wxWindow* parent, vctPath& path, const wxImage& firstPanorama) {
-        return RunWalkthroughDirectionDialog(parent, path, firstPanorama);
+    SetDirectionEditor([currentSkin](wxWindow* parent, vctPath& path, const wxImage& firstPanorama) {
+        return RunWalkthroughDirectionDialog(parent, path, firstPanorama, currentSkin());
     });
 }

@@ -11,8 +11,9 @@
 #include "ui/controls/HotspotCanvasCtrl.h"
 #include "ui/dialogs/DialogArt.h"
 #include "ui/dialogs/HotspotPropertyPnl.h"
-#include "ui/dialogs/IconLibraryDlg.h"
 #include "ui/dialogs/LinkDlgs.h"
+#include "ui/dialogs/ManageIconLibDlg.h"
+#include "ui/dialogs/ScenePropertyPnl.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -47,9 +48,9 @@ wxArrayString DefaultPictures(const wxString& projectFolder)
 }
 }
 
-vctHotspotDlg::vctHotspotDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                             const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style)
+vctHotspotDlg::vctHotspotDlg(wxWindow* parent, vctConfig& config, const vctSkin* skin, wxWindowID id,
+                             const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    : wxDialog(parent, id, title, pos, size, style), m_config(config), m_skin(skin)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     CreateControls();
@@ -165,7 +166,7 @@ void vctHotspotDlg::ShowPropertyPanel(int kind)
     }
     else
     {
-        m_hotspotPanel = new vctHotspotPropertyPnl(m_properties);
+        m_hotspotPanel = new vctHotspotPropertyPnl(m_properties, m_config, m_skin);
         m_hotspotPanel->SetSceneSize(m_canvas->GetSceneSize());
         panel = m_hotspotPanel;
     }
@@ -300,13 +301,13 @@ void vctHotspotDlg::OnLibrary(wxCommandEvent&)
     ShowIconLibraryManager(this);
 }
 
-int EditPointHotspots(wxWindow* parent, vctPoint* point)
+int EditPointHotspots(wxWindow* parent, vctPoint* point, vctConfig& config, const vctSkin* skin)
 {
     vctPoint::HotspotSnapshot snapshot = point->SnapshotHotspots();
     const wxString name = point->GetName();
     int code;
     {
-        vctHotspotDlg dialog(parent, wxID_ANY, _("Hotspot Settings"));
+        vctHotspotDlg dialog(parent, config, skin, wxID_ANY, _("Hotspot Settings"));
         dialog.SetPoint(point);
         dialog.CentreOnScreen();
         code = dialog.ShowModal();

@@ -8,12 +8,14 @@
 
 #include <vector>
 
+class vctConfig;
 class vctFoldPanel;
 class vctFoldPanelBar;
 class vctHotspotEvent;
 class vctHotspotPropertyPnl;
 class vctPoint;
 class vctScenePropertyPnl;
+class vctSkin;
 class vctZoomEvent;
 class wxComboBox;
 class wxCustomBmpButton;
@@ -40,7 +42,10 @@ public:
         PANEL_HOTSPOT = 5,
     };
 
-    vctHotspotDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& title = _("Hotspot Settings"),
+    // The panels' link dialogs remember their folders and the default styles in `config`;
+    // the scene link's previews take the proportions of the skin's viewer.
+    vctHotspotDlg(wxWindow* parent, vctConfig& config, const vctSkin* skin, wxWindowID id = wxID_ANY,
+                  const wxString& title = _("Hotspot Settings"),
                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(850, 600),
                   long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxCLIP_CHILDREN);
 
@@ -69,6 +74,8 @@ private:
     void OnDelete(wxCommandEvent& event);
     void OnLibrary(wxCommandEvent& event);
 
+    vctConfig& m_config;
+    const vctSkin* m_skin;
     vctPoint* m_point = nullptr;
     Component::HotspotCanvasCtrl* m_canvas = nullptr;
     vctFoldPanelBar* m_foldBar = nullptr;
@@ -83,4 +90,4 @@ private:
 // Opens the hotspot dialog on `point`, modally; the point's hotspots and name keep the
 // dialog's changes on OK and are put back as they were on Cancel. The dialog's return
 // code (wxID_OK or wxID_CANCEL).
-int EditPointHotspots(wxWindow* parent, vctPoint* point);
+int EditPointHotspots(wxWindow* parent, vctPoint* point, vctConfig& config, const vctSkin* skin);

@@ -2,41 +2,33 @@
 
 #include "base/AppPaths.h"
 #include "base/Config.h"
-#include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/IconLib.h"
-#include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/HotspotCanvasCtrl.h"
 #include "ui/controls/IconPicker.h"
-#include "ui/controls/ListCtrls.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/dialogs/DialogArt.h"
+#include "ui/dialogs/HotspotLinkRows.h"
 #include "ui/dialogs/LinkDlgs.h"
 #include "ui/dialogs/RangeValidator.h"
 #include "ui/dialogs/TextHintSetDlg.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/hyperlink.h>
-#include <wx/generic/hyperlink.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 
 namespace
 {
-const char* const PLACEHOLDER = "Settings";
-const wxColour LINK_BLUE(0, 0, 255);
-
 wxString CopyHotspotFile(const wxString& file, const wxString& projectFolder)
 {
     return ImportHotspotFile(file, projectFolder, file + " copy fail.");
@@ -53,124 +45,8 @@ wxString WholeNumber(double value)
 }
 }
 
-// ---- vctScenePropertyPnl ----
-
-vctScenePropertyPnl::vctScenePropertyPnl(wxWindow* parent, wxWindowID id)
-{
-    Create(parent, id);
-}
-
-void vctScenePropertyPnl::CreateControls()
-{
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    const HeaderRow header = CreateHeaderRow(PROPERTY_KIND_POINT, _("Pano Name:"), ID_NAME);
-    m_name = header.nameField;
-    ConnectField(m_name);
-    top->Add(header.sizer, 0, wxEXPAND | wxALL, 4);
-    top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
-    auto* grid = new wxFlexGridSizer(2, 4, 4);
-    grid->AddGrowableCol(1);
-    grid->Add(new wxStaticText(this, wxID_ANY, _("W:")), 0, wxALIGN_CENTER_VERTICAL);
-    m_width = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    grid->Add(m_width, 1, wxEXPAND);
-    grid->Add(new wxStaticText(this, wxID_ANY, _("H:")), 0, wxALIGN_CENTER_VERTICAL);
-    m_height = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    grid->Add(m_height, 1, wxEXPAND);
-    top->Add(grid, 0, wxEXPAND | wxALL, 4);
-    top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
-    top->Add(new wxStaticText(this, wxID_ANY, _("Hotspot List:")), 0, wxALL, 4);
-    m_list = new vctSmallTextListCtrl(this, ID_HOTSPOT_LIST, wxDefaultPosition, wxSize(-1, 200),
-                                      wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
-    m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 180);
-    top->Add(m_list, 1, wxEXPAND | wxALL, 4);
-    SetSizer(top);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &vctScenePropertyPnl::OnRowSelected, this);
-}
-
-bool vctScenePropertyPnl::SetDataObject(vctPoint* point)
-{
-    m_point = point;
-    m_name->ChangeValue(point->GetName());
-    m_width->ChangeValue(wxString::Format("%d", point->GetWidth()));
-    m_height->ChangeValue(wxString::Format("%d", point->GetHeight()));
-    RefreshHotspotList();
-    return true;
-}
-
-void vctScenePropertyPnl::RefreshHotspotList()
-{
-    if (m_list->GetItemCount() > 0)
-        m_list->DeleteAllItems();
-    if (!m_point)
-        return;
-    long row = 0;
-    for (const auto& hotspot : m_point->GetHotspots())
-    {
-        m_list->InsertItem(row, hotspot->GetName());
-        m_list->SetItemData(row, hotspot->GetIndex());
-        ++row;
-    }
-}
-
-bool vctScenePropertyPnl::CommitName()
-{
-    if (!m_point)
-        return false;
-    const wxString current = m_point->GetName();
-    const wxString name = wxString(m_name->GetValue()).Trim(true).Trim(false);
-    if (name == current)
-        return false;
-    if (name.empty())
-    {
-        Inform(_("Invalid hotspot name!"));
-        m_name->ChangeValue(current);
-        return false;
-    }
-    for (const auto& sibling : m_point->GetPath()->GetPoints())
-        if (sibling.get() != m_point && sibling->GetName() == name)
-        {
-            Inform(_("Name has already exist!"));
-            m_name->ChangeValue(current);
-            m_name->SetFocus();
-            return false;
-        }
-    m_point->SetName(name);
-    m_name->ChangeValue(name);
-    return true;
-}
-
-void vctScenePropertyPnl::OnKillFocus(wxFocusEvent& event)
-{
-    if (event.GetId() == ID_NAME)
-        CommitName();
-    event.Skip();
-}
-
-void vctScenePropertyPnl::SelectRow(long row)
-{
-    if (!m_point || row < 0 || row >= m_list->GetItemCount())
-        return;
-    vctHotspot* hotspot = m_point->FindHotspotByIndex(static_cast<int>(m_list->GetItemData(row)));
-    if (!hotspot)
-        return;
-    vctHotspotEvent event(vctEVT_HOTSPOT, GetId(), HOTSPOT_SELECTED);
-    event.SetEventObject(this);
-    event.SetPosition(wxPoint2DDouble(hotspot->GetX(), hotspot->GetY()));
-    event.SetHotspots({hotspot});
-    hotspot->SetSelection(1);
-    GetEventHandler()->ProcessEvent(event);
-}
-
-void vctScenePropertyPnl::OnRowSelected(wxListEvent& event)
-{
-    // The panel is replaced while the event is handled: act after the list is done.
-    const long row = event.GetIndex();
-    CallAfter([this, row] { SelectRow(row); });
-}
-
-// ---- vctHotspotPropertyPnl ----
-
-vctHotspotPropertyPnl::vctHotspotPropertyPnl(wxWindow* parent, wxWindowID id)
+vctHotspotPropertyPnl::vctHotspotPropertyPnl(wxWindow* parent, vctConfig& config, const vctSkin* skin, wxWindowID id)
+    : m_config(config), m_links(std::make_unique<vctHotspotLinkRows>(this, config, skin))
 {
     Create(parent, id);
 }
@@ -187,7 +63,23 @@ void vctHotspotPropertyPnl::CreateControls()
     ConnectField(header.nameField);
     top->Add(header.sizer, 0, wxEXPAND | wxALL, 4);
     top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    top->Add(CreateGeometryRows(), 0, wxEXPAND | wxALL, 4);
+    top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    top->Add(CreateAppearanceRows(), 0, wxEXPAND);
+    top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    top->Add(CreateCaptionRows(), 0, wxEXPAND | wxALL, 4);
+    top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    top->Add(new wxStaticText(this, wxID_ANY, _("Link to:")), 0, wxALL, 4);
+    top->Add(m_links->Create(), 0, wxALL, 4);
+    SetSizer(top);
 
+    Bind(wxEVT_RADIOBUTTON, &vctHotspotPropertyPnl::OnAppearance, this, ID_IMAGES, ID_NONE);
+    Bind(vctEVT_BMPBUTTON_CLICKED, &vctHotspotPropertyPnl::OnImageButton, this);
+    Bind(vctEVT_ICON_SELECTED, &vctHotspotPropertyPnl::OnIconSelected, this);
+}
+
+wxSizer* vctHotspotPropertyPnl::CreateGeometryRows()
+{
     auto* geometry = new wxFlexGridSizer(4, 4, 4);
     geometry->AddGrowableCol(1);
     geometry->AddGrowableCol(3);
@@ -200,9 +92,12 @@ void vctHotspotPropertyPnl::CreateControls()
         ConnectField(field);
         geometry->Add(field, 1, wxEXPAND);
     }
-    top->Add(geometry, 0, wxEXPAND | wxALL, 4);
-    top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    return geometry;
+}
 
+wxSizer* vctHotspotPropertyPnl::CreateAppearanceRows()
+{
+    auto* rows = new wxBoxSizer(wxVERTICAL);
     auto* appearance = new wxBoxSizer(wxHORIZONTAL);
     appearance->Add(new wxRadioButton(this, ID_NONE, _("None"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -210,7 +105,7 @@ void vctHotspotPropertyPnl::CreateControls()
     appearance->Add(new wxCustomBmpButton(this, ID_ICON_LIBRARY, DialogArt::Make(DialogArt::Picture::IconLibrary),
                                           wxDefaultPosition, wxDefaultSize, 0, _("Choose an icon of the library")),
                     0, wxALIGN_CENTER_VERTICAL);
-    top->Add(appearance, 0, wxALL, 4);
+    rows->Add(appearance, 0, wxALL, 4);
     const std::pair<int, int> images[] = {
         {ID_FIELD_NORMAL, ID_IMAGE_NORMAL}, {ID_FIELD_OVER, ID_IMAGE_OVER}, {ID_FIELD_DOWN, ID_IMAGE_DOWN}};
     const wxString imageTips[] = {_("Normal picture"), _("Mouse over picture"), _("Mouse down picture")};
@@ -225,10 +120,13 @@ void vctHotspotPropertyPnl::CreateControls()
         row->Add(new wxCustomBmpButton(this, images[slot].second, DialogArt::Make(DialogArt::Picture::Browse),
                                        wxDefaultPosition, wxDefaultSize, 0, imageTips[slot]),
                  0, wxALIGN_CENTER_VERTICAL);
-        top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+        rows->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     }
-    top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    return rows;
+}
 
+wxSizer* vctHotspotPropertyPnl::CreateCaptionRows()
+{
     auto* captions = new wxFlexGridSizer(3, 4, 4);
     captions->AddGrowableCol(1);
     const std::tuple<int, int, const char*, DialogArt::Picture, const char*> rows[] = {
@@ -244,31 +142,7 @@ void vctHotspotPropertyPnl::CreateControls()
                                             wxDefaultSize, 0, wxGetTranslation(tip)),
                       0, wxALIGN_CENTER_VERTICAL);
     }
-    top->Add(captions, 0, wxEXPAND | wxALL, 4);
-    top->Add(CreateSeparatorLine(), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
-
-    top->Add(new wxStaticText(this, wxID_ANY, _("Link to:")), 0, wxALL, 4);
-    auto* links = new wxFlexGridSizer(2, 2, 8);
-    links->Add(new wxRadioButton(this, ID_LINK_NONE, _("None"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP));
-    links->AddSpacer(0);
-    const std::tuple<int, int, const char*> linkRows[] = {{ID_LINK_PANO, ID_PANO_SETTINGS, "Pano"},
-                                                          {ID_LINK_POPUP, ID_POPUP_SETTINGS, "Pop Up Image"},
-                                                          {ID_LINK_URL, ID_URL_SETTINGS, "URL"}};
-    for (const auto& [radioId, linkId, label] : linkRows)
-    {
-        links->Add(new wxRadioButton(this, radioId, wxGetTranslation(label)), 0, wxALIGN_CENTER_VERTICAL);
-        auto* link = new wxGenericHyperlinkCtrl(this, linkId, _(PLACEHOLDER), wxString(), wxDefaultPosition, wxSize(120, -1),
-                                         wxHL_ALIGN_LEFT | wxNO_BORDER);
-        links->Add(link, 0, wxALIGN_CENTER_VERTICAL);
-        link->Bind(wxEVT_HYPERLINK, &vctHotspotPropertyPnl::OnLinkSettings, this);
-    }
-    top->Add(links, 0, wxALL, 4);
-    SetSizer(top);
-
-    Bind(wxEVT_RADIOBUTTON, &vctHotspotPropertyPnl::OnAppearance, this, ID_IMAGES, ID_NONE);
-    Bind(wxEVT_RADIOBUTTON, &vctHotspotPropertyPnl::OnLinkRadio, this, ID_LINK_NONE, ID_LINK_URL);
-    Bind(vctEVT_BMPBUTTON_CLICKED, &vctHotspotPropertyPnl::OnImageButton, this);
-    Bind(vctEVT_ICON_SELECTED, &vctHotspotPropertyPnl::OnIconSelected, this);
+    return captions;
 }
 
 wxTextCtrl* vctHotspotPropertyPnl::GetField(int id) const
@@ -279,11 +153,6 @@ wxTextCtrl* vctHotspotPropertyPnl::GetField(int id) const
 wxRadioButton* vctHotspotPropertyPnl::GetRadio(int id) const
 {
     return wxDynamicCast(FindWindow(id), wxRadioButton);
-}
-
-wxGenericHyperlinkCtrl* vctHotspotPropertyPnl::GetLink(int id) const
-{
-    return wxDynamicCast(FindWindow(id), wxGenericHyperlinkCtrl);
 }
 
 void vctHotspotPropertyPnl::SetSceneSize(const wxSize& size)
@@ -327,8 +196,7 @@ bool vctHotspotPropertyPnl::SetDataObject(vctPoint* point, const std::vector<vct
 
     GetField(ID_TEXT)->ChangeValue(first.GetTextValue());
     GetField(ID_HINT)->ChangeValue(first.GetHintValue());
-    ShowLinkLabels();
-    ShowLinkType(first.GetLinkDetail().LinkToType, single);
+    m_links->Show(point, hotspots.front(), single, ProjectFolder());
     return true;
 }
 
@@ -356,56 +224,6 @@ void vctHotspotPropertyPnl::EnablePictureButtons(bool enable)
 {
     for (int id : {ID_IMAGE_NORMAL, ID_IMAGE_OVER, ID_IMAGE_DOWN, ID_ICON_LIBRARY})
         FindWindow(id)->Enable(enable);
-}
-
-void vctHotspotPropertyPnl::ShowLinkLabels()
-{
-    const LinkDetail& link = m_hotspots.front()->GetLinkDetail();
-    auto label = [this](int id, const wxString& text) {
-        wxGenericHyperlinkCtrl* control = GetLink(id);
-        const wxString shown = text.empty() ? wxString(_(PLACEHOLDER)) : text;
-        control->SetLabel(shown);
-        control->SetToolTip(text);
-    };
-    label(ID_PANO_SETTINGS, wxString());
-    if (link.LinkToType == LINK_TO_SCENE && m_point && m_point->GetPath())
-    {
-        const vctPath* path = m_point->GetPath()->GetMap()->FindPathByIndex(link.DestPathIndex);
-        if (!path)
-            VctLogMessage(wxString::Format("path not founded.path index is: %u", link.DestPathIndex));
-        else
-        {
-            const vctPoint* scene = path->FindPointById(link.DestSceneID);
-            if (!scene)
-                VctLogMessage(wxString::Format("point not founded.Point ID is: %u", link.DestSceneID));
-            if (scene && !path->GetName().empty() && !scene->GetName().empty())
-                label(ID_PANO_SETTINGS, path->GetName() + "\\" + scene->GetName());
-        }
-    }
-    label(ID_POPUP_SETTINGS,
-          link.LinkToType == LINK_TO_POPUP_IMAGE && link.ImageName != PLACEHOLDER ? wxFileName(link.ImageName).GetFullName()
-                                                                                  : wxString());
-    label(ID_URL_SETTINGS, link.LinkToType == LINK_TO_URL && link.URL != PLACEHOLDER ? link.URL : wxString());
-}
-
-void vctHotspotPropertyPnl::ShowLinkType(int type, bool enabled)
-{
-    const int radios[] = {ID_LINK_NONE, ID_LINK_PANO, ID_LINK_POPUP, ID_LINK_URL};
-    const int links[] = {ID_PANO_SETTINGS, ID_POPUP_SETTINGS, ID_URL_SETTINGS};
-    for (int id : radios)
-        GetRadio(id)->Enable(enabled);
-    if (enabled && type >= LINK_TO_NONE && type <= LINK_TO_URL)
-        GetRadio(radios[type])->SetValue(true);
-    for (int i = 0; i < 3; ++i)
-    {
-        wxGenericHyperlinkCtrl* link = GetLink(links[i]);
-        const bool active = enabled && type == i + 1;
-        link->Enable(active);
-        const wxColour colour = active ? LINK_BLUE : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
-        link->SetNormalColour(colour);
-        link->SetVisitedColour(colour);
-        link->Refresh();
-    }
 }
 
 void vctHotspotPropertyPnl::SendRedraw()
@@ -451,7 +269,7 @@ bool vctHotspotPropertyPnl::CommitGeometry(int fieldId)
     long value = 0;
     const bool number = field->GetValue().ToLong(&value);
     const auto* validator = dynamic_cast<const RangeValidator*>(field->GetValidator());
-    const bool inside = number && validator && value >= validator->GetMinimum() && value <= validator->GetMaximum();
+    const bool inside = number && validator && validator->GetRange().Contains(value);
     if (!inside)
     {
         ShowGeometry(first.GetRect());
@@ -595,11 +413,10 @@ void vctHotspotPropertyPnl::ApplyTextStyle(const vctFontInfo& font, const wxColo
 {
     for (vctHotspot* hotspot : m_hotspots)
         hotspot->SetTextStyle(font, colour, align, wrap);
-    vctConfig& config = GetConfig();
-    config.TextFont = font;
-    config.TextColor = colour;
-    config.TextAlign = align;
-    config.TextIsWrap = wrap;
+    m_config.TextFont = font;
+    m_config.TextColor = colour;
+    m_config.TextAlign = align;
+    m_config.TextIsWrap = wrap;
     SendRedraw();
 }
 
@@ -608,11 +425,10 @@ void vctHotspotPropertyPnl::ApplyHintStyle(const vctFontInfo& font, const wxColo
 {
     for (vctHotspot* hotspot : m_hotspots)
         hotspot->SetHintStyle(font, textColour, borderColour, backgroundColour);
-    vctConfig& config = GetConfig();
-    config.HintFont = font;
-    config.HintTextColor = textColour;
-    config.HintBorderColor = borderColour;
-    config.HintBgColor = backgroundColour;
+    m_config.HintFont = font;
+    m_config.HintTextColor = textColour;
+    m_config.HintBorderColor = borderColour;
+    m_config.HintBgColor = backgroundColour;
     SendRedraw();
 }
 
@@ -644,82 +460,6 @@ void vctHotspotPropertyPnl::EditHintStyle()
     ApplyHintStyle(font, text, border, background);
 }
 
-void vctHotspotPropertyPnl::SetLinkType(int type)
-{
-    if (m_hotspots.empty() || type < LINK_TO_NONE || type > LINK_TO_URL)
-        return;
-    m_hotspots.front()->GetLinkDetail().LinkToType = type;
-    ShowLinkLabels();
-    ShowLinkType(type, true);
-}
-
-void vctHotspotPropertyPnl::ApplyPopupLink(const wxString& imageName, int sizeType, int width, int height)
-{
-    LinkDetail& link = m_hotspots.front()->GetLinkDetail();
-    link.ImageName = imageName;
-    link.SizeType = sizeType;
-    link.WindowWidth = width;
-    link.WindowHeight = height;
-    SetLinkType(LINK_TO_POPUP_IMAGE);
-}
-
-void vctHotspotPropertyPnl::ApplyUrlLink(const wxString& address, int target, const wxString& frameName)
-{
-    LinkDetail& link = m_hotspots.front()->GetLinkDetail();
-    link.URL = address;
-    link.Target = target;
-    link.FrameName = frameName;
-    SetLinkType(LINK_TO_URL);
-}
-
-void vctHotspotPropertyPnl::EditLink(int type)
-{
-    if (m_hotspots.empty())
-        return;
-    vctHotspot& first = *m_hotspots.front();
-    const LinkDetail& link = first.GetLinkDetail();
-    switch (type)
-    {
-    case LINK_TO_SCENE:
-        EditSceneLink(this, m_point, &first);
-        ShowLinkLabels();
-        ShowLinkType(link.LinkToType, true);
-        break;
-    case LINK_TO_POPUP_IMAGE:
-    {
-        vctLinkToPopImgDlg dialog(this, ProjectFolder());
-        dialog.SetValues(link.ImageName, link.SizeType, link.WindowWidth, link.WindowHeight);
-        if (dialog.ShowModal() == wxID_OK)
-        {
-            wxString image;
-            int sizeType = 0, width = 0, height = 0;
-            dialog.GetValues(image, sizeType, width, height);
-            ApplyPopupLink(image, sizeType, width, height);
-        }
-        else
-            ShowLinkLabels();
-        break;
-    }
-    case LINK_TO_URL:
-    {
-        vctLinkToUrlDlg dialog(this, ProjectFolder());
-        dialog.SetValues(link.URL, link.Target, link.FrameName);
-        if (dialog.ShowModal() == wxID_OK)
-        {
-            wxString address, frame;
-            int target = 0;
-            dialog.GetValues(address, target, frame);
-            ApplyUrlLink(address, target, frame);
-        }
-        else
-            ShowLinkLabels();
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 void vctHotspotPropertyPnl::CloseIconPicker()
 {
     if (m_iconPicker)
@@ -741,14 +481,14 @@ void vctHotspotPropertyPnl::ShowIconPicker()
 
 wxString vctHotspotPropertyPnl::ChooseIconFile()
 {
-    const wxString remembered = GetConfig().IconLibraryDir;
+    const wxString remembered = m_config.IconLibraryDir;
     const wxString start = !remembered.empty() && wxFileName::DirExists(remembered) ? remembered : GetIconLibraryFolder();
     wxFileDialog chooser(this, _("Select a icon file"), start, wxString(),
                          "Image Files(*.gif;*.jpeg;*.jpg;*.png)|*.gif;*.jpeg;*.jpg;*.png",
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW);
     if (chooser.ShowModal() != wxID_OK)
         return wxString();
-    GetConfig().IconLibraryDir = wxFileName(chooser.GetPath()).GetPath();
+    m_config.IconLibraryDir = wxFileName(chooser.GetPath()).GetPath();
     return chooser.GetPath();
 }
 
@@ -785,16 +525,6 @@ void vctHotspotPropertyPnl::OnImageButton(wxCommandEvent& event)
     default:
         event.Skip();
     }
-}
-
-void vctHotspotPropertyPnl::OnLinkRadio(wxCommandEvent& event)
-{
-    SetLinkType(event.GetId() - ID_LINK_NONE);
-}
-
-void vctHotspotPropertyPnl::OnLinkSettings(wxHyperlinkEvent& event)
-{
-    EditLink(event.GetId() - ID_PANO_SETTINGS + LINK_TO_SCENE);
 }
 
 void vctHotspotPropertyPnl::OnIconSelected(vctIconSelectedEvent& event)

@@ -1,6 +1,6 @@
-// The two panels of the hotspot dialog's property pane: the scene panel while no hotspot is
-// selected, the hotspot panel for the selected hotspots. Both tell the dialog what to
-// redraw or select with vctHotspotEvent.
+// The hotspot panel of the hotspot dialog's property pane, for the selected hotspots: name,
+// geometry, appearance, text, hint and link. It tells the dialog what to redraw with
+// vctHotspotEvent.
 #pragma once
 
 #include "base/FontInfo.h"
@@ -9,55 +9,17 @@
 #include <wx/colour.h>
 #include <wx/geometry.h>
 
+#include <memory>
 #include <vector>
 
+class vctConfig;
 class vctHotspot;
+class vctHotspotLinkRows;
 class vctIconSelectedEvent;
 class vctPoint;
 class vctSimpleTransientPopup;
-class vctSmallTextListCtrl;
-class wxCustomBmpButton;
-class wxGenericHyperlinkCtrl;
-class wxHyperlinkEvent;
-class wxListEvent;
+class vctSkin;
 class wxRadioButton;
-
-class vctScenePropertyPnl : public vctPropertyPnlBase
-{
-public:
-    enum : int
-    {
-        PANEL_ID = 31610,
-        ID_NAME = 6103,
-        ID_HOTSPOT_LIST = 32462,
-    };
-
-    explicit vctScenePropertyPnl(wxWindow* parent, wxWindowID id = PANEL_ID);
-
-    bool SetDataObject(vctPoint* point);
-    void RefreshHotspotList();
-    // The name field's commit; true when the name changed.
-    bool CommitName();
-    // Selects the hotspot of list row `row` (as a click on it does).
-    void SelectRow(long row);
-
-    wxTextCtrl* GetNameField() const { return m_name; }
-    wxTextCtrl* GetWidthField() const { return m_width; }
-    wxTextCtrl* GetHeightField() const { return m_height; }
-    vctSmallTextListCtrl* GetHotspotList() const { return m_list; }
-
-    void OnKillFocus(wxFocusEvent& event) override;
-    void CreateControls() override;
-
-private:
-    void OnRowSelected(wxListEvent& event);
-
-    vctPoint* m_point = nullptr;
-    wxTextCtrl* m_name = nullptr;
-    wxTextCtrl* m_width = nullptr;
-    wxTextCtrl* m_height = nullptr;
-    vctSmallTextListCtrl* m_list = nullptr;
-};
 
 class vctHotspotPropertyPnl : public vctPropertyPnlBase
 {
@@ -94,7 +56,10 @@ public:
     // Largest geometry value a field takes while the scene size is unknown.
     static constexpr int GEOMETRY_LIMIT = 4000;
 
-    explicit vctHotspotPropertyPnl(wxWindow* parent, wxWindowID id = PANEL_ID);
+    // New text and hint styles become the defaults in `config`, which also remembers the
+    // folder pictures came from; the scene link's previews take the proportions of the
+    // skin's viewer.
+    vctHotspotPropertyPnl(wxWindow* parent, vctConfig& config, const vctSkin* skin, wxWindowID id = PANEL_ID);
     ~vctHotspotPropertyPnl() override;
 
     // Limits the geometry to a scene of `size` pixels (before SetDataObject).
@@ -119,12 +84,6 @@ public:
     void ApplyTextStyle(const vctFontInfo& font, const wxColour& colour, int align, bool wrap);
     void ApplyHintStyle(const vctFontInfo& font, const wxColour& textColour, const wxColour& borderColour,
                         const wxColour& backgroundColour);
-    void SetLinkType(int type);
-    void ApplyPopupLink(const wxString& imageName, int sizeType, int width, int height);
-    void ApplyUrlLink(const wxString& address, int target, const wxString& frameName);
-    // Opens the dialog of link `type` (1 scene, 2 pop-up picture, 3 address) for the
-    // first hotspot.
-    void EditLink(int type);
     void EditTextStyle();
     void EditHintStyle();
     void ShowIconPicker();
@@ -133,7 +92,6 @@ public:
     wxWindow* GetControl(int id) const { return FindWindow(id); }
     wxTextCtrl* GetField(int id) const;
     wxRadioButton* GetRadio(int id) const;
-    wxGenericHyperlinkCtrl* GetLink(int id) const;
     vctSimpleTransientPopup* GetIconPicker() const { return m_iconPicker; }
     void CloseIconPicker();
 
@@ -142,19 +100,20 @@ public:
     void CreateControls() override;
 
 private:
+    wxSizer* CreateGeometryRows();
+    wxSizer* CreateAppearanceRows();
+    wxSizer* CreateCaptionRows();
     void SendRedraw();
     wxString ProjectFolder() const;
     void ShowImageFields();
-    void ShowLinkLabels();
-    void ShowLinkType(int type, bool enabled);
     void EnablePictureButtons(bool enable);
     wxString ChooseIconFile();
     void OnAppearance(wxCommandEvent& event);
     void OnImageButton(wxCommandEvent& event);
-    void OnLinkRadio(wxCommandEvent& event);
-    void OnLinkSettings(wxHyperlinkEvent& event);
     void OnIconSelected(vctIconSelectedEvent& event);
 
+    vctConfig& m_config;
+    std::unique_ptr<vctHotspotLinkRows> m_links;
     vctPoint* m_point = nullptr;
     std::vector<vctHotspot*> m_hotspots;
     wxSize m_sceneSize;

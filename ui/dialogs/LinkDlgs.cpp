@@ -5,6 +5,7 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/DataObject.h"
+#include "model/LinkRules.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/dialogs/DialogArt.h"
@@ -17,7 +18,6 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/regex.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -87,37 +87,10 @@ wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, 
     return destination;
 }
 
-bool IsAllowedLinkAddress(const wxString& address, const wxString& projectFolder)
-{
-    const wxString text = wxString(address).Trim(true).Trim(false);
-    if (text.empty())
-        return false;
-    static const wxRegEx scheme("^([A-Za-z][A-Za-z0-9+.-]*):", wxRE_ADVANCED);
-    if (scheme.Matches(text))
-    {
-        const wxString name = scheme.GetMatch(text, 1).Lower();
-        const wxString rest = text.Mid(name.length() + 1);
-        if (name == "http" || name == "https")
-            return rest.StartsWith("//") && rest.length() > 2;
-        return name == "mailto" && rest.length() > 0;
-    }
-    if (wxFileName(text).IsAbsolute())
-        return !projectFolder.empty() && wxFileName::FileExists(text) && IsPathInsideFolder(text, projectFolder);
-    if (text.StartsWith("//") || text.StartsWith("\\"))
-        return false;
-    // Relative: no step may leave the tour's folder.
-    wxString steps = text;
-    steps.Replace("\\", "/");
-    for (const wxString& step : wxSplit(steps.BeforeFirst('?').BeforeFirst('#'), '/', '\0'))
-        if (step == "..")
-            return false;
-    return true;
-}
-
-vctLinkToPopImgDlg::vctLinkToPopImgDlg(wxWindow* parent, const wxString& projectFolder, wxWindowID id,
-                                       const wxString& title)
+vctLinkToPopImgDlg::vctLinkToPopImgDlg(wxWindow* parent, const wxString& projectFolder, vctConfig& config,
+                                       wxWindowID id, const wxString& title)
     : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-      m_projectFolder(projectFolder)
+      m_projectFolder(projectFolder), m_config(config)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_picture = new vctLoadWindow(this, wxID_ANY, wxDefaultPosition, wxSize(320, 200));
@@ -234,7 +207,7 @@ bool vctLinkToPopImgDlg::ImportImage(const wxString& file)
         ShowUserMessage(_("The picture cannot be copied into the project folder."), wxOK | wxICON_ERROR);
         return false;
     }
-    GetConfig().PopupImgDir = wxFileName(file).GetPath();
+    m_config.PopupImgDir = wxFileName(file).GetPath();
     m_path->ChangeValue(copy);
     ShowPicture(probe); // the copy holds the same bytes
     if (m_sizeType->GetSelection() == 0)
@@ -244,7 +217,7 @@ bool vctLinkToPopImgDlg::ImportImage(const wxString& file)
 
 void vctLinkToPopImgDlg::OnBrowse(wxCommandEvent&)
 {
-    wxFileDialog chooser(this, _("Open"), StartFolder(GetConfig().PopupImgDir), wxString(),
+    wxFileDialog chooser(this, _("Open"), StartFolder(m_config.PopupImgDir), wxString(),
                          "Image Files(*.jpeg;*.jpg;*.png)|*.jpeg;*.jpg;*.png", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (chooser.ShowModal() == wxID_OK)
         ImportImage(chooser.GetPath());
@@ -260,10 +233,10 @@ void vctLinkToPopImgDlg::OnUpdateOk(wxUpdateUIEvent& event)
     event.Enable(!m_path->GetValue().empty());
 }
 
-vctLinkToUrlDlg::vctLinkToUrlDlg(wxWindow* parent, const wxString& projectFolder, wxWindowID id,
+vctLinkToUrlDlg::vctLinkToUrlDlg(wxWindow* parent, const wxString& projectFolder, vctConfig& config, wxWindowID id,
                                  const wxString& title)
     : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-      m_projectFolder(projectFolder)
+      m_projectFolder(projectFolder), m_config(config)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 6, 6);
@@ -318,7 +291,7 @@ void vctLinkToUrlDlg::SelectTarget(int target)
 
 void vctLinkToUrlDlg::ImportPage(const wxString& file)
 {
-    GetConfig().LinkToURLDir = wxFileName(file).GetPath();
+    m_config.LinkToURLDir = wxFileName(file).GetPath();
     const wxString copy = ImportHotspotFile(file, m_projectFolder, "Fail to copy url");
     m_address->ChangeValue(copy.empty() ? AppPaths::Join(HotspotFilesFolder(m_projectFolder),
                                                          wxFileName(file).GetFullName())
@@ -336,7 +309,7 @@ bool vctLinkToUrlDlg::AcceptAddress()
 
 void vctLinkToUrlDlg::OnPickPage(wxCommandEvent&)
 {
-    wxFileDialog chooser(this, _("Open"), StartFolder(GetConfig().LinkToURLDir), wxString(),
+    wxFileDialog chooser(this, _("Open"), StartFolder(m_config.LinkToURLDir), wxString(),
                          "WebPage Files (*.html;*.htm;*.mht)|*.html;*.htm;*.mht", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (chooser.ShowModal() == wxID_OK)
         ImportPage(chooser.GetPath());

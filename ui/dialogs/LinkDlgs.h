@@ -4,9 +4,11 @@
 
 #include <wx/dialog.h>
 
+class vctConfig;
 class vctHotspot;
 class vctLoadWindow;
 class vctPoint;
+class vctSkin;
 class wxChoice;
 class wxTextCtrl;
 
@@ -21,11 +23,6 @@ wxString HotspotFilesFolder(const wxString& projectFolder);
 // with `failure`) when nothing could be copied.
 wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, const wxString& failure);
 
-// Addresses a published page may open: http, https and mailto addresses, pages inside the
-// tour (relative, never leaving it), and files inside `projectFolder`. Anything else, for
-// example a script address, would run in the published page.
-bool IsAllowedLinkAddress(const wxString& address, const wxString& projectFolder);
-
 class vctLinkToPopImgDlg : public wxDialog
 {
 public:
@@ -35,8 +32,9 @@ public:
         ID_SIZE_TYPE = 6099,
     };
 
-    // Imported pictures are copied into HotspotFilesFolder(projectFolder).
-    vctLinkToPopImgDlg(wxWindow* parent, const wxString& projectFolder, wxWindowID id = wxID_ANY,
+    // Imported pictures are copied into HotspotFilesFolder(projectFolder); the folder they
+    // came from is remembered in `config`.
+    vctLinkToPopImgDlg(wxWindow* parent, const wxString& projectFolder, vctConfig& config, wxWindowID id = wxID_ANY,
                        const wxString& title = _("Link to Pop Up Image"));
 
     void SetValues(const wxString& imageName, int sizeType, int width, int height);
@@ -62,6 +60,7 @@ private:
     void OnUpdateOk(wxUpdateUIEvent& event);
 
     wxString m_projectFolder;
+    vctConfig& m_config;
     wxImage m_image;
     vctLoadWindow* m_picture = nullptr;
     wxTextCtrl* m_path = nullptr;
@@ -82,7 +81,9 @@ public:
     };
     static constexpr int TARGET_FRAME = 4;
 
-    vctLinkToUrlDlg(wxWindow* parent, const wxString& projectFolder, wxWindowID id = wxID_ANY,
+    // A picked page is copied into HotspotFilesFolder(projectFolder); the folder it came
+    // from is remembered in `config`.
+    vctLinkToUrlDlg(wxWindow* parent, const wxString& projectFolder, vctConfig& config, wxWindowID id = wxID_ANY,
                     const wxString& title = _("Link URL"));
 
     void SetValues(const wxString& address, int target, const wxString& frameName);
@@ -105,11 +106,13 @@ private:
     void OnUpdateOk(wxUpdateUIEvent& event);
 
     wxString m_projectFolder;
+    vctConfig& m_config;
     wxTextCtrl* m_address = nullptr;
     wxChoice* m_target = nullptr;
     wxTextCtrl* m_frame = nullptr;
 };
 
-// Edits the scene link of `hotspot` on `point` in the Link To Pano dialog; true when it
-// changed (defined with that dialog).
-bool EditSceneLink(wxWindow* parent, vctPoint* point, vctHotspot* hotspot);
+// Edits the scene link of `hotspot` on `point` in the Link To Pano dialog, whose previews
+// take the proportions of the skin's viewer; true when it changed (defined with that
+// dialog).
+bool EditSceneLink(wxWindow* parent, vctPoint* point, vctHotspot* hotspot, const vctSkin* skin);

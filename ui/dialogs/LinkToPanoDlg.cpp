@@ -2,10 +2,10 @@
 
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
+#include "model/LinkRules.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "ui/dialogs/LinkDlgs.h"
 #include "view/PanoInteractiveCanvas.h"
@@ -21,14 +21,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 
 using PanoGLView::panoInteractiveCanvas;
 
 namespace
 {
-const wxSize DEFAULT_PREVIEW(190, 138);
-
 enum Preview
 {
     PREVIEW_INITIAL = 0,
@@ -42,37 +39,30 @@ bool IsUnset(double angle)
 }
 }
 
-double HotspotDirection(double hotspotX, double hotspotWidth, int sceneWidth)
-{
-    const int half = std::max(sceneWidth, 2) / 2;
-    return (hotspotX + hotspotWidth / 2 - half) * 180.0 / half;
-}
-
-wxSize LinkPreviewSize(const wxSize& viewerSize)
-{
-    if (viewerSize.GetWidth() <= 0 || viewerSize.GetHeight() <= 0)
-        return DEFAULT_PREVIEW;
-    const double scale = std::min(190.0 / viewerSize.GetWidth(), 138.0 / viewerSize.GetHeight());
-    return wxSize(static_cast<int>(viewerSize.GetWidth() * scale), static_cast<int>(viewerSize.GetHeight() * scale));
-}
-
-DurationCheck ParseTransitionTime(const wxString& text, int& seconds)
-{
-    wxString digits = text;
-    if (digits.StartsWith("+") || digits.StartsWith("-"))
-        digits = digits.Mid(1);
-    if (!digits.IsNumber() && !text.empty())
-        return DurationCheck::Invalid;
-    long value = 0;
-    if (!text.empty() && !text.ToLong(&value))
-        return DurationCheck::Invalid; // too long for a number
-    seconds = static_cast<int>(std::clamp<long>(value, 0, TRANSITION_TIME_MAX));
-    return seconds == value ? DurationCheck::Valid : DurationCheck::OutOfRange;
-}
-
 vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, wxWindowID id, const wxPoint& pos,
                                    const wxSize& size)
     : wxDialog(parent, id, _("Link To Pano"), pos, size, wxDEFAULT_DIALOG_STYLE)
+{
+    auto* body = new wxBoxSizer(wxHORIZONTAL);
+    body->Add(CreateDestinationColumn(), 0, wxEXPAND | wxALL, 6);
+    body->Add(CreatePreviewColumn(previewSize), 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 6);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(body, 1, wxEXPAND);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    SetSizer(sizer);
+
+    m_pathChoice->Bind(wxEVT_CHOICE, &vctLinkToPanoDlg::OnPathChoice, this);
+    m_sceneList->Bind(wxEVT_LISTBOX, &vctLinkToPanoDlg::OnSceneChoice, this);
+    Bind(wxEVT_SPINCTRL, &vctLinkToPanoDlg::OnSpin, this);
+    m_duration->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        CommitDuration();
+        event.Skip();
+    });
+    Bind(wxEVT_BUTTON, &vctLinkToPanoDlg::OnOk, this, wxID_OK);
+    Bind(wxEVT_UPDATE_UI, &vctLinkToPanoDlg::OnUpdateOk, this, wxID_OK);
+}
+
+wxSizer* vctLinkToPanoDlg::CreateDestinationColumn()
 {
     auto* left = new wxBoxSizer(wxVERTICAL);
     m_pathChoice = new wxChoice(this, ID_PATH_CHOICE);
@@ -91,7 +81,11 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
     durationRow->Add(m_duration, 0, wxLEFT | wxRIGHT, 4);
     durationRow->Add(new wxStaticText(this, wxID_ANY, "s"), 0, wxALIGN_CENTRE_VERTICAL);
     left->Add(durationRow);
+    return left;
+}
 
+wxSizer* vctLinkToPanoDlg::CreatePreviewColumn(const wxSize& previewSize)
+{
     struct Section
     {
         wxString caption;
@@ -136,24 +130,7 @@ vctLinkToPanoDlg::vctLinkToPanoDlg(wxWindow* parent, const wxSize& previewSize, 
     m_status = new wxStaticText(this, wxID_ANY, wxString());
     m_status->SetForegroundColour(*wxRED);
     rightColumn->Add(m_status, 0, wxTOP, 8);
-
-    auto* body = new wxBoxSizer(wxHORIZONTAL);
-    body->Add(left, 0, wxEXPAND | wxALL, 6);
-    body->Add(rightColumn, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 6);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(body, 1, wxEXPAND);
-    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    SetSizer(sizer);
-
-    m_pathChoice->Bind(wxEVT_CHOICE, &vctLinkToPanoDlg::OnPathChoice, this);
-    m_sceneList->Bind(wxEVT_LISTBOX, &vctLinkToPanoDlg::OnSceneChoice, this);
-    Bind(wxEVT_SPINCTRL, &vctLinkToPanoDlg::OnSpin, this);
-    m_duration->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        CommitDuration();
-        event.Skip();
-    });
-    Bind(wxEVT_BUTTON, &vctLinkToPanoDlg::OnOk, this, wxID_OK);
-    Bind(wxEVT_UPDATE_UI, &vctLinkToPanoDlg::OnUpdateOk, this, wxID_OK);
+    return rightColumn;
 }
 
 wxSpinCtrl* vctLinkToPanoDlg::GetSpin(int id) const
@@ -407,9 +384,9 @@ void vctLinkToPanoDlg::OnUpdateOk(wxUpdateUIEvent& event)
     event.Enable(m_sceneList->GetSelection() != wxNOT_FOUND);
 }
 
-bool RunLinkToPanoDialog(wxWindow* parent, const vctPoint& point, const vctHotspot& hotspot, LinkDetail& link)
+bool RunLinkToPanoDialog(wxWindow* parent, const vctPoint& point, const vctHotspot& hotspot, LinkDetail& link,
+                         const vctSkin* skin)
 {
-    const vctSkin* skin = GetProjectSkin();
     vctLinkToPanoDlg dialog(parent, LinkPreviewSize(skin ? skin->GetSceneViewerSize() : wxSize()));
     dialog.Init(point, hotspot);
     if (dialog.ShowModal() != wxID_OK)
@@ -431,7 +408,7 @@ bool RunLinkToPanoDialog(wxWindow* parent, const vctPoint& point, const vctHotsp
     return true;
 }
 
-bool EditSceneLink(wxWindow* parent, vctPoint* point, vctHotspot* hotspot)
+bool EditSceneLink(wxWindow* parent, vctPoint* point, vctHotspot* hotspot, const vctSkin* skin)
 {
-    return point && hotspot && RunLinkToPanoDialog(parent, *point, *hotspot, hotspot->GetLinkDetail());
+    return point && hotspot && RunLinkToPanoDialog(parent, *point, *hotspot, hotspot->GetLinkDetail(), skin);
 }

@@ -13,33 +13,19 @@
 
 class wxChoice;
 class wxListBox;
+class wxSizer;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
 class wxTextCtrl;
 class vctPath;
 class vctPoint;
+class vctSkin;
 
 namespace PanoGLView
 {
 class panoInteractiveCanvas;
 }
-
-// Pan (-180..180) of the centre of a hotspot on a scene sceneWidth pixels wide.
-double HotspotDirection(double hotspotX, double hotspotWidth, int sceneWidth);
-// Preview size for a skin's panorama viewer size, scaled into 190 x 138.
-wxSize LinkPreviewSize(const wxSize& viewerSize);
-
-// Reading the transition time typed by the author.
-enum class DurationCheck
-{
-    Valid,
-    Invalid,   // not an optional sign followed by digits
-    OutOfRange // a number outside 0..10, clamped into it
-};
-constexpr int TRANSITION_TIME_MAX = 10;
-// An empty text counts as 0. Out of range, `seconds` holds the nearest valid time.
-DurationCheck ParseTransitionTime(const wxString& text, int& seconds);
 
 class vctLinkToPanoDlg : public wxDialog
 {
@@ -81,6 +67,10 @@ public:
     wxString GetStatusText() const;
 
 private:
+    // The path and scene chooser and the transition time.
+    wxSizer* CreateDestinationColumn();
+    // The three views with their angles, and the status line.
+    wxSizer* CreatePreviewColumn(const wxSize& previewSize);
     void Fill();
     // Reads `file`; when it cannot be read, says so and clears preview `which`.
     bool ReadPreviewPanorama(int which, const wxString& file, wxImage& image);
@@ -111,5 +101,7 @@ private:
 };
 
 // Runs the dialog for `hotspot` of `point` and, on OK, copies the scene action into
-// `link` (the hotspot's LinkDetail or a working copy of it). True on OK.
-bool RunLinkToPanoDialog(wxWindow* parent, const vctPoint& point, const vctHotspot& hotspot, LinkDetail& link);
+// `link` (the hotspot's LinkDetail or a working copy of it). The previews take the
+// proportions of the skin's viewer (a default without a skin). True on OK.
+bool RunLinkToPanoDialog(wxWindow* parent, const vctPoint& point, const vctHotspot& hotspot, LinkDetail& link,
+                         const vctSkin* skin);

@@ -2,10 +2,10 @@
 
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
+#include "model/DirectionRules.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "ui/controls/PanoTiltEditCanvasCtrl.h"
 #include "ui/controls/PlayCtrl.h"
@@ -20,16 +20,12 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <cmath>
 
 using PanoGLView::panoInteractiveCanvas;
 using PanoGLView::StripMotion;
 
 namespace
 {
-constexpr double PI = 3.14159265358979323846;
-const wxSize DEFAULT_PREVIEW(320, 240);
-
 // The strip's motion buttons and the preview motion each drives.
 bool StripMotionOf(int buttonId, StripMotion& motion)
 {
@@ -44,34 +40,6 @@ bool StripMotionOf(int buttonId, StripMotion& motion)
     default: return false;
     }
 }
-}
-
-int WalkthroughDirectionMode(int panoType, int tiltMin, int tiltMax, int imageHeight)
-{
-    return panoType == PANO_TYPE_SPHERICAL && tiltMax == 0 && tiltMin == imageHeight ? 1 : 3;
-}
-
-double FovOfTiltBand(double rowA, double rowB, int imageWidth)
-{
-    return 180.0 / PI * std::atan(PI * std::abs(rowA - rowB) / std::max(imageWidth, 1));
-}
-
-void NormaliseTiltRows(int& tiltMin, int& tiltMax, int imageHeight)
-{
-    const int gap = static_cast<int>(Component::PanoTiltEditCanvasCtrl::MIN_LINE_GAP);
-    if (tiltMax < 0 || tiltMin > imageHeight || tiltMin - tiltMax < gap)
-    {
-        tiltMin = imageHeight;
-        tiltMax = 0;
-    }
-}
-
-wxSize DirectionPreviewSize(const wxSize& viewerSize)
-{
-    if (viewerSize.GetWidth() <= 0 || viewerSize.GetHeight() <= 0)
-        return DEFAULT_PREVIEW;
-    const double scale = std::min(320.0 / viewerSize.GetWidth(), 240.0 / viewerSize.GetHeight());
-    return wxSize(static_cast<int>(viewerSize.GetWidth() * scale), static_cast<int>(viewerSize.GetHeight() * scale));
 }
 
 vctPathTrendSettingsDlg::vctPathTrendSettingsDlg(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -231,9 +199,9 @@ void vctPathTrendSettingsDlg::OnStrip(vctPlayCtrlCustomButtonEvent& event)
     m_preview->SetFocus();
 }
 
-bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama)
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama,
+                                   const vctSkin* skin)
 {
-    const vctSkin* skin = GetProjectSkin();
     const vctMap* map = path.GetMap();
     int tiltMin = static_cast<int>(path.TiltMin);
     int tiltMax = static_cast<int>(path.TiltMax);
@@ -255,7 +223,7 @@ bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImag
     return true;
 }
 
-bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path)
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const vctSkin* skin)
 {
     const vctPoint* first = path.GetPoint(0);
     wxImage image;
@@ -272,5 +240,5 @@ bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path)
                         wxOK | wxICON_INFORMATION);
         return false;
     }
-    return RunWalkthroughDirectionDialog(parent, path, image);
+    return RunWalkthroughDirectionDialog(parent, path, image, skin);
 }

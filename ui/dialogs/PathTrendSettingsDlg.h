@@ -13,6 +13,7 @@ class wxBookCtrlEvent;
 class wxStaticText;
 class vctPath;
 class vctPlayCtrlCustomButtonEvent;
+class vctSkin;
 class vctTiltMinMaxChangedEvent;
 class PlayCtrl;
 
@@ -25,20 +26,6 @@ namespace PanoGLView
 class panoInteractiveCanvas;
 class vctUpdataTextEvent;
 }
-
-// The field of view the player accepts.
-constexpr double PLAYER_FOV_MIN = 10.0;
-constexpr double PLAYER_FOV_MAX = 150.0;
-
-// Mode 1: a spherical panorama without tilt limits; mode 3: any other.
-int WalkthroughDirectionMode(int panoType, int tiltMin, int tiltMax, int imageHeight);
-// Field of view that shows a band of |rowA - rowB| rows of a panorama imageWidth wide.
-double FovOfTiltBand(double rowA, double rowB, int imageWidth);
-// Tilt limit rows that make a band the canvas can edit: inside the image, the lower at
-// least the canvas's minimum gap below the upper; anything else becomes the whole image.
-void NormaliseTiltRows(int& tiltMin, int& tiltMax, int imageHeight);
-// Preview size for a skin's panorama viewer size, scaled into 320 x 240.
-wxSize DirectionPreviewSize(const wxSize& viewerSize);
 
 class vctPathTrendSettingsDlg : public wxDialog
 {
@@ -87,8 +74,10 @@ private:
 };
 
 // Runs the dialog for `path` on `firstPanorama`, the picture of its first scene, and, on
-// OK, stores the tilt limits and the initial view in the path. False on Cancel.
-bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama);
+// OK, stores the tilt limits and the initial view in the path. The preview takes the
+// proportions of the skin's viewer (a default without a skin). False on Cancel.
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama,
+                                   const vctSkin* skin);
 // The same, reading the first scene's panorama itself. False without showing the dialog
 // when the path has no scene or the panorama cannot be read (logged and told the author).
-bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path);
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const vctSkin* skin);

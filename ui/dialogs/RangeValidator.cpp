@@ -4,61 +4,22 @@
 
 #include <wx/textctrl.h>
 
-namespace
-{
-bool ReadNumber(const wxString& text, double& value)
-{
-    return !text.empty() && text.ToCDouble(&value);
-}
-}
-
 RangeValidator::RangeValidator(double minimum, double maximum, wxString* value)
-    : m_minimum(minimum), m_maximum(maximum), m_value(value)
+    : m_range(minimum, maximum), m_value(value)
 {
     Bind(wxEVT_CHAR, &RangeValidator::OnChar, this);
 }
 
 RangeValidator::RangeValidator(const RangeValidator& other)
-    : wxValidator(), m_minimum(other.m_minimum), m_maximum(other.m_maximum), m_value(other.m_value)
+    : wxValidator(), m_range(other.m_range), m_value(other.m_value)
 {
     Copy(other);
     Bind(wxEVT_CHAR, &RangeValidator::OnChar, this);
 }
 
-void RangeValidator::SetRange(double minimum, double maximum)
-{
-    m_minimum = minimum;
-    m_maximum = maximum;
-}
-
 bool RangeValidator::IsUsable() const
 {
-    return m_value && m_minimum <= m_maximum && wxDynamicCast(GetWindow(), wxTextCtrl);
-}
-
-RangeValidator::Check RangeValidator::FullCheck(const wxString& text) const
-{
-    double value;
-    if (!ReadNumber(text, value))
-        return Check::TooSmall;
-    if (value > m_maximum)
-        return Check::TooBig;
-    return value >= m_minimum ? Check::Valid : Check::TooSmall;
-}
-
-bool RangeValidator::PartialCheck(const wxString& text) const
-{
-    if (text == "-")
-        return m_minimum < 0;
-    double value;
-    if (!ReadNumber(text, value) || value > m_maximum)
-        return false;
-    if (value >= m_minimum)
-        return true;
-    // A smaller number is a beginning when the minimum starts the same way.
-    const wxString minimum = wxString::FromCDouble(m_minimum).Left(text.length());
-    double start;
-    return ReadNumber(minimum, start) && start <= value;
+    return m_value && !m_range.IsEmpty() && wxDynamicCast(GetWindow(), wxTextCtrl);
 }
 
 bool RangeValidator::Validate(wxWindow*)
@@ -66,11 +27,11 @@ bool RangeValidator::Validate(wxWindow*)
     if (!IsUsable())
         return false;
     const wxString text = static_cast<wxTextCtrl*>(GetWindow())->GetValue();
-    const Check check = FullCheck(text);
-    if (check == Check::Valid)
+    const vctValueRange::Check check = m_range.FullCheck(text);
+    if (check == vctValueRange::Check::Valid)
         return true;
-    const wxString message = check == Check::TooSmall ? _("value ") + text + _(" is too small")
-                                                      : _("value ") + text + _(" is too big");
+    const wxString message = check == vctValueRange::Check::TooSmall ? _("value ") + text + _(" is too small")
+                                                                     : _("value ") + text + _(" is too big");
     ShowUserMessage(message, wxOK | wxCENTRE, _("Message"));
     return false;
 }
@@ -107,6 +68,6 @@ void RangeValidator::OnChar(wxKeyEvent& event)
     field->GetSelection(&from, &to);
     wxString text = field->GetValue();
     text.replace(from, to - from, wxString(static_cast<wxChar>(key)));
-    if (PartialCheck(text))
+    if (m_range.PartialCheck(text))
         event.Skip();
 }

@@ -2,18 +2,13 @@
 // to a value inside the range, and values outside it on validation.
 #pragma once
 
+#include "model/ValueRange.h"
+
 #include <wx/validate.h>
 
 class RangeValidator : public wxValidator
 {
 public:
-    enum class Check
-    {
-        TooSmall,
-        Valid,
-        TooBig
-    };
-
     // `value` is the bound string; it must outlive the validator.
     RangeValidator(double minimum, double maximum, wxString* value);
     RangeValidator(const RangeValidator& other);
@@ -23,20 +18,13 @@ public:
     bool TransferToWindow() override;
     bool TransferFromWindow() override;
 
-    void SetRange(double minimum, double maximum);
-    double GetMinimum() const { return m_minimum; }
-    double GetMaximum() const { return m_maximum; }
-
-    // The whole text against the range; text that is no number is too small.
-    Check FullCheck(const wxString& text) const;
-    // Text while it is typed: can it still become a value in the range?
-    bool PartialCheck(const wxString& text) const;
+    void SetRange(double minimum, double maximum) { m_range = vctValueRange(minimum, maximum); }
+    const vctValueRange& GetRange() const { return m_range; }
 
 private:
     bool IsUsable() const;
     void OnChar(wxKeyEvent& event);
 
-    double m_minimum;
-    double m_maximum;
+    vctValueRange m_range;
     wxString* m_value;
 };

@@ -1,6 +1,7 @@
 #include "ui/frame/FrameCommands.h"
 
 #include "base/AppPaths.h"
+#include "base/Config.h"
 #include "base/FolderUtils.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
@@ -12,7 +13,7 @@
 #include "publish/PlayerConfig.h"
 #include "publish/PublishJob.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
-#include "ui/dialogs/IconLibraryDlg.h"
+#include "ui/dialogs/ManageIconLibDlg.h"
 #include "ui/frame/VistacraftFrm.h"
 #include "ui/publish/PreviewDlg.h"
 #include "ui/publish/PublishProgress.h"
@@ -164,7 +165,7 @@ PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin
     int answer = wxID_CANCEL;
     PublishSettings chosen;
     {
-        vctPublishSettingDlg dialog(parent, map);
+        vctPublishSettingDlg dialog(parent, map, GetConfig());
         dialog.SetValues(settings);
         dialog.Centre();
         answer = dialog.ShowModal();

@@ -34,9 +34,10 @@ wxCustomBmpButton* PictureButton(wxWindow* parent, int id, const wxArtID& art, c
 }
 }
 
-vctPublishSettingDlg::vctPublishSettingDlg(wxWindow* parent, const vctMap& map, wxWindowID id, const wxString& title,
-                                           const wxPoint& pos, const wxSize& size, long style, const wxString& name)
-    : wxDialog(parent, id, title, pos, size, style, name), m_map(map)
+vctPublishSettingDlg::vctPublishSettingDlg(wxWindow* parent, const vctMap& map, vctConfig& config, wxWindowID id,
+                                           const wxString& title, const wxPoint& pos, const wxSize& size, long style,
+                                           const wxString& name)
+    : wxDialog(parent, id, title, pos, size, style, name), m_map(map), m_config(config)
 {
     CreateControls();
     Bind(vctEVT_BMPBUTTON_CLICKED, [this](wxCommandEvent&) { MoveUp(); }, PublishDlgId::MoveUp);
@@ -230,7 +231,7 @@ void vctPublishSettingDlg::UpdateFullScreen()
 void vctPublishSettingDlg::TakeLoadingWindowFile(const wxString& file)
 {
     const wxFileName chosen(file);
-    GetConfig().LoadingWindowFileDir = chosen.GetPath();
+    m_config.LoadingWindowFileDir = chosen.GetPath();
     const wxString folder = AppPaths::Join(m_map.GetProjectDir(), LOADING_WINDOW_FOLDER);
     {
         wxLogNull quiet; // a failed copy is reported when publishing misses the file
@@ -245,7 +246,7 @@ void vctPublishSettingDlg::TakeLoadingWindowFile(const wxString& file)
 
 void vctPublishSettingDlg::OnBrowseLoadingWindow(wxCommandEvent&)
 {
-    wxString start = GetConfig().LoadingWindowFileDir;
+    wxString start = m_config.LoadingWindowFileDir;
     if (!wxDirExists(start))
         start = wxStandardPaths::Get().GetDocumentsDir();
     wxFileDialog dialog(this, _("Open"), start, wxEmptyString, "Support File(*.gif;*.swf)|*.gif;*.swf",

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct PublishSettings;
+class vctConfig;
 class vctMap;
 class wxCheckBox;
 class wxCustomBmpButton;
@@ -35,8 +36,9 @@ class vctPublishSettingDlg : public wxDialog
 {
 public:
     // `map` gives the paths of the order list, whether there is a map image, and the
-    // project folder that receives a chosen loading-window file (not owned).
-    vctPublishSettingDlg(wxWindow* parent, const vctMap& map, wxWindowID id = wxID_ANY,
+    // project folder that receives a chosen loading-window file (not owned); `config`
+    // remembers the folder that file came from.
+    vctPublishSettingDlg(wxWindow* parent, const vctMap& map, vctConfig& config, wxWindowID id = wxID_ANY,
                          const wxString& title = _("Publish Settings"), const wxPoint& pos = wxDefaultPosition,
                          const wxSize& size = wxDefaultSize,
                          long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
@@ -79,6 +81,7 @@ private:
     void OnFileNameChanged(wxCommandEvent& event);
 
     const vctMap& m_map;
+    vctConfig& m_config;
     std::vector<int> m_pathIndices; // client data of the order list's items
     wxCheckBox* m_autoRun = nullptr;
     wxCheckBox* m_openAfter = nullptr;

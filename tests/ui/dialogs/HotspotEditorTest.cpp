@@ -10,7 +10,7 @@
 #include "ui/controls/HotspotCanvasCtrl.h"
 #include "ui/dialogs/HotspotDlg.h"
 #include "ui/dialogs/HotspotPropertyPnl.h"
-#include "ui/dialogs/RangeValidator.h"
+#include "ui/dialogs/ScenePropertyPnl.h"
 #include "ui/dialogs/TextHintSetDlg.h"
 
 #include <wx/checkbox.h>
@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ProjectFixture::SetUp();
-        dialog = new vctHotspotDlg(nullptr);
+        dialog = new vctHotspotDlg(nullptr, GetConfig(), nullptr);
         ASSERT_TRUE(dialog->SetPoint(point));
         dialog->Show();
         vcttest::WaitFor([this] { return canvas()->GetCanvasClientSize().x > 300; });
@@ -241,37 +241,6 @@ TEST_F(HotspotEditorTest, TheGeometryFieldsMoveAndResizeWithinTheScene)
                                 : c.field == vctHotspotPropertyPnl::ID_W ? c.width
                                                                          : c.height;
         EXPECT_EQ(shown, wxString::Format("%d", static_cast<int>(expected)));
-    }
-}
-
-TEST(RangeValidatorTest, FullAndPartialChecksFollowTheRange)
-{
-    wxString value;
-    RangeValidator positive(1, 4000, &value);
-    struct Full
-    {
-        const char* text;
-        RangeValidator::Check check;
-    };
-    for (const Full& c : {Full{"1", RangeValidator::Check::Valid}, Full{"4000", RangeValidator::Check::Valid},
-                          Full{"4001", RangeValidator::Check::TooBig}, Full{"0", RangeValidator::Check::TooSmall},
-                          Full{"", RangeValidator::Check::TooSmall}, Full{"x1", RangeValidator::Check::TooSmall},
-                          Full{"12.5", RangeValidator::Check::Valid}})
-        EXPECT_EQ(positive.FullCheck(c.text), c.check) << c.text;
-
-    struct Partial
-    {
-        double minimum;
-        const char* text;
-        bool accepted;
-    };
-    for (const Partial& c : {Partial{1, "5", true}, Partial{1, "500", true}, Partial{1, "5000", false},
-                             Partial{1, "0", false}, Partial{1, "-", false}, Partial{-10, "-", true},
-                             Partial{-10, "-5", true}, Partial{20, "2", true}, Partial{20, "1", false},
-                             Partial{1, "4000", true}, Partial{1, "a", false}})
-    {
-        RangeValidator validator(c.minimum, 4000, &value);
-        EXPECT_EQ(validator.PartialCheck(c.text), c.accepted) << c.minimum << " " << c.text;
     }
 }
 
@@ -510,7 +479,7 @@ TEST_F(HotspotCancelTest, CancelPutsEverythingBackAndOkKeepsTheEdits)
         dialog.Hide();
         return 0;
     };
-    wxTEST_DIALOG(EXPECT_EQ(EditPointHotspots(nullptr, point), wxID_CANCEL),
+    wxTEST_DIALOG(EXPECT_EQ(EditPointHotspots(nullptr, point, GetConfig(), nullptr), wxID_CANCEL),
                   ExpectDialog<vctHotspotDlg>([&edit](vctHotspotDlg& d) {
                       edit(d);
                       return static_cast<int>(wxID_CANCEL);
@@ -521,7 +490,7 @@ TEST_F(HotspotCancelTest, CancelPutsEverythingBackAndOkKeepsTheEdits)
     EXPECT_EQ(point->GetHotspots().front()->GetTextValue(), "Original caption");
     EXPECT_EQ(point->GetHotspots().front()->GetHintValue(), "Original hint");
 
-    wxTEST_DIALOG(EXPECT_EQ(EditPointHotspots(nullptr, point), wxID_OK),
+    wxTEST_DIALOG(EXPECT_EQ(EditPointHotspots(nullptr, point, GetConfig(), nullptr), wxID_OK),
                   ExpectDialog<vctHotspotDlg>([&edit](vctHotspotDlg& d) {
                       edit(d);
                       return static_cast<int>(wxID_OK);

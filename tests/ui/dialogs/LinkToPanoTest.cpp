@@ -1,5 +1,5 @@
-// The scene link dialog: its rules, and the dialog driven like an author would, with the
-// link read back from the saved project and the player configuration.
+// The scene link dialog driven like an author would, with the link read back from the
+// saved project and the player configuration.
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -20,30 +20,6 @@
 #include <wx/textctrl.h>
 
 using dialogtest::ExpectDialog;
-
-TEST(LinkToPanoRulesTest, DurationDirectionAndPreviewSize)
-{
-    struct DurationCase
-    {
-        const char* text;
-        DurationCheck check;
-        int seconds;
-    };
-    for (const DurationCase c : {DurationCase{"10", DurationCheck::Valid, 10}, DurationCase{"", DurationCheck::Valid, 0},
-                                 DurationCase{"+3", DurationCheck::Valid, 3}, DurationCase{"11", DurationCheck::OutOfRange, 10},
-                                 DurationCase{"-1", DurationCheck::OutOfRange, 0}, DurationCase{"1.5", DurationCheck::Invalid, -7},
-                                 DurationCase{"abc", DurationCheck::Invalid, -7}, DurationCase{"99999999999999999999", DurationCheck::Invalid, -7}})
-    {
-        int seconds = -7;
-        EXPECT_EQ(ParseTransitionTime(c.text, seconds), c.check) << c.text;
-        EXPECT_EQ(seconds, c.seconds) << c.text;
-    }
-    EXPECT_EQ(HotspotDirection(236, 40, 512), 0.0);
-    EXPECT_EQ(HotspotDirection(-20, 40, 512), -180.0);
-    EXPECT_EQ(HotspotDirection(364, 40, 512), 90.0);
-    EXPECT_EQ(LinkPreviewSize(wxSize(760, 414)), wxSize(190, 103));
-    EXPECT_EQ(LinkPreviewSize(wxSize()), wxSize(190, 138));
-}
 
 namespace
 {
@@ -103,7 +79,7 @@ TEST_F(LinkToPanoTest, ANewLinkIsSetAndReachesTheProjectFileAndThePlayer)
     vcttest::CapturedLog log;
     LinkDetail link = hotspot->GetLinkDetail();
     bool accepted = false;
-    wxTEST_DIALOG(accepted = RunLinkToPanoDialog(nullptr, *Hall().GetPoint(0), *hotspot, link),
+    wxTEST_DIALOG(accepted = RunLinkToPanoDialog(nullptr, *Hall().GetPoint(0), *hotspot, link, nullptr),
                   ExpectDialog<vctLinkToPanoDlg>([&](vctLinkToPanoDlg* dialog) {
                       // A link never made turns toward the hotspot at the path's field of view.
                       EXPECT_EQ(dialog->GetSpin(vctLinkToPanoDlg::ID_INITIAL_PAN)->GetValue(), 90);
@@ -178,7 +154,7 @@ TEST_F(LinkToPanoTest, AMissingTargetOffersTheFirstPathAndCancelKeepsTheLink)
     hotspot->SetLinkDetail(link);
     vcttest::CapturedLog log;
     bool accepted = true;
-    wxTEST_DIALOG(accepted = RunLinkToPanoDialog(nullptr, *Hall().GetPoint(0), *hotspot, link),
+    wxTEST_DIALOG(accepted = RunLinkToPanoDialog(nullptr, *Hall().GetPoint(0), *hotspot, link, nullptr),
                   ExpectDialog<vctLinkToPanoDlg>([&](vctLinkToPanoDlg* dialog) {
                       EXPECT_EQ(dialog->GetPathChoice()->GetSelection(), 0);
                       EXPECT_EQ(dialog->GetSceneList()->GetSelection(), wxNOT_FOUND);
@@ -201,7 +177,7 @@ TEST_F(LinkToPanoTest, AnUnreadableDestinationPanoramaIsToldInTheDialog)
     link.DestSceneID = Garden().GetPoint(1)->PointID;
     hotspot->SetLinkDetail(link);
     vcttest::CapturedLog log;
-    wxTEST_DIALOG(RunLinkToPanoDialog(nullptr, *Hall().GetPoint(0), *hotspot, link),
+    wxTEST_DIALOG(RunLinkToPanoDialog(nullptr, *Hall().GetPoint(0), *hotspot, link, nullptr),
                   ExpectDialog<vctLinkToPanoDlg>([&](vctLinkToPanoDlg* dialog) {
                       EXPECT_TRUE(dialog->GetStatusText().Contains(broken)) << dialog->GetStatusText();
                       EXPECT_TRUE(dialog->GetPreview(1)->IsLoaded()); // the current scene still shows

@@ -1,6 +1,6 @@
-// The walkthrough direction settings: the limit rules, and the dialog driven like an
-// author would, with what it sets read back from the saved project and the player
-// configuration.
+// The walkthrough direction settings driven like an author would, with what the dialog
+// sets read back from the saved project and the player configuration.
+#include "model/DirectionRules.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/ProjectFile.h"
@@ -18,37 +18,8 @@
 
 #include <wx/notebook.h>
 
-#include <cmath>
-
 using controltest::SendMouse;
 using dialogtest::ExpectDialog;
-
-TEST(WalkthroughDirectionRulesTest, ModeBandFovAndRowNormalisation)
-{
-    EXPECT_EQ(WalkthroughDirectionMode(PANO_TYPE_SPHERICAL, 512, 0, 512), 1);
-    EXPECT_EQ(WalkthroughDirectionMode(PANO_TYPE_SPHERICAL, 500, 0, 512), 3);
-    EXPECT_EQ(WalkthroughDirectionMode(PANO_TYPE_CYLINDRICAL, 512, 0, 512), 3);
-
-    EXPECT_NEAR(FovOfTiltBand(0, 512, 1024), std::atan(M_PI / 2) * 180 / M_PI, 1e-9);
-    EXPECT_EQ(FovOfTiltBand(300, 100, 1024), FovOfTiltBand(100, 300, 1024));
-
-    struct RowCase
-    {
-        int tiltMin, tiltMax, wantMin, wantMax;
-    };
-    // A new path stores 0 and 0; lines crossed, too close or outside become the whole image.
-    for (const RowCase c : {RowCase{0, 0, 512, 0}, RowCase{100, 200, 512, 0}, RowCase{110, 100, 512, 0},
-                            RowCase{600, 0, 512, 0}, RowCase{400, -5, 512, 0}, RowCase{400, 100, 400, 100},
-                            RowCase{512, 0, 512, 0}})
-    {
-        int tiltMin = c.tiltMin, tiltMax = c.tiltMax;
-        NormaliseTiltRows(tiltMin, tiltMax, 512);
-        EXPECT_EQ(tiltMin, c.wantMin) << c.tiltMin << "," << c.tiltMax;
-        EXPECT_EQ(tiltMax, c.wantMax);
-    }
-    EXPECT_EQ(DirectionPreviewSize(wxSize(800, 400)), wxSize(320, 160));
-    EXPECT_EQ(DirectionPreviewSize(wxSize(0, 0)), wxSize(320, 240));
-}
 
 namespace
 {
@@ -72,7 +43,7 @@ TEST(WalkthroughDirectionDialogTest, LinesAndViewReachTheProjectFileAndThePlayer
 
     double movedTop = 0;
     bool changed = false;
-    wxTEST_DIALOG(changed = RunWalkthroughDirectionDialog(nullptr, path),
+    wxTEST_DIALOG(changed = RunWalkthroughDirectionDialog(nullptr, path, nullptr),
                   ExpectDialog<vctPathTrendSettingsDlg>([&](vctPathTrendSettingsDlg* dialog) {
                       Component::PanoTiltEditCanvasCtrl* canvas = dialog->GetTiltCanvas();
                       EXPECT_TRUE(vcttest::WaitFor([&] { return canvas->IsLoaded() && canvas->GetZoom() < 1; }));
@@ -145,7 +116,7 @@ TEST(WalkthroughDirectionDialogTest, CancelChangesNothingAndAnUnreadablePanorama
     path.TiltMin = 256;
     path.PanInit = 12;
     bool changed = true;
-    wxTEST_DIALOG(changed = RunWalkthroughDirectionDialog(nullptr, path),
+    wxTEST_DIALOG(changed = RunWalkthroughDirectionDialog(nullptr, path, nullptr),
                   ExpectDialog<vctPathTrendSettingsDlg>([](vctPathTrendSettingsDlg*) { return wxID_CANCEL; }));
     EXPECT_FALSE(changed);
     EXPECT_EQ(path.PanInit, 12.0);
@@ -153,7 +124,7 @@ TEST(WalkthroughDirectionDialogTest, CancelChangesNothingAndAnUnreadablePanorama
     vcttest::WriteTextFile(path.GetPoint(0)->GetFilePath(), "not a picture");
     vcttest::CapturedLog log;
     pubtest::CapturedMessages messages;
-    EXPECT_FALSE(RunWalkthroughDirectionDialog(nullptr, path)); // no dialog expected: none may open
+    EXPECT_FALSE(RunWalkthroughDirectionDialog(nullptr, path, nullptr)); // no dialog expected: none may open
     EXPECT_TRUE(log.Contains("can not load the first image in this path"));
     EXPECT_TRUE(messages.Contains(path.GetPoint(0)->GetFilePath()));
 }

@@ -24,7 +24,7 @@ namespace
 class PublishSettingDlgTest : public testing::Test
 {
 protected:
-    PublishSettingDlgTest() : project({2, 2, 2, 2}) { dialog = new vctPublishSettingDlg(nullptr, project.Map()); }
+    PublishSettingDlgTest() : project({2, 2, 2, 2}) { dialog = new vctPublishSettingDlg(nullptr, project.Map(), GetConfig()); }
     ~PublishSettingDlgTest() override { dialog->Destroy(); }
 
     std::vector<int> PathIndices()

@@ -1,17 +1,12 @@
-#include "ui/dialogs/IconLibraryDlg.h"
+#include "ui/dialogs/ManageIconLibDlg.h"
 
-#include "base/AppPaths.h"
-#include "base/FolderUtils.h"
-#include "base/RuntimeLog.h"
-#include "base/UserMessage.h"
-#include "model/DataObject.h"
+#include "model/IconLibraryEditor.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/dialogs/DialogArt.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -19,21 +14,6 @@
 namespace
 {
 const char* const IMAGE_FILTER = "Image Files(*.gif;*.jpeg;*.jpg;*.png)|*.gif;*.jpeg;*.jpg;*.png";
-
-void Inform(const wxString& text, long icon = wxICON_INFORMATION)
-{
-    ShowUserMessage(text, wxOK | icon | wxCENTRE);
-}
-
-bool CopyInto(const wxString& file, const wxString& folder, const wxString& name)
-{
-    wxLogNull quiet; // a failure is logged below
-    const wxString destination = AppPaths::Join(folder, name);
-    if (wxCopyFile(file, destination, true))
-        return true;
-    VctLogMessage(file + " copy fail.");
-    return false;
-}
 }
 
 vctManageIconLibDlg::vctManageIconLibDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -145,51 +125,14 @@ void vctManageIconLibDlg::ShowPreviews()
 
 bool vctManageIconLibDlg::AddIcon(const wxArrayString& files)
 {
-    const wxString name = m_library.NextNewIconName();
-    const wxString folder = m_library.UserIconFolder(name);
-    bool created;
-    {
-        wxLogNull quiet; // reported below
-        created = !folder.empty() && wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    }
-    if (!created)
-    {
-        VctLogMessage(folder + " create fail.");
-        Inform(_("Can't create folder."), wxICON_ERROR);
-        return false;
-    }
-    int copied = 0;
-    for (size_t i = 0; i < files.size() && i < 3; ++i)
-        if (CopyInto(files[i], folder, wxFileName(files[i]).GetFullName()))
-            ++copied;
-    if (copied == 0)
-        FolderRemove(folder); // an icon without pictures would not be listed
-    RefreshList(copied > 0 ? name : m_selected);
-    return copied > 0;
+    const wxString added = vctIconLibraryEditor(m_library).AddIcon(files);
+    RefreshList(added.empty() ? m_selected : added);
+    return !added.empty();
 }
 
 bool vctManageIconLibDlg::DeleteSelectedIcon()
 {
-    if (m_selected.empty())
-    {
-        Inform(_("Please select a icon."));
-        return false;
-    }
-    if (m_selected == DEFAULT_ICON_NAME)
-    {
-        Inform(_("Can not delete the default icon."));
-        return false;
-    }
-    const wxString userFolder = m_library.UserIconFolder(m_selected);
-    if (userFolder.empty() || !wxFileName::DirExists(userFolder))
-    {
-        // Only the shipped pictures: they belong to the program.
-        Inform(_("Can not delete an icon that comes with the program."));
-        return false;
-    }
-    const bool removed = FolderRemove(userFolder);
-    if (!removed)
-        VctLogMessage(userFolder + "  remove fail.");
+    const bool removed = vctIconLibraryEditor(m_library).DeleteIcon(m_selected);
     // A shipped icon the author had edited stays, with its own pictures again.
     RefreshList(m_selected);
     return removed;
@@ -197,85 +140,16 @@ bool vctManageIconLibDlg::DeleteSelectedIcon()
 
 bool vctManageIconLibDlg::RenameIcon(const wxString& oldLabel, const wxString& newLabel)
 {
-    if (oldLabel == DEFAULT_ICON_NAME)
-    {
-        Inform(_("Can not rename the default icon."));
-        return false;
-    }
-    if (newLabel == oldLabel)
-        return false;
-    const wxString name = wxString(newLabel).Trim(true).Trim(false);
-    if (name.empty())
-    {
-        Inform(_("You must type a name!"));
-        return false;
-    }
-    if (HasForbiddenNameCharacter(name) || !IsSafeFileName(name))
-    {
-        Inform(_("Invalid file name."));
-        return false;
-    }
-    if (m_library.HasIcon(name) || wxFileName::Exists(m_library.UserIconFolder(name)))
-    {
-        Inform(name + _(" has already exist,Please rename it."));
-        return false;
-    }
-    if (m_library.IsShipped(oldLabel))
-    {
-        Inform(_("Can not rename an icon that comes with the program."));
-        return false;
-    }
-    const wxString source = m_library.UserIconFolder(oldLabel);
-    const wxString destination = m_library.UserIconFolder(name);
-    bool created;
-    {
-        wxLogNull quiet; // reported below
-        created = wxFileName::Mkdir(destination, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    }
-    if (!created)
-    {
-        VctLogMessage(name + " fail to create.");
-        Inform(name + _(" fail to create."), wxICON_ERROR);
-        return false;
-    }
-    if (!FolderMove(source, destination))
-    {
-        // Nothing half done: the old icon keeps its pictures and its name.
-        FolderRemove(destination);
-        VctLogMessage(source + " move fail.");
-        Inform(name + _(" fail to create."), wxICON_ERROR);
-        RefreshList(oldLabel);
-        return false;
-    }
-    RefreshList(name);
-    return true;
+    const wxString renamed = vctIconLibraryEditor(m_library).RenameIcon(oldLabel, newLabel);
+    RefreshList(renamed.empty() ? m_selected : renamed);
+    return !renamed.empty();
 }
 
 bool vctManageIconLibDlg::ReplacePicture(int slot, const wxString& file)
 {
-    if (m_selected.empty() || slot < 0 || slot > 2)
-        return false;
-    const wxString folder = m_library.UserIconFolder(m_selected);
-    if (folder.empty())
-        return false;
-    // A shipped icon is edited in a copy of the author's own.
-    if (!wxFileName::DirExists(folder)
-        && (!wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)
-            || !FolderCopy(m_library.IconFolder(m_selected), folder)))
-    {
-        Inform(m_selected + _(" fail to create."), wxICON_ERROR);
-        return false;
-    }
-    wxArrayString existing;
-    FolderList(folder, existing, wxString(), FolderListMode::Files);
-    const wxString prefix = wxString::Format("%d", slot);
-    for (const wxString& path : existing)
-        if (wxFileName(path).GetName() == prefix)
-            wxRemoveFile(path);
-    const wxString extension = wxFileName(file).GetExt();
-    const bool copied = CopyInto(file, folder, prefix + "." + extension);
+    const bool replaced = vctIconLibraryEditor(m_library).ReplacePicture(m_selected, slot, file);
     ShowPreviews();
-    return copied;
+    return replaced;
 }
 
 wxString vctManageIconLibDlg::ChooseImageFiles(bool multiple, wxArrayString& files)
