@@ -363,20 +363,38 @@ vctNewFile::vctNewFile(const wxString& path) : m_path(path)
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
-    close(fd);
+    m_fd = fd;
     m_temporary = wxString(pattern.data(), *wxConvFileName);
 }
 
 vctNewFile::~vctNewFile()
 {
+    if (m_fd >= 0)
+        close(m_fd);
     if (!m_temporary.empty())
         unlink(m_temporary.fn_str());
+}
+
+bool vctNewFile::Write(const void* data, size_t size)
+{
+    if (m_fd < 0 || m_writeFailed || !WriteAll(m_fd, static_cast<const char*>(data), size))
+        m_writeFailed = true;
+    return !m_writeFailed;
 }
 
 bool vctNewFile::Commit()
 {
     if (m_temporary.empty())
         return false;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (fd >= 0 && !SyncAndClose(fd))
+        m_writeFailed = true;
+    if (m_writeFailed)
+    {
+        VctLogMessage("cannot write " + m_path + ": " + LastSystemError());
+        return false;
+    }
     if (rename(m_temporary.fn_str(), m_path.fn_str()) != 0)
     {
         VctLogMessage("cannot put " + m_path + " in place: " + LastSystemError());
@@ -389,13 +407,7 @@ bool vctNewFile::Commit()
 bool WriteNewFile(const wxString& path, const std::string& bytes)
 {
     vctNewFile file(path);
-    if (!file.IsOk())
-        return false;
-    const int fd = open(file.TemporaryPath().fn_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, bytes.data(), bytes.size());
-    return SyncAndClose(fd) && written && file.Commit();
+    return file.IsOk() && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 bool CopyToNewFile(const wxString& source, const wxString& destination, bool overwrite)
@@ -412,8 +424,7 @@ bool CopyToNewFile(const wxString& source, const wxString& destination, bool ove
         return false;
     }
     vctNewFile file(destination);
-    const int out = file.IsOk() ? open(file.TemporaryPath().fn_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC) : -1;
-    bool copied = out >= 0;
+    bool copied = file.IsOk();
     char buffer[65536];
     while (copied)
     {
@@ -425,11 +436,9 @@ bool CopyToNewFile(const wxString& source, const wxString& destination, bool ove
             copied = got == 0;
             break;
         }
-        copied = WriteAll(out, buffer, static_cast<size_t>(got));
+        copied = file.Write(buffer, static_cast<size_t>(got));
     }
     close(in);
-    if (out >= 0)
-        copied = SyncAndClose(out) && copied;
     return copied && file.Commit();
 }
 

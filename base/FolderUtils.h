@@ -49,14 +49,19 @@ public:
     vctNewFile& operator=(const vctNewFile&) = delete;
 
     bool IsOk() const { return !m_temporary.empty(); }
-    // Where to write meanwhile.
+    // Where a writer of its own may write meanwhile (instead of Write).
     const wxString& TemporaryPath() const { return m_temporary; }
-    // Puts the written file in place; false (logged) when that fails.
+    // Appends to the temporary file; false (and Commit fails) when not all is written.
+    bool Write(const void* data, size_t size);
+    // Puts the written file in place after flushing it to the disk; false (logged) when
+    // any write, the flush or the move fails, a full disk included.
     bool Commit();
 
 private:
     wxString m_path;
     wxString m_temporary;
+    int m_fd = -1; // the temporary file, open until Commit
+    bool m_writeFailed = false;
 };
 
 // Writes `bytes` as a new file at `path` (see vctNewFile); false when any step fails,

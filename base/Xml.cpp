@@ -4,7 +4,10 @@
 
 #include <tinyxml2.h>
 
+#include <cctype>
+
 #include <wx/ffile.h>
+#include <wx/strconv.h>
 #include <wx/log.h>
 
 
@@ -61,7 +64,7 @@ bool XmlElement::HasText() const
 wxString XmlElement::Text() const
 {
     const char* text = m_element->GetText();
-    return text ? wxString::FromUTF8(text) : wxString();
+    return text ? FromUTF8Lossy(text) : wxString();
 }
 
 int XmlElement::TextAsInt() const
@@ -90,13 +93,13 @@ wxString XmlElement::Attribute(const char* name) const
     const char* value = m_element->Attribute(name);
     if (!value)
         Fail(std::string("missing attribute ") + name + " of " + m_element->Name());
-    return wxString::FromUTF8(value);
+    return FromUTF8Lossy(value);
 }
 
 wxString XmlElement::AttributeOr(const char* name, const wxString& fallback) const
 {
     const char* value = m_element->Attribute(name);
-    return value ? wxString::FromUTF8(value) : fallback;
+    return value ? FromUTF8Lossy(value) : fallback;
 }
 
 int XmlElement::IntAttribute(const char* name) const
@@ -151,15 +154,64 @@ XmlDocument::XmlDocument() : m_doc(std::make_unique<tinyxml2::XMLDocument>())
 
 XmlDocument::~XmlDocument() = default;
 
+namespace
+{
+// The encoding named by the XML declaration, lower case; empty when none is named.
+std::string DeclaredEncoding(const std::string& bytes)
+{
+    if (bytes.compare(0, 5, "<?xml") != 0)
+        return std::string();
+    const size_t end = bytes.find("?>");
+    const size_t name = bytes.find("encoding", 0);
+    if (end == std::string::npos || name == std::string::npos || name > end)
+        return std::string();
+    const size_t open = bytes.find_first_of("\"'", name);
+    if (open == std::string::npos || open > end)
+        return std::string();
+    const size_t close = bytes.find(bytes[open], open + 1);
+    if (close == std::string::npos || close > end)
+        return std::string();
+    std::string encoding = bytes.substr(open + 1, close - open - 1);
+    for (char& c : encoding)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return encoding;
+}
+
+// The document as UTF-8 when it declares another encoding; a UTF-8 document as it is (its
+// texts are converted one by one, a bad byte replaced, see FromUTF8Lossy).
+std::string AsUtf8(const std::string& bytes)
+{
+    const std::string encoding = DeclaredEncoding(bytes);
+    if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8")
+    {
+        wxLogNull quiet; // an unknown name falls back to UTF-8 below
+        wxCSConv conversion(encoding);
+        if (conversion.IsOk())
+        {
+            const wxString text(bytes.data(), conversion, bytes.size());
+            if (!text.empty())
+                return std::string(text.utf8_str());
+        }
+    }
+    return bytes;
+}
+}
+
 void XmlDocument::LoadFile(const wxString& path)
 {
-    wxFFile file;
+    std::string bytes;
     {
         wxLogNull quiet;
+        wxFFile file;
         if (!file.Open(path, "rb"))
             Fail("cannot open " + Utf8(path));
+        const wxFileOffset length = file.Length();
+        bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
+        if (length < 0 || file.Read(bytes.data(), bytes.size()) != bytes.size())
+            Fail("cannot read " + Utf8(path));
     }
-    if (m_doc->LoadFile(file.fp()) != tinyxml2::XML_SUCCESS)
+    const std::string utf8 = AsUtf8(bytes);
+    if (m_doc->Parse(utf8.data(), utf8.size()) != tinyxml2::XML_SUCCESS)
         Fail("cannot parse " + Utf8(path) + ": " + m_doc->ErrorStr());
 }
 

@@ -1,6 +1,7 @@
 #include "model/Hotspot.h"
 
 #include "base/Config.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/Xml.h"
 
@@ -195,9 +196,7 @@ bool vctHotspot::SetAppearanceImage(int slot, const wxString& path)
     }
     if (slot == IMAGE_NORMAL)
     {
-        m_normalPicture = wxImage();
-        if (!path.empty() && wxFileExists(path))
-            m_normalPicture.LoadFile(path, wxBITMAP_TYPE_ANY);
+        m_normalPicture = path.empty() ? wxImage() : ReadPicture(path);
     }
     m_images[slot] = path;
     return true;

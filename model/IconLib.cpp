@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/FolderUtils.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "model/DataObject.h"
 
@@ -16,12 +17,7 @@ namespace
 void LoadPicture(const wxString& path, bool scale, const wxSize& size, wxImageResizeQuality quality,
                  wxString& storedPath, wxImage& image)
 {
-    wxImage loaded;
-    if (!path.empty() && wxFileName::FileExists(path))
-    {
-        wxLogNull quiet; // the one line below says it all
-        loaded.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
+    wxImage loaded = path.empty() ? wxImage() : ReadPicture(path);
     if (loaded.IsOk())
     {
         if (scale)

@@ -2,7 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/FolderUtils.h"
-#include "base/PictureSize.h"
+#include "base/PictureReader.h"
 #include "base/Progress.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
@@ -92,11 +92,10 @@ bool vctMap::SetMapImage(const wxString& path, bool alsoName)
     }
     else
     {
-        wxString tooLarge;
-        if (IsPictureSizeAcceptable(path, &tooLarge))
-            m_image.LoadFile(path, wxBITMAP_TYPE_ANY);
-        else
-            VctLogMessage("map image refused: " + tooLarge);
+        PictureProblem problem;
+        m_image = ReadPicture(path, &problem);
+        if (!m_image.IsOk())
+            VctLogMessage("map image refused: " + problem.text);
         IsHasMap = true;
         SetSyncName(wxFileName(path).GetFullName(), alsoName);
     }
@@ -211,8 +210,8 @@ bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& 
         return false;
     }
     // One full image at a time: it is freed when this returns.
-    wxImage image;
-    if (!image.LoadFile(source, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    wxImage image = ReadPicture(source);
+    if (!image.IsOk())
     {
         ShowUserMessage(name + _(" loading failed. Please check the image."));
         return false;

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Config.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "base/Xml.h"
@@ -177,8 +178,8 @@ wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
         ShowUserMessage(sceneName + _(" is not a valid scene name."));
         return wxString();
     }
-    wxImage image;
-    if (!image.LoadFile(source, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    wxImage image = ReadPicture(source);
+    if (!image.IsOk())
     {
         ShowUserMessage(sceneName + _(" load fail.Please check the image."));
         return wxString();

@@ -1,6 +1,7 @@
 #include "model/Point.h"
 
 #include "base/AppPaths.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/Xml.h"
 #include "model/Hotspot.h"
@@ -89,8 +90,8 @@ const wxImage* vctPoint::GetThumbnail()
 {
     if (!m_thumbnail.IsOk())
     {
-        wxImage scene;
-        if (scene.LoadFile(GetFilePath(), wxBITMAP_TYPE_ANY) && scene.IsOk())
+        const wxImage scene = ReadPicture(GetFilePath());
+        if (scene.IsOk())
             m_thumbnail = MakeThumbnail(scene);
     }
     return m_thumbnail.IsOk() ? &m_thumbnail : nullptr;

@@ -2,7 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/FolderUtils.h"
-#include "base/PictureSize.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -31,6 +32,24 @@ const char* const SOUND_FOLDER = "Sound";
 wxString BoolText(bool value)
 {
     return value ? "true" : "false";
+}
+
+// `text` with every character a file name cannot hold replaced; never empty.
+wxString SafeFileNamePart(const wxString& text)
+{
+    wxString safe;
+    for (const wxUniChar c : text)
+        safe += (c < 0x20 || wxString("*?\\/:\"<>|").Find(c) != wxNOT_FOUND) ? wxUniChar('_') : c;
+    return safe.empty() ? wxString("_") : safe;
+}
+
+// A file `stem`.`ext` in `folder` that does not exist yet (numbered when it does).
+wxString UnusedFile(const wxString& folder, const wxString& stem, const wxString& ext)
+{
+    wxString file = AppPaths::Join(folder, stem + "." + ext);
+    for (int number = 2; wxFileName::Exists(file); ++number)
+        file = AppPaths::Join(folder, wxString::Format("%s-%d.%s", stem, number, ext));
+    return file;
 }
 
 wxString FileNameOf(const wxString& path)
@@ -265,10 +284,34 @@ std::vector<PublishedPath> PublishedPaths(const vctMap& map, const std::vector<i
     return paths;
 }
 
-void vctPackList::Add(const wxString& path)
+wxString vctPackList::Add(const wxString& path)
 {
-    if (!path.empty() && !Contains(path))
-        m_files.Add(path);
+    if (path.empty())
+        return wxString();
+    const int known = m_files.Index(path);
+    if (known != wxNOT_FOUND)
+        return m_entries[known];
+    const wxFileName name(path);
+    wxString entry = name.GetFullName();
+    for (int number = 2; IsTaken(entry); ++number)
+        entry = wxString::Format("%s-%d", name.GetName(), number) + (name.HasExt() ? "." + name.GetExt() : "");
+    m_files.Add(path);
+    m_entries.Add(entry);
+    return entry;
+}
+
+wxString vctPackList::EntryOf(const wxString& path) const
+{
+    const int known = m_files.Index(path);
+    return known == wxNOT_FOUND ? FileNameOf(path) : m_entries[known];
+}
+
+bool vctPackList::IsTaken(const wxString& entry) const
+{
+    for (const wxString& taken : m_entries)
+        if (taken.CmpNoCase(entry) == 0)
+            return true;
+    return false;
 }
 
 vctPlayerConfig::vctPlayerConfig(const vctMap& map, PlayerVariant variant, const wxString& outputFolder,
@@ -292,12 +335,12 @@ void vctPlayerConfig::WriteSystem(const PlayerSystemValues& values)
 {
     const bool hasPath = m_map.GetPathCount() > 0;
     m_system.AddTextChild("resFilePath", values.archiveName);
-    m_system.AddTextChild("skinFilePath", IMAGES_PREFIX + FileNameOf(values.skinMovie));
+    m_system.AddTextChild("skinFilePath", IMAGES_PREFIX + m_packList.EntryOf(values.skinMovie));
     m_system.AddTextChild("isAutoRunWalkLine", BoolText(values.autoPlay));
     m_system.AddTextChild("releasePath", m_outputFolder);
     m_system.AddTextChild("isPreview", BoolText(values.isPreview));
     m_system.AddTextChild("isShowMap", BoolText(values.showMap));
-    m_system.AddTextChild("waitSwf", IMAGES_PREFIX + FileNameOf(values.waitingMovie));
+    m_system.AddTextChild("waitSwf", IMAGES_PREFIX + m_packList.EntryOf(values.waitingMovie));
     m_system.AddTextChild("hotTipSwf", wxString());
     m_system.AddTextChild("isHaveMap", BoolText(values.hasMap));
     m_system.AddTextChild("isFullScreenEnable", BoolText(values.fullScreen));
@@ -374,31 +417,25 @@ wxString vctPlayerConfig::PackedImage(const wxString& path)
 {
     if (!IsPublishableFile(path, m_projectFolder))
         return wxString();
-    m_packList.Add(path);
-    return IMAGES_PREFIX + FileNameOf(path);
+    return IMAGES_PREFIX + m_packList.Add(path);
 }
 
 wxString vctPlayerConfig::HintReference(const vctPoint& scene, const vctHotspot& hotspot)
 {
     if (hotspot.GetHintValue().empty())
         return wxString();
-    const wxString name = scene.GetPathName() + "_" + scene.GetName() + "_" + hotspot.GetName() + ".png";
-    if (!IsSafeFileName(name))
-    {
-        VctLogMessage("hint picture name is not usable: " + name);
-        return wxString();
-    }
     const wxImage picture = MakeHintPicture(hotspot);
-    const wxString file = AppPaths::Join(m_tempFolder, name);
     if (!picture.IsOk())
         return wxString(); // nothing but spaces
+    // Names may hold what a file name cannot, and two hotspots may give the same name.
+    const wxString file = UnusedFile(
+        m_tempFolder, SafeFileNamePart(scene.GetPathName() + "_" + scene.GetName() + "_" + hotspot.GetName()), "png");
     if (!SavePicture(picture, file))
     {
         Fail("hint picture not written: " + file);
         return wxString();
     }
-    m_packList.Add(file);
-    return IMAGES_PREFIX + name;
+    return IMAGES_PREFIX + m_packList.Add(file);
 }
 
 wxString vctPlayerConfig::LinkCommand(const vctHotspot& hotspot)
@@ -454,36 +491,33 @@ wxString vctPlayerConfig::PopupImageCommand(const LinkDetail& link)
         VctLogMessage("pop-up image is missing or outside the project folder: " + link.ImageName);
         return wxString();
     }
-    const wxString name = FileNameOf(image);
     wxString packed = image;
     if (link.SizeType != 0)
     {
-        const wxString scaled = AppPaths::Join(m_tempFolder, name);
+        // One scaled copy per picture and size, made for the first hotspot that needs it.
+        const wxFileName original(image);
+        const wxString scaled = AppPaths::Join(
+            m_tempFolder, wxString::Format("%s_%dx%d.%s", original.GetName(), link.WindowWidth, link.WindowHeight,
+                                           original.GetExt()));
         if (m_packList.Contains(scaled))
-            packed = scaled; // made for an earlier hotspot: each picture once
+            packed = scaled;
         else if (link.WindowWidth > 0 && link.WindowHeight > 0 && link.WindowWidth <= MAX_PICTURE_SIDE
                  && link.WindowHeight <= MAX_PICTURE_SIDE)
         {
-            wxString tooLarge;
-            wxImage picture;
-            if (IsPictureSizeAcceptable(image, &tooLarge))
-            {
-                wxLogNull quiet; // a failure is logged below
-                picture.LoadFile(image);
-            }
+            PictureProblem problem;
+            wxImage picture = ReadPicture(image, &problem);
             if (picture.IsOk()
                 && picture.Rescale(link.WindowWidth, link.WindowHeight, wxIMAGE_QUALITY_HIGH).IsOk()
                 && SavePicture(picture, scaled))
                 packed = scaled;
             else
-                VctLogMessage("pop-up image not scaled: " + (tooLarge.empty() ? image : tooLarge));
+                VctLogMessage("pop-up image not scaled: " + (problem.text.empty() ? image : problem.text));
         }
         else
             VctLogMessage(wxString::Format("pop-up window size %d x %d refused: ", link.WindowWidth,
                                            link.WindowHeight) + image);
     }
-    m_packList.Add(packed);
-    return "popupImage(" + wxString(IMAGES_PREFIX) + name + ")";
+    return "popupImage(" + wxString(IMAGES_PREFIX) + m_packList.Add(packed) + ")";
 }
 
 wxString vctPlayerConfig::WebLinkCommand(const LinkDetail& link)
@@ -507,8 +541,18 @@ wxString vctPlayerConfig::WebLinkCommand(const LinkDetail& link)
         }
         VctLogMessage("linked file is published as an address, not copied: " + address);
     }
-    // The hotspot editor accepts https and mailto addresses: they keep their scheme.
-    if (!address.StartsWith("http://") && !address.StartsWith("https://") && !address.StartsWith("mailto:"))
+    // The hotspot editor accepts https and mailto addresses: they keep their scheme, written
+    // in lower case as the player compares it.
+    bool hasScheme = false;
+    for (const char* scheme : {"http://", "https://", "mailto:"})
+    {
+        if (address.Lower().StartsWith(scheme))
+        {
+            address = scheme + address.Mid(std::strlen(scheme));
+            hasScheme = true;
+        }
+    }
+    if (!hasScheme)
         address = "http://" + address;
     return "linkURL(" + address + "," + target + ")";
 }
@@ -522,7 +566,7 @@ wxString vctPlayerConfig::SoundReference(const vctPath& path) const
 
 void vctPlayerConfig::WriteMapSet(const std::vector<int>& pathOrder)
 {
-    m_mapSet.AddTextChild("imgPath", IMAGES_PREFIX + FileNameOf(m_map.GetFilePath()));
+    m_mapSet.AddTextChild("imgPath", IMAGES_PREFIX + m_packList.EntryOf(m_map.GetFilePath()));
     XmlElement lines = m_mapSet.AddChild("LineSet");
     for (const PublishedPath& published : PublishedPaths(m_map, pathOrder))
         WriteLine(lines, *published.path);

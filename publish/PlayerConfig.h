@@ -89,17 +89,26 @@ std::vector<PublishedPath> PublishedPaths(const vctMap& map, const std::vector<i
 // `pathOrder` leaves out: the player would have no video for it. The run disables them.
 std::vector<const vctHotspot*> SceneLinksLeftOut(const vctMap& map, const std::vector<int>& pathOrder);
 
-// Full paths of the files for images.bin, in the order added, each once.
+// The files for images.bin, in the order added, each once and each under an entry name of
+// its own: a file whose name is taken by an earlier one (without regard to case, as the
+// player matches names) gets a numbered name, so no file can stand in for another. The
+// tour's own files are added first and keep their names.
 class vctPackList
 {
 public:
-    // Empty paths and repeats are left out.
-    void Add(const wxString& path);
+    // The entry name of `path` (empty for an empty path); a repeat gets its first name.
+    wxString Add(const wxString& path);
     bool Contains(const wxString& path) const { return m_files.Index(path) != wxNOT_FOUND; }
+    // The entry name `path` was added under; its file name when it was not added.
+    wxString EntryOf(const wxString& path) const;
     const wxArrayString& Files() const { return m_files; }
+    const wxArrayString& Entries() const { return m_entries; } // one per file, same order
 
 private:
+    bool IsTaken(const wxString& entry) const;
+
     wxArrayString m_files;
+    wxArrayString m_entries;
 };
 
 // The values of the `System` element that come from the run rather than the map.

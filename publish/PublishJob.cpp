@@ -27,7 +27,6 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 const char* const RESOURCE_FOLDER_NAME = "Resource";
@@ -92,6 +91,31 @@ bool IsPlainName(const wxString& name)
     return IsSafeFileName(name)
            && std::none_of(name.begin(), name.end(), [](const wxUniChar c) { return c < 0x20 || c == 0x7f; });
 }
+
+// A stream into a new file, whose Commit reports a full disk (a file stream of the toolkit
+// closes a file that failed to close a second time).
+class NewFileStream : public wxOutputStream
+{
+public:
+    explicit NewFileStream(vctNewFile& file) : m_file(file) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        if (!m_file.Write(buffer, size))
+        {
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+            return 0;
+        }
+        m_position += static_cast<wxFileOffset>(size);
+        return size;
+    }
+    wxFileOffset OnSysTell() const override { return m_position; }
+
+private:
+    vctNewFile& m_file;
+    wxFileOffset m_position = 0;
+};
 
 bool WriteUtf8File(const wxString& path, const wxString& text)
 {
@@ -298,6 +322,7 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     }
 
     vctPackList packList;
+    // The tour's own files first: they keep their names (the player asks for them by name).
     packList.Add(AppPaths::Join(resources, FULL_SCREEN_BAR_FILE));
     packList.Add(options.waitingMovie);
     packList.Add(options.skinMovie);
@@ -366,6 +391,11 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
     const wxString& resources = options.resourceFolder;
     ProgbarSetter overall(&sink, _("Publishing..."), 0, 100);
     vctPackList packList;
+    // The tour's own files first: they keep their names (the player asks for them by name).
+    packList.Add(AppPaths::Join(resources, FULL_SCREEN_BAR_FILE));
+    packList.Add(options.waitingMovie);
+    packList.Add(options.skinMovie);
+    packList.Add(m_map->GetFilePath());
     vctPlayerConfig config(*m_map, PlayerVariant::Web, m_outputFolder, m_tempFolder, packList);
     config.ReserveOutputNames(ReservedOutputNames(options));
     config.SetPathOrder(options.pathOrder);
@@ -408,10 +438,6 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
     if (!Progress(overall, 95) || !WriteConfig(config) || !Progress(overall, 96) || !ScrambleConfig()
         || !Progress(overall, 98))
         return false;
-    packList.Add(m_map->GetFilePath());
-    packList.Add(options.skinMovie);
-    packList.Add(AppPaths::Join(resources, FULL_SCREEN_BAR_FILE));
-    packList.Add(options.waitingMovie);
     if (!PackImages(packList, options.archiveName))
         return false;
     overall.SetPos(100);
@@ -534,7 +560,7 @@ bool vctPublishJob::ScrambleConfig()
 
 bool vctPublishJob::PackImages(const vctPackList& packList, const wxString& archiveName)
 {
-    const bool packed = PackFiles(packList.Files(), m_outputFolder + archiveName);
+    const bool packed = PackFiles(packList.Files(), packList.Entries(), m_outputFolder + archiveName);
     if (wxFileExists(m_outputFolder + archiveName))
         NoteWritten(archiveName);
     if (!packed)
@@ -595,11 +621,7 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
     {
         const wxString fileName = wxFileName(source).GetFullName();
         // It stands in the page's script and beside the tour's own files.
-        const bool reserved = fileName.IsSameAs(name + ".html", false)
-                              || fileName.IsSameAs(PLAYER_CONFIG_FILE, false) || fileName.IsSameAs(PLAYER_FILE, false)
-                              || fileName.IsSameAs(BOOT_SCRIPT_FILE, false) || fileName.IsSameAs(AUTORUN_FILE, false)
-                              || fileName.IsSameAs(IMAGE_ARCHIVE_FILE, false);
-        if (IsPublishableFile(source, m_projectFolder) && IsPlainName(fileName) && !reserved)
+        if (IsPublishableFile(source, m_projectFolder) && IsPlainName(fileName) && !IsNameOfTheTour(fileName, name))
         {
             loadingWindowName = fileName;
             if (CopyPublishedFile(source, folder + fileName, true))
@@ -618,28 +640,41 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
     return true;
 }
 
-bool vctPublishJob::PackFiles(const wxArrayString& files, const wxString& archivePath)
+bool vctPublishJob::IsNameOfTheTour(const wxString& fileName, const wxString& pageName) const
+{
+    // Every script beside the page is the tour's: the player and the script copies of its data.
+    if (fileName.Lower().EndsWith(".js"))
+        return true;
+    wxArrayString names;
+    for (const char* fixed :
+         {BOOT_SCRIPT_FILE, PLAYER_FILE, PLAYER_CONFIG_FILE, AUTORUN_FILE, IMAGE_ARCHIVE_FILE, SOUND_OUTPUT_FOLDER})
+        names.Add(fixed);
+    names.Add(pageName + ".html");
+    for (const auto& path : m_map->GetPaths())
+    {
+        names.Add(path->GetName());
+        names.Add(path->GetName() + ".flv");
+    }
+    for (const wxString& taken : names)
+        if (fileName.IsSameAs(taken, false))
+            return true;
+    return false;
+}
+
+bool vctPublishJob::PackFiles(const wxArrayString& files, const wxArrayString& entryNames,
+                              const wxString& archivePath)
 {
     wxLogNull quiet; // the caller logs a failed archive; single files are logged below
     vctNewFile archive(archivePath);
     if (!archive.IsOk())
         return false;
-    wxFFileOutputStream out(archive.TemporaryPath(), "wb");
-    if (!out.IsOk())
-        return false;
+    NewFileStream out(archive);
     wxZipOutputStream zip(out, 0);
     const wxString folder = wxFileName(archivePath).GetName();
-    std::set<wxString> entries;
-    for (const wxString& path : files)
+    for (size_t i = 0; i < files.size(); ++i)
     {
-        if (path.empty())
-            continue;
-        const wxString entryName = folder + "/" + wxFileName(path).GetFullName();
-        if (!entries.insert(entryName).second)
-        {
-            VctLogMessage("a picture of the same name is packed already: " + path);
-            continue;
-        }
+        const wxString& path = files[i];
+        const wxString entryName = folder + "/" + entryNames[i];
         wxFFileInputStream in(path, "rb");
         if (!in.IsOk())
         {
@@ -651,5 +686,5 @@ bool vctPublishJob::PackFiles(const wxArrayString& files, const wxString& archiv
         if (!zip.PutNextEntry(entry) || !zip.Write(in).IsOk())
             return false;
     }
-    return zip.Close() && out.Close() && archive.Commit();
+    return zip.Close() && archive.Commit();
 }

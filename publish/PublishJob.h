@@ -119,10 +119,12 @@ public:
     // the loading-window file is copied beside it when it may be published.
     bool WritePage(const wxString& folder, const wxString& name, const wxSize& size,
                    const wxString& loadingWindowFile);
-    // A ZIP archive of `files`, stored without compression under "<archive name>/"; a file
-    // whose name is already in the archive is left out. False when the archive cannot be
-    // written.
-    static bool PackFiles(const wxArrayString& files, const wxString& archivePath);
+    // True when `fileName` is, or could be, a file the run writes for the tour (page
+    // `pageName`): a file of the project may not take its place.
+    bool IsNameOfTheTour(const wxString& fileName, const wxString& pageName) const;
+    // A ZIP archive of `files`, stored without compression as "<archive name>/<entry name>"
+    // (one entry name per file, all different). False when the archive cannot be written.
+    static bool PackFiles(const wxArrayString& files, const wxArrayString& entryNames, const wxString& archivePath);
 
 private:
     bool Run(bool web, const vctPublishOptions& options);

@@ -41,11 +41,8 @@ bool WriteScriptCopy(const wxString& folder, const wxString& name)
     vctNewFile copy(folder + wxFileName(ScriptCopyName(name), wxPATH_UNIX).GetFullPath(wxPATH_NATIVE));
     if (!in.IsOpened() || !copy.IsOk())
         return false;
-    wxFFile out(copy.TemporaryPath(), "wb");
-    if (!out.IsOpened())
-        return false;
     const std::string head = "vctTourFile(" + Quoted(name) + ",\"";
-    if (!out.Write(head.data(), head.size()))
+    if (!copy.Write(head.data(), head.size()))
         return false;
     std::vector<char> buffer(CHUNK_BYTES);
     for (;;)
@@ -56,14 +53,14 @@ bool WriteScriptCopy(const wxString& folder, const wxString& name)
         if (read > 0)
         {
             const std::string encoded = wxBase64Encode(buffer.data(), read).utf8_string();
-            if (!out.Write(encoded.data(), encoded.size()))
+            if (!copy.Write(encoded.data(), encoded.size()))
                 return false;
         }
         if (read < buffer.size())
             break;
     }
     const std::string tail = "\");\n";
-    return out.Write(tail.data(), tail.size()) && out.Close() && copy.Commit();
+    return copy.Write(tail.data(), tail.size()) && copy.Commit();
 }
 }
 

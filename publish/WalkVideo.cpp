@@ -1,7 +1,7 @@
 #include "publish/WalkVideo.h"
 
 #include "base/FolderUtils.h"
-#include "base/PictureSize.h"
+#include "base/PictureReader.h"
 #include "base/Progress.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
@@ -45,19 +45,15 @@ bool LoadScene(const wxString& path, int width, int height, wxImage& image)
         ShowUserMessage(path + _(" does not exist!"), wxOK | wxCENTRE | wxICON_INFORMATION);
         return false;
     }
-    wxString tooLarge;
-    if (!IsPictureSizeAcceptable(path, &tooLarge))
+    PictureProblem problem;
+    image = ReadPicture(path, &problem);
+    if (problem.kind == PictureProblem::TooLarge)
     {
-        VctLogMessage("walk video scene refused: " + tooLarge);
-        ShowUserMessage(tooLarge, wxOK | wxCENTRE | wxICON_INFORMATION);
+        VctLogMessage("walk video scene refused: " + problem.text);
+        ShowUserMessage(problem.text, wxOK | wxCENTRE | wxICON_INFORMATION);
         return false;
     }
-    bool decoded = false;
-    {
-        wxLogNull quiet; // the decoder's own complaint is replaced by the message below
-        decoded = image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.IsOk();
-    }
-    if (!decoded)
+    if (!image.IsOk())
     {
         VctLogMessage("walk video scene can not be decoded: " + path);
         ShowUserMessage(path + _(" cannot be read as a picture!"), wxOK | wxCENTRE | wxICON_INFORMATION);

@@ -69,3 +69,38 @@ TEST(Xml, LossyConversionKeepsTextAroundBytesThatAreNotUtf8)
     EXPECT_EQ(FromUTF8Lossy("bad \xff\xfe name"), wxString("bad ") + wxUniChar(0xFFFD) + wxUniChar(0xFFFD) + " name");
     EXPECT_EQ(FromUTF8Lossy(std::string()), wxString());
 }
+
+// One stray byte must not empty a text: it becomes one replacement character. A file that
+// declares another encoding is read in it.
+TEST(Xml, TextsAreReadInTheDeclaredEncodingAndBadBytesReplacedOneByOne)
+{
+    vcttest::TempDir dir;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        wxString caption;
+        wxString name;
+    } cases[] = {
+        {"UTF-8 with a stray byte", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><R Name=\"Hall\xff" "east\"><C>Caf\xe9 open</C></R>",
+         wxString("Caf") + wxUniChar(0xFFFD) + " open", wxString("Hall") + wxUniChar(0xFFFD) + "east"},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R Name=\"Hall\xe9" "east\"><C>Caf\xe9 open</C></R>",
+         wxString::FromUTF8("Caf\xc3\xa9 open"), wxString::FromUTF8("Hall\xc3\xa9" "east")},
+        {"no declaration, valid UTF-8", "<R Name=\"Hall\xc3\xa9" "east\"><C>Caf\xc3\xa9 open</C></R>",
+         wxString::FromUTF8("Caf\xc3\xa9 open"), wxString::FromUTF8("Hall\xc3\xa9" "east")},
+        {"unknown encoding name", "<?xml version=\"1.0\" encoding=\"no-such-set\"?><R Name=\"Hall\"><C>Caf\xc3\xa9 open</C></R>",
+         wxString::FromUTF8("Caf\xc3\xa9 open"), "Hall"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString path = dir.File("doc.xml");
+        vcttest::WriteBytes(path, c.bytes);
+        XmlDocument doc;
+        doc.LoadFile(path);
+        const XmlElement root = doc.Root("R");
+        EXPECT_EQ(root.Child("C").Text(), c.caption);
+        EXPECT_EQ(root.Attribute("Name"), c.name);
+        EXPECT_EQ(root.AttributeOr("Name", "none"), c.name);
+    }
+}

@@ -455,8 +455,12 @@ TEST_F(PlayerConfigTest, LinkCommands)
          "linkURL(https://example.com/t,_blank)"},
         {"mail address keeps its scheme", &map, url("mailto:desk@example.com", 0),
          "linkURL(mailto:desk@example.com,_blank)", "linkURL(mailto:desk@example.com,_blank)"},
-        {"scheme in capitals gets the prefix too", &map, url("HTTP://EXAMPLE.COM", 4, "main"),
-         "linkURL(http://HTTP://EXAMPLE.COM,main)", "linkURL(http://HTTP://EXAMPLE.COM,main)"},
+        {"scheme in capitals is kept, in lower case", &map, url("HTTP://EXAMPLE.COM", 4, "main"),
+         "linkURL(http://EXAMPLE.COM,main)", "linkURL(http://EXAMPLE.COM,main)"},
+        {"secure scheme in capitals", &map, url("HTTPS://example.com/t", 0), "linkURL(https://example.com/t,_blank)",
+         "linkURL(https://example.com/t,_blank)"},
+        {"mail scheme in capitals", &map, url("MailTo:desk@example.com", 0), "linkURL(mailto:desk@example.com,_blank)",
+         "linkURL(mailto:desk@example.com,_blank)"},
         {"parent and top targets", &map, url("a.example", 1), "linkURL(http://a.example,_parent)",
          "linkURL(http://a.example,_parent)"},
         {"page inside the project is copied", &map, url(page, 3), "linkURL(page.htm,_top)",
@@ -513,11 +517,11 @@ TEST_F(PlayerConfigTest, PopupImagesArePackedOnceAndScaledWhenSized)
     plain.GetLinkDetail().ImageName = "DImage/plain.png"; // relative to the project folder
     for (int round = 0; round < 2; ++round)
     {
-        EXPECT_EQ(config.LinkCommand(sized), "popupImage(images/popup.png)");
+        EXPECT_EQ(config.LinkCommand(sized), "popupImage(images/popup_40x30.png)");
         EXPECT_EQ(config.LinkCommand(plain), "popupImage(images/plain.png)");
     }
 
-    const wxString scaled = AppPaths::Join(temp.Path(), "popup.png");
+    const wxString scaled = AppPaths::Join(temp.Path(), "popup_40x30.png");
     EXPECT_EQ(Entries(packList.Files()), (std::vector<wxString>{scaled, asIs}));
     const wxImage copy(scaled);
     EXPECT_EQ(copy.GetSize(), wxSize(40, 30));

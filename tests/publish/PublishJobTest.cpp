@@ -15,10 +15,13 @@
 #include <wx/base64.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/mstream.h>
 #include <wx/tokenzr.h>
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace
@@ -270,9 +273,9 @@ TEST_F(PublishJobTest, WebRunCutsVideosIntoChunksOfSixScenes)
         names.push_back(entry.name);
         EXPECT_EQ(entry.method, wxZIP_METHOD_STORE) << entry.name;
     }
-    EXPECT_EQ(names, (std::vector<wxString>{"images/floorplan.png",
+    EXPECT_EQ(names, (std::vector<wxString>{"images/fullscreenbar.swf", "images/vctWaitingSwf.swf",
                                             "images/" + wxFileName(options.skinMovie).GetFullName(),
-                                            "images/fullscreenbar.swf", "images/vctWaitingSwf.swf"}));
+                                            "images/floorplan.png"}));
 
     EXPECT_TRUE(std::is_sorted(sink.values.begin(), sink.values.end()));
     for (const int step : {2, 3, 94, 95, 96, 98, 100})
@@ -416,4 +419,107 @@ TEST_F(PublishJobTest, PreviewRunsWithoutAProgressSink)
         names.push_back(entry.name);
     EXPECT_EQ(std::count(names.begin(), names.end(), "images/vctWaitingSwf.swf"), 0);
 }
+}
+
+namespace
+{
+// Every "images/..." reference of the tour's configuration, in order.
+std::vector<wxString> ImageReferences(const std::string& config)
+{
+    std::vector<wxString> references;
+    const wxString text = wxString::FromUTF8(config);
+    for (size_t at = text.find("images/"); at != wxString::npos; at = text.find("images/", at + 1))
+    {
+        size_t end = at;
+        while (end < text.size() && wxString("<),\"").Find(text[end]) == wxNOT_FOUND)
+            ++end;
+        references.push_back(text.Mid(at, end - at));
+    }
+    return references;
+}
+
+vctHotspot& PopupTo(vctPoint& scene, const wxString& image, int width, int height)
+{
+    vctHotspot& hotspot = *scene.AddHotspotAt(5, 5);
+    LinkDetail& link = hotspot.GetLinkDetail();
+    link.LinkToType = LINK_TO_POPUP_IMAGE;
+    link.ImageName = image;
+    link.SizeType = width > 0 ? 1 : 0;
+    link.WindowWidth = width;
+    link.WindowHeight = height;
+    return hotspot;
+}
+}
+
+// A project's pictures may be named like the tour's own files or like each other; each must
+// still reach the player as itself.
+TEST_F(PublishJobTest, EveryPackedFileKeepsAnEntryOfItsOwn)
+{
+    SampleProject project({3});
+    vctPath& path = project.PathAt(0);
+    const std::string mapBytes = pubtest::ReadBytes(project.Map().GetFilePath());
+    const wxString mapName = wxFileName(project.Map().GetFilePath()).GetFullName();
+    const wxString likeTheMap = project.AddProjectImage("DImage/" + mapName, wxImage(8, 8));
+    const wxString likeTheBar = project.AddProjectImage("DImage/fullscreenbar.png", wxImage(9, 9));
+    ASSERT_TRUE(wxRenameFile(likeTheBar, project.ProjectFolder() + "/DImage/fullscreenbar.swf"));
+    const wxString photo = project.AddProjectImage("DImage/photo.png", wxImage(40, 40));
+
+    vctPoint& first = *path.GetPoint(0);
+    PopupTo(first, likeTheMap, 0, 0);
+    PopupTo(first, project.ProjectFolder() + "/DImage/fullscreenbar.swf", 0, 0);
+    PopupTo(first, photo, 20, 10);
+    PopupTo(first, photo, 30, 15);
+    // Hint names made of path, scene and hotspot names that meet: "<path>_a_b_c" twice.
+    path.GetPoint(1)->SetName("a_b");
+    path.GetPoint(1)->AddHotspotAt(5, 5)->SetName("c");
+    path.GetPoint(1)->GetHotspots().back()->SetHintValue("first");
+    path.GetPoint(2)->SetName("a");
+    path.GetPoint(2)->AddHotspotAt(5, 5)->SetName("b_c");
+    path.GetPoint(2)->GetHotspots().back()->SetHintValue("second");
+    // A scene name a file name cannot hold.
+    first.SetName("Hall: east?");
+    first.GetHotspots().front()->SetHintValue("third");
+
+    vctPublishJob job(&project.Map(), "tour", output.Path(), 1);
+    ASSERT_TRUE(job.PublishLocal(Options(project.Map(), false)));
+
+    std::map<wxString, std::string> archive;
+    for (const pubtest::ArchiveEntry& entry : pubtest::ReadArchive(job.GetOutputFolder() + "images.bin"))
+        EXPECT_TRUE(archive.emplace(entry.name.Lower(), entry.data).second) << "twice: " << entry.name;
+    EXPECT_EQ(archive["images/fullscreenbar.swf"], pubtest::ReadBytes(Resource(FULL_SCREEN_BAR_FILE)));
+
+    const std::vector<wxString> references = ImageReferences(pubtest::UnscrambleConfig(job.GetOutputFolder() + "config.bin"));
+    std::vector<wxString> popups;
+    for (const wxString& reference : references)
+        EXPECT_TRUE(reference == "images/" || archive.count(reference.Lower())) << "not packed: " << reference;
+    const std::string config = pubtest::UnscrambleConfig(job.GetOutputFolder() + "config.bin");
+    EXPECT_NE(config.find("<imgPath>images/" + mapName.ToStdString() + "</imgPath>"), std::string::npos);
+    EXPECT_EQ(archive["images/" + mapName.Lower()], mapBytes) << "the map stays the map";
+
+    const wxString text = wxString::FromUTF8(config);
+    for (size_t at = text.find("popupImage("); at != wxString::npos; at = text.find("popupImage(", at + 1))
+        popups.push_back(text.Mid(at + 11, text.find(')', at) - at - 11));
+    ASSERT_EQ(popups.size(), 4u);
+    EXPECT_EQ(std::set<wxString>(popups.begin(), popups.end()).size(), 4u) << "one entry each";
+    EXPECT_NE(archive[popups[0].Lower()], mapBytes) << "the pop-up named like the map shows itself";
+    EXPECT_NE(archive[popups[1].Lower()], archive["images/fullscreenbar.swf"]);
+    wxImage small, large;
+    wxMemoryInputStream smallBytes(archive[popups[2].Lower()].data(), archive[popups[2].Lower()].size());
+    wxMemoryInputStream largeBytes(archive[popups[3].Lower()].data(), archive[popups[3].Lower()].size());
+    ASSERT_TRUE(small.LoadFile(smallBytes) && large.LoadFile(largeBytes));
+    EXPECT_EQ(small.GetSize(), wxSize(20, 10));
+    EXPECT_EQ(large.GetSize(), wxSize(30, 15));
+
+    size_t hintCount = 0;
+    for (size_t at = text.find("<hint>images/"); at != wxString::npos; at = text.find("<hint>images/", at + 1))
+        ++hintCount;
+    EXPECT_EQ(hintCount, 3u) << "every hint is published, the one of \"Hall: east?\" too";
+    std::set<std::string> hintPictures;
+    for (size_t at = text.find("<hint>"); at != wxString::npos; at = text.find("<hint>", at + 1))
+    {
+        const wxString reference = text.Mid(at + 6, text.find("</hint>", at) - at - 6);
+        if (!reference.empty())
+            hintPictures.insert(archive[reference.Lower()]);
+    }
+    EXPECT_EQ(hintPictures.size(), 3u) << "three different hint pictures";
 }

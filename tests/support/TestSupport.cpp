@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -321,5 +322,12 @@ wxString Describe(const ProcessOutcome& outcome)
     const wxString how = outcome.signal ? wxString::Format("signal %d", outcome.signal)
                                         : wxString::Format("exit %d", outcome.exitCode);
     return how + "; stderr: " + outcome.err;
+}
+
+void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    wxFFile file(path, "wb");
+    if (!file.IsOpened() || !file.Write(bytes.data(), bytes.size()))
+        throw std::runtime_error("cannot write a test file");
 }
 }

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,8 @@ public:
 // Whole content of a file as UTF-8 text (empty when missing).
 wxString ReadTextFile(const wxString& path);
 void WriteTextFile(const wxString& path, const wxString& text);
+// Writes `bytes` as they are; throws when it cannot.
+void WriteBytes(const wxString& path, const std::string& bytes);
 
 // How a process started by a test ended, with what it printed.
 struct ProcessOutcome

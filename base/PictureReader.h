@@ -1,0 +1,70 @@
+// The one way the program reads a picture file, in every role (scene, map, pop-up,
+// hotspot picture, icon, thumbnail): only regular files, only the formats the program
+// uses (JPEG, PNG, GIF), and the pixel size the decoder will allocate is known and
+// checked against a budget before a single pixel buffer exists. A small file may declare
+// a picture that takes gigabytes once decoded.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+// Largest side and area of a picture the program decodes.
+constexpr int MAX_PICTURE_SIDE = 16384;
+constexpr long long MAX_PICTURE_PIXELS = 100000000;
+
+enum class PictureFormat
+{
+    Unknown,
+    Jpeg,
+    Png,
+    Gif
+};
+
+// What a picture may cost once decoded: the largest side and the pixels of all its frames.
+struct PictureBudget
+{
+    int maxSide = MAX_PICTURE_SIDE;
+    long long maxPixels = MAX_PICTURE_PIXELS;
+};
+
+// What the decoder finds in a file's headers, before it decodes anything.
+struct PictureFacts
+{
+    PictureFormat format = PictureFormat::Unknown;
+    wxSize size;               // the picture (for a GIF, its first frame)
+    long long pixels = 0;      // what decoding allocates: all frames of a GIF
+    int largestSide = 0;       // over all frames
+};
+
+// Why a picture was not read, with a sentence for the log or a message.
+struct PictureProblem
+{
+    enum Kind
+    {
+        None,
+        NotOpened,    // missing or not readable
+        NotRegular,   // a folder, FIFO, device or socket
+        OtherFormat,  // not JPEG, PNG or GIF
+        TooLarge,     // above the budget
+        Damaged       // the headers or the data do not decode
+    };
+    Kind kind = None;
+    wxString text;
+};
+
+// The facts of `path`; false, with `problem` set, when it is not a regular file, cannot be
+// read, is in a format the program does not use or its headers are damaged.
+bool ReadPictureFacts(const wxString& path, PictureFacts& facts, PictureProblem* problem = nullptr);
+
+// The decoded picture; an empty image, with `problem` set, when the file is refused by
+// ReadPictureFacts, exceeds `budget` or does not decode.
+wxImage ReadPicture(const wxString& path, PictureProblem* problem = nullptr,
+                    const PictureBudget& budget = PictureBudget());
+
+// True when a file would be accepted by ReadPicture (its size is checked, nothing decoded).
+bool IsPictureAcceptable(const wxString& path, PictureProblem* problem = nullptr,
+                         const PictureBudget& budget = PictureBudget());
+
+// Cuts what a message quotes from a file or the user to a readable length.
+wxString QuoteForMessage(const wxString& text, size_t maxLength = 200);

@@ -1,0 +1,28 @@
+// Small picture files made by the tests: well-formed ones, and ones that declare or decode
+// to far more pixels than their few bytes suggest, in every layout a decoder accepts.
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vcttest
+{
+// `width` x `height` in quarters of red, green, blue and white, in the format of `type`
+// (wxBITMAP_TYPE_JPEG, _PNG or _GIF), as bytes.
+std::string EncodedPicture(int type, int width, int height);
+
+struct HostilePicture
+{
+    const char* what;
+    std::function<std::string()> bytes;
+    bool refusedForSize; // else refused as not a picture the program reads
+};
+
+// Pictures that no role may decode: huge declared sizes in PNG, JPEG (fill bytes, late
+// frame header, progressive), GIF (huge frames, many frames) and formats the program does
+// not read.
+std::vector<HostilePicture> HostilePictures();
+}
