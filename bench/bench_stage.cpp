@@ -6,10 +6,15 @@
 // peak memory the canvas takes for the plan as a multiple of one decoded copy of the plan
 // (goal: <= 2.5). Needs a display (run it under Xvfb).
 
+#include "base/Config.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
+#include "model/ProjectContext.h"
+#include "model/ProjectGlobals.h"
+#include "model/notify/Observer.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
+#include "view/ZoomSteps.h"
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
@@ -223,7 +228,9 @@ int Run()
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench_stage");
     frame->SetClientSize(CANVAS_SIZE);
-    auto* canvas = new Component::PathEditCanvasCtrl(frame, Component::PathEditCanvasCtrl::WINDOW_ID,
+    const vctProjectContext context{[] { return GetProjectMap(); }, [] { return GetProjectSkin(); }, GetSubject(),
+                                    GetConfig()};
+    auto* canvas = new Component::PathEditCanvasCtrl(frame, context, Component::PathEditCanvasCtrl::WINDOW_ID,
                                                      wxDefaultPosition, CANVAS_SIZE, wxWANTS_CHARS);
     int canvasPaints = 0;
     canvas->Bind(wxEVT_PAINT, [&canvasPaints](wxPaintEvent& event) {
@@ -266,7 +273,7 @@ int Run()
                 "repaint cpu", "bitmap cpu", "ratio", "wall ratio");
 
     bool allWithinGoal = peakBytes / decodedBytes <= 2.5;
-    std::vector<double> steps = Component::ImageCanvasCtrl::ZoomSteps();
+    std::vector<double> steps = ZoomSteps::Table();
     steps.push_back(-1); // Best Fit
     for (double step : steps)
     {

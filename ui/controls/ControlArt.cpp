@@ -1,9 +1,11 @@
 #include "ui/controls/ControlArt.h"
 
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/pen.h>
 #include <wx/brush.h>
 
+#include <cmath>
 #include <vector>
 
 namespace ControlArt
@@ -142,5 +144,39 @@ wxBitmap SashButton(bool verticalSash, bool pointsToStart)
     }
     dc.SelectObject(wxNullBitmap);
     return bitmap;
+}
+
+wxCursor HotspotAddCursor()
+{
+    // A small cross at the top left and a ring with a dot whose centre is the hot spot.
+    wxImage picture(32, 32);
+    picture.InitAlpha();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.SetAlpha(x, y, 0);
+    auto put = [&picture](int x, int y, unsigned char grey) {
+        picture.SetRGB(x, y, grey, grey, grey);
+        picture.SetAlpha(x, y, 255);
+    };
+    for (int i = 2; i <= 12; ++i)
+    {
+        for (int w = -1; w <= 1; ++w)
+        {
+            put(i, 7 + w, w == 0 ? 0 : 255);
+            put(7 + w, i, w == 0 ? 0 : 255);
+        }
+    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const double d = std::hypot(x - 16, y - 16);
+            if (d >= 6.5 && d < 8.5)
+                put(x, y, d < 7.5 ? 0 : 255);
+            else if (d < 1.6)
+                put(x, y, 0);
+        }
+    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 16);
+    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 16);
+    return wxCursor(picture);
 }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 
 namespace ControlArt
 {
@@ -29,4 +30,8 @@ constexpr int SASH_BUTTON_ACROSS = 6;
 // Button on a splitter's sash: an arrow pointing towards the start (left or top) or the
 // end (right or bottom) of a vertical or horizontal sash.
 wxBitmap SashButton(bool verticalSash, bool pointsToStart);
+
+// The hotspot canvas's cursor in add mode: a small cross at the top left and a ring with a
+// dot whose centre is the hot spot.
+wxCursor HotspotAddCursor();
 }

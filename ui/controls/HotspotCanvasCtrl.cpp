@@ -2,6 +2,7 @@
 
 #include "model/Hotspot.h"
 #include "model/Point.h"
+#include "ui/controls/ControlArt.h"
 
 #include <wx/dc.h>
 #include <wx/image.h>
@@ -118,43 +119,9 @@ void DrawHotspotFrame(wxDC& dc, const wxRect& box, bool selected)
 
 HotspotCanvasCtrl::HotspotCanvasCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                      long style)
-    : ImageCanvasCtrl(parent, id, false, 1000, 1000, pos, size, style), m_addCursor(MakeAddCursor())
+    : ImageCanvasCtrl(parent, id, false, 1000, 1000, pos, size, style), m_addCursor(ControlArt::HotspotAddCursor())
 {
     SetName("panel");
-}
-
-wxCursor HotspotCanvasCtrl::MakeAddCursor()
-{
-    // A small cross at the top left and a ring with a dot whose centre is the hot spot.
-    wxImage picture(32, 32);
-    picture.InitAlpha();
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            picture.SetAlpha(x, y, 0);
-    auto put = [&picture](int x, int y, unsigned char grey) {
-        picture.SetRGB(x, y, grey, grey, grey);
-        picture.SetAlpha(x, y, 255);
-    };
-    for (int i = 2; i <= 12; ++i)
-    {
-        for (int w = -1; w <= 1; ++w)
-        {
-            put(i, 7 + w, w == 0 ? 0 : 255);
-            put(7 + w, i, w == 0 ? 0 : 255);
-        }
-    }
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-        {
-            const double d = std::hypot(x - 16, y - 16);
-            if (d >= 6.5 && d < 8.5)
-                put(x, y, d < 7.5 ? 0 : 255);
-            else if (d < 1.6)
-                put(x, y, 0);
-        }
-    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 16);
-    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 16);
-    return wxCursor(picture);
 }
 
 bool HotspotCanvasCtrl::SetImage(const wxImage& image, bool fit)
@@ -235,41 +202,9 @@ int HotspotCanvasCtrl::HitTestHandle(const wxPoint& windowPoint) const
     const int px = static_cast<int>(image.m_x);
     const int py = static_cast<int>(image.m_y);
     const vctHotspot& hotspot = *m_selection.front();
-    const wxRect r(static_cast<int>(hotspot.GetX()), static_cast<int>(hotspot.GetY()),
-                   static_cast<int>(hotspot.GetExtentWidth()), static_cast<int>(hotspot.GetExtentHeight()));
-    if (wxRect(r).Deflate(3).Contains(px, py))
-        return HANDLE_MOVE;
-    const int dy = py - r.y;
-    const int dx = px - r.x;
-    if (dy < 0 || dy > r.height || dx < 0 || dx > r.width)
-        return 0;
-    const bool middleColumn = (r.width - 6) / 2 <= dx && dx <= (r.width + 6) / 2;
-    if (dy >= r.height - 6)
-    {
-        if (dx >= r.width - 6)
-            return HANDLE_BOTTOM | HANDLE_RIGHT;
-        if (middleColumn)
-            return HANDLE_BOTTOM;
-        if (dx <= 6)
-            return HANDLE_BOTTOM | HANDLE_LEFT;
-    }
-    else if ((r.height - 6) / 2 <= dy && dy <= (r.height + 6) / 2)
-    {
-        if (dx >= r.width - 6)
-            return HANDLE_RIGHT;
-        if (dx <= 6)
-            return HANDLE_LEFT;
-    }
-    else if (dy <= 6)
-    {
-        if (dx >= r.width - 6)
-            return HANDLE_TOP | HANDLE_RIGHT;
-        if (middleColumn)
-            return HANDLE_TOP;
-        if (dx <= 6)
-            return HANDLE_TOP | HANDLE_LEFT;
-    }
-    return 0;
+    return HandleAt(wxRect(static_cast<int>(hotspot.GetX()), static_cast<int>(hotspot.GetY()),
+                           static_cast<int>(hotspot.GetExtentWidth()), static_cast<int>(hotspot.GetExtentHeight())),
+                    px, py);
 }
 
 void HotspotCanvasCtrl::ShowHandleCursor(int flags)

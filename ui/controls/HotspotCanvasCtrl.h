@@ -3,6 +3,7 @@
 // in the model directly; everything else is reported to the owner as vctHotspotEvent.
 #pragma once
 
+#include "ui/controls/HotspotHandles.h"
 #include "ui/controls/ImageCanvasCtrl.h"
 
 #include <wx/cursor.h>
@@ -63,15 +64,6 @@ public:
     // hotspot is not made.
     static constexpr double MIN_EXTENT = 2;
 
-    // Handle flags of HitTestHandle.
-    enum : int
-    {
-        HANDLE_TOP = 1,
-        HANDLE_RIGHT = 2,
-        HANDLE_BOTTOM = 4,
-        HANDLE_LEFT = 8,
-        HANDLE_MOVE = 256,
-    };
     // Values of GetMode.
     enum : int
     {
@@ -100,7 +92,7 @@ public:
     // Selected hotspots in the order they were selected; the owner may replace them.
     std::vector<vctHotspot*>& Selection() { return m_selection; }
 
-    // Handle under a window point of the single selected hotspot (0 when none).
+    // Handle (HotspotHandles.h) under a window point of the single selected hotspot (0 when none).
     int HitTestHandle(const wxPoint& windowPoint) const;
     // A hotspot's rectangle in window pixels.
     wxRect WindowRect(const vctHotspot& hotspot) const;
@@ -130,7 +122,6 @@ private:
     void DragSelection(double dx, double dy);
     void EndAdd(const wxPoint& releasePoint);
     bool IsSelected(const vctHotspot& hotspot) const;
-    static wxCursor MakeAddCursor();
 
     wxImage m_image; // owned copy of the panorama
     vctPoint* m_point = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/controls/ImageCanvasCtrl.h"
 
 #include "base/RuntimeLog.h"
+#include "view/ZoomSteps.h"
 
 #include <wx/dcbuffer.h>
 
@@ -11,12 +12,6 @@ wxDEFINE_EVENT(vctEVT_ZOOM, vctZoomEvent);
 
 namespace Component
 {
-const std::vector<double>& ImageCanvasCtrl::ZoomSteps()
-{
-    static const std::vector<double> steps = {0.03, 0.06, 0.12, 0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 3.0, 4.0, 8.0};
-    return steps;
-}
-
 const wxColour& ImageCanvasCtrl::BackgroundColour()
 {
     static const wxColour colour(218, 218, 218);
@@ -91,39 +86,10 @@ void ImageCanvasCtrl::ClearImage()
     Refresh();
 }
 
-double ImageCanvasCtrl::NextStep(double zoom)
-{
-    if (zoom < MIN_ZOOM)
-        return MIN_ZOOM;
-    if (zoom > MAX_ZOOM)
-        return MAX_ZOOM;
-    for (double step : ZoomSteps())
-        if (step > zoom + ZOOM_EPSILON)
-            return step;
-    // Nothing lies above the top step; stay there rather than step to a zero zoom.
-    return MAX_ZOOM;
-}
-
-double ImageCanvasCtrl::PrevStep(double zoom)
-{
-    if (zoom < MIN_ZOOM)
-        return MIN_ZOOM;
-    if (zoom > MAX_ZOOM)
-        return MAX_ZOOM;
-    double previous = MIN_ZOOM;
-    for (double step : ZoomSteps())
-    {
-        if (step >= zoom - ZOOM_EPSILON)
-            break;
-        previous = step;
-    }
-    return previous;
-}
-
 double ImageCanvasCtrl::SetScale(double zoom)
 {
     const double old = m_zoom;
-    if (std::fabs(m_zoom - zoom) > ZOOM_EPSILON && zoom > 0)
+    if (std::fabs(m_zoom - zoom) > ZoomSteps::ZOOM_EPSILON && zoom > 0)
     {
         m_previousZoom = m_zoom;
         m_zoom = zoom;
@@ -137,16 +103,16 @@ double ImageCanvasCtrl::SetScale(double zoom)
 double ImageCanvasCtrl::ZoomIn()
 {
     m_fitMode = false;
-    if (m_zoom < MAX_ZOOM)
-        SetScale(NextStep(m_zoom));
+    if (m_zoom < ZoomSteps::MAX_ZOOM)
+        SetScale(ZoomSteps::Next(m_zoom));
     return m_zoom * 100;
 }
 
 double ImageCanvasCtrl::ZoomOut()
 {
     m_fitMode = false;
-    if (m_zoom > MIN_ZOOM)
-        SetScale(PrevStep(m_zoom));
+    if (m_zoom > ZoomSteps::MIN_ZOOM)
+        SetScale(ZoomSteps::Previous(m_zoom));
     return m_zoom * 100;
 }
 
@@ -155,7 +121,7 @@ double ImageCanvasCtrl::SetZoomPercent(double percent)
     if (!m_loaded)
         return m_zoom * 100;
     m_fitMode = false;
-    if (std::fabs(percent / 100 - m_zoom) > ZOOM_EPSILON)
+    if (std::fabs(percent / 100 - m_zoom) > ZoomSteps::ZOOM_EPSILON)
     {
         SetScale(percent / 100);
         Refresh();
@@ -182,12 +148,12 @@ void ImageCanvasCtrl::FitToWindow()
 
 bool ImageCanvasCtrl::CanZoomIn() const
 {
-    return m_zoom - MAX_ZOOM < ZOOM_EPSILON;
+    return m_zoom - ZoomSteps::MAX_ZOOM < ZoomSteps::ZOOM_EPSILON;
 }
 
 bool ImageCanvasCtrl::CanZoomOut() const
 {
-    return m_zoom - MIN_ZOOM > ZOOM_EPSILON;
+    return m_zoom - ZoomSteps::MIN_ZOOM > ZoomSteps::ZOOM_EPSILON;
 }
 
 wxPoint2DDouble ImageCanvasCtrl::ImageToWindow(double x, double y) const

@@ -37,10 +37,6 @@ namespace Component
 class ImageCanvasCtrl : public wxScrolledWindow
 {
 public:
-    static constexpr double MIN_ZOOM = 0.03;
-    static constexpr double MAX_ZOOM = 8.0;
-    static constexpr double ZOOM_EPSILON = 1e-6;
-    static const std::vector<double>& ZoomSteps();
     static const wxColour& BackgroundColour(); // RGB 218, 218, 218
 
     // blockMode cuts the image into blocks of blockWidth x blockHeight image pixels; without
@@ -76,10 +72,6 @@ public:
     void CenterOn(double x, double y);
     // Recomputes the origin and the scrollbars from zoom, pan and client size.
     void UpdateView();
-
-    // The next and previous zoom of the step table from `zoom`.
-    static double NextStep(double zoom);
-    static double PrevStep(double zoom);
 
     // Paints the canvas into `dc` (the paint handler uses it; tests and benchmarks render
     // into bitmaps with it).

@@ -5,7 +5,6 @@
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
-#include "model/ProjectGlobals.h"
 
 #include <wx/dc.h>
 #include <wx/intl.h>
@@ -49,18 +48,16 @@ PathEditCanvasCtrl* GetPathEditCanvas()
     return g_stageCanvas;
 }
 
-PathEditCanvasCtrl::PathEditCanvasCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                       long style)
-    : ImageCanvasCtrl(parent, id, true, BLOCK_SIZE, BLOCK_SIZE, pos, size, style)
+PathEditCanvasCtrl::PathEditCanvasCtrl(wxWindow* parent, const vctProjectContext& context, wxWindowID id,
+                                       const wxPoint& pos, const wxSize& size, long style)
+    : ImageCanvasCtrl(parent, id, true, BLOCK_SIZE, BLOCK_SIZE, pos, size, style), m_context(context)
 {
-    GetSubject().Attach(this);
+    m_context.subject.Attach(this);
     g_stageCanvas = this;
 }
 
 PathEditCanvasCtrl::~PathEditCanvasCtrl()
 {
-    if (vctSubject* subject = FindSubject())
-        subject->Detach(this);
     if (g_stageCanvas == this)
         g_stageCanvas = nullptr;
     ClearImage();
@@ -110,7 +107,7 @@ void PathEditCanvasCtrl::Update(vctMsgMapChange message)
     if (message.GetKind() != MsgKind::MapImageChanged)
         return;
     SetFitMode(true);
-    SetMap(GetProjectMap());
+    SetMap(m_context.map());
 }
 
 void PathEditCanvasCtrl::Update(vctMsgProject message)
@@ -119,7 +116,7 @@ void PathEditCanvasCtrl::Update(vctMsgProject message)
     {
     case MsgKind::NewProject:
     case MsgKind::ProjectOpened:
-        SetMap(GetProjectMap());
+        SetMap(m_context.map());
         break;
     case MsgKind::ProjectClosing:
         // The map is deleted right after this message: nothing of it may stay behind.

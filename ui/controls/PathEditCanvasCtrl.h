@@ -3,6 +3,7 @@
 // directly and reports every selection, move and delete request with vctPointEditEvent.
 #pragma once
 
+#include "model/ProjectContext.h"
 #include "model/notify/Observer.h"
 #include "ui/controls/ImageCanvasCtrl.h"
 
@@ -83,9 +84,9 @@ public:
         MODE_DRAG = 3  // the press hit a point
     };
 
-    // Registers with the change subject and becomes the application's stage canvas.
-    PathEditCanvasCtrl(wxWindow* parent, wxWindowID id = WINDOW_ID, const wxPoint& pos = wxDefaultPosition,
-                       const wxSize& size = wxDefaultSize,
+    // Registers with the context's subject and becomes the application's stage canvas.
+    PathEditCanvasCtrl(wxWindow* parent, const vctProjectContext& context, wxWindowID id = WINDOW_ID,
+                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                        long style = wxVSCROLL | wxHSCROLL | wxBORDER_STATIC | wxWANTS_CHARS);
     ~PathEditCanvasCtrl() override;
 
@@ -136,6 +137,7 @@ private:
     void RequestDelete();
     void EndMouseDrag();
 
+    vctProjectContext m_context;
     vctMap* m_map = nullptr;
     std::vector<vctPoint*> m_selection;
     int m_mode = MODE_IDLE;

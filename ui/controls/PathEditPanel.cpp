@@ -20,7 +20,8 @@ wxString PercentText(int percent)
 }
 }
 
-vctPathEditPanel::vctPathEditPanel(wxWindow* parent, wxWindowID id) : wxPanel(parent, id)
+vctPathEditPanel::vctPathEditPanel(wxWindow* parent, const vctProjectContext& context, wxWindowID id)
+    : wxPanel(parent, id), m_context(context)
 {
     wxArrayString items;
     items.Add(_("Best Fit"));
@@ -31,7 +32,7 @@ vctPathEditPanel::vctPathEditPanel(wxWindow* parent, wxWindowID id) : wxPanel(pa
     m_zoomBox->SetSelection(0);
     m_zoomBox->SetToolTip(_("The available range is 3%~800%."));
     m_zoomBox->Disable();
-    m_canvas = new Component::PathEditCanvasCtrl(this);
+    m_canvas = new Component::PathEditCanvasCtrl(this, m_context);
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->AddStretchSpacer();
@@ -44,13 +45,7 @@ vctPathEditPanel::vctPathEditPanel(wxWindow* parent, wxWindowID id) : wxPanel(pa
     m_zoomBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { ChooseZoom(event.GetSelection()); });
     m_zoomBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ApplyZoomText(m_zoomBox->GetValue()); });
     m_canvas->Bind(vctEVT_ZOOM, &vctPathEditPanel::OnZoomEvent, this);
-    GetSubject().Attach(this);
-}
-
-vctPathEditPanel::~vctPathEditPanel()
-{
-    if (vctSubject* subject = FindSubject())
-        subject->Detach(this);
+    m_context.subject.Attach(this);
 }
 
 void vctPathEditPanel::ChooseZoom(int item)

@@ -1,6 +1,7 @@
 // The stage: the zoom box above the path edit canvas.
 #pragma once
 
+#include "model/ProjectContext.h"
 #include "model/notify/Observer.h"
 
 #include <wx/panel.h>
@@ -22,8 +23,7 @@ public:
     static constexpr int MIN_PERCENT = 3;
     static constexpr int MAX_PERCENT = 800;
 
-    explicit vctPathEditPanel(wxWindow* parent, wxWindowID id = wxID_ANY);
-    ~vctPathEditPanel() override;
+    vctPathEditPanel(wxWindow* parent, const vctProjectContext& context, wxWindowID id = wxID_ANY);
 
     Component::PathEditCanvasCtrl* GetCanvas() const { return m_canvas; }
     wxComboBox* GetZoomBox() const { return m_zoomBox; }
@@ -45,6 +45,7 @@ public:
 private:
     void OnZoomEvent(vctZoomEvent& event);
 
+    vctProjectContext m_context;
     wxComboBox* m_zoomBox = nullptr;
     Component::PathEditCanvasCtrl* m_canvas = nullptr;
 };

@@ -68,11 +68,11 @@ void VistacraftFrm::CreatePanels()
         m_sideFoldBar->AddFoldPanelWindow(m_sideFoldBar->GetFoldPanel(slot), panel, vctFPB_ALIGN_WIDTH,
                                           SIDE_PANEL_SPACING, SIDE_PANEL_SPACING, SIDE_PANEL_SPACING);
     };
-    m_skinPanel = new vctSkinPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_SKIN));
+    m_skinPanel = new vctSkinPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_SKIN), ProjectContext());
     place(SIDE_PANEL_SKIN, m_skinPanel, SKIN_PANEL_HEIGHT);
-    m_mapPanel = new vctMapPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_MAP));
+    m_mapPanel = new vctMapPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_MAP), ProjectContext());
     place(SIDE_PANEL_MAP, m_mapPanel, MAP_PANEL_HEIGHT);
-    m_pathListPanel = new vctPathListPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_PATH));
+    m_pathListPanel = new vctPathListPanel(m_sideFoldBar->GetFoldPanel(SIDE_PANEL_PATH), ProjectContext());
     place(SIDE_PANEL_PATH, m_pathListPanel, PATH_LIST_PANEL_HEIGHT);
 }
 

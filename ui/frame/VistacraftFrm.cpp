@@ -1,7 +1,10 @@
 #include "ui/frame/VistacraftFrm.h"
 
 #include "base/AppPaths.h"
+#include "base/Config.h"
 #include "base/RuntimeLog.h"
+#include "model/ProjectContext.h"
+#include "model/ProjectGlobals.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/Palette.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
@@ -130,6 +133,11 @@ void VistacraftFrm::CreateTools()
     tools->Realize();
 }
 
+vctProjectContext VistacraftFrm::ProjectContext()
+{
+    return {[] { return GetProjectMap(); }, [] { return GetProjectSkin(); }, GetSubject(), GetConfig()};
+}
+
 void VistacraftFrm::CreateLayout()
 {
     m_outerSplitter = new wxSashSplitterWindow(this, wxID_ANY);
@@ -146,7 +154,7 @@ void VistacraftFrm::CreateLayout()
                                         wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
     m_stagePage = new wxPanel(m_stageNotebook, wxID_ANY);
     m_stagePage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
-    m_stagePanel = new vctPathEditPanel(m_stagePage);
+    m_stagePanel = new vctPathEditPanel(m_stagePage, ProjectContext());
     auto* stageSizer = new wxBoxSizer(wxVERTICAL);
     stageSizer->Add(m_stagePanel, 1, wxEXPAND);
     m_stagePage->SetSizer(stageSizer);
@@ -202,13 +210,13 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanel(vctPropertyKind kind)
         m_propertyPanel = new vctSkinPropertyPnl(pane);
         break;
     case PROPERTY_KIND_MAP:
-        m_propertyPanel = new vctMapPropertyPnl(pane);
+        m_propertyPanel = new vctMapPropertyPnl(pane, ProjectContext());
         break;
     case PROPERTY_KIND_PATH:
-        m_propertyPanel = new vctPathPropertyPnl(pane);
+        m_propertyPanel = new vctPathPropertyPnl(pane, ProjectContext());
         break;
     case PROPERTY_KIND_POINT:
-        m_propertyPanel = new vctPointPropertyPnl(pane);
+        m_propertyPanel = new vctPointPropertyPnl(pane, ProjectContext());
         break;
     }
     m_propertyKind = kind;

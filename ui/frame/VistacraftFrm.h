@@ -15,6 +15,7 @@ class vctPointEditEvent;
 class vctMapPanel;
 class vctPathListPanel;
 class vctSkinPanel;
+struct vctProjectContext;
 class wxAuiNotebook;
 class wxSashSplitterWindow;
 
@@ -123,6 +124,8 @@ private:
     void OnPointEdit(vctPointEditEvent& event);
     // The side panels in their slots (FrameReactions.cpp).
     void CreatePanels();
+    // What the panels and the stage work on: the process's map, skin, subject and configuration.
+    static vctProjectContext ProjectContext();
     void OnPropertiesFolded(vctFoldPanelEvent& event);
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);

@@ -6,7 +6,6 @@
 #include "base/UserMessage.h"
 #include "model/DataObject.h"
 #include "model/Map.h"
-#include "model/ProjectGlobals.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/SimpleControls.h"
@@ -24,14 +23,14 @@ namespace
 {
 constexpr int MAP_IMAGE = 0;
 
-wxString ChooseMapImage(wxWindow* parent)
+wxString ChooseMapImage(wxWindow* parent, wxString& folder)
 {
     return ChooseOneFile(parent, _("Select a map"), "Image Files(*.gif;*.jpeg;*.jpg;*.png)|*.gif;*.jpeg;*.jpg;*.png",
-                         GetConfig().MapFileDir);
+                         folder);
 }
 }
 
-vctMapPanel::vctMapPanel(wxWindow* parent, wxWindowID id)
+vctMapPanel::vctMapPanel(wxWindow* parent, const vctProjectContext& context, wxWindowID id) : m_context(context)
 {
     wxPanel::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     m_preview = new Component::vctStaticPictureBox(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 110));
@@ -70,13 +69,11 @@ vctMapPanel::vctMapPanel(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LIST_END_LABEL_EDIT, &vctMapPanel::OnEndLabelEdit, this, MapPanelId::List);
     Bind(wxEVT_LIST_ITEM_SELECTED, &vctMapPanel::OnSelected, this, MapPanelId::List);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &vctMapPanel::OnDeselected, this, MapPanelId::List);
-    GetSubject().Attach(this);
+    m_context.subject.Attach(this);
 }
 
 vctMapPanel::~vctMapPanel()
 {
-    if (vctSubject* subject = FindSubject())
-        subject->Detach(this);
     m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
 }
 
@@ -123,7 +120,7 @@ void vctMapPanel::Update(vctMsgMapChange message)
 void vctMapPanel::RefreshFromMap()
 {
     m_list->DeleteAllItems();
-    const vctMap* map = GetProjectMap();
+    const vctMap* map = m_context.map();
     if (!map)
         return;
     const wxImage* image = map->GetMapImage();
@@ -160,7 +157,7 @@ void vctMapPanel::AnnounceSizes(const wxSize& before, const wxSize& after)
     message.NewHeight = after.y;
     message.OldWidth = before.x;
     message.OldHeight = before.y;
-    GetSubject().Notify(message);
+    m_context.subject.Notify(message);
 }
 
 bool vctMapPanel::TakeImage(vctMap& map, const wxString& chosen, bool alsoName)
@@ -185,10 +182,10 @@ bool vctMapPanel::TakeImage(vctMap& map, const wxString& chosen, bool alsoName)
 
 bool vctMapPanel::AddMap()
 {
-    vctMap* map = GetProjectMap();
+    vctMap* map = m_context.map();
     if (!map)
         return false;
-    const wxString chosen = ChooseMapImage(this);
+    const wxString chosen = ChooseMapImage(this, m_context.config.MapFileDir);
     if (chosen.empty())
         return false;
     const wxSize before = map->GetSize();
@@ -200,7 +197,7 @@ bool vctMapPanel::AddMap()
 
 bool vctMapPanel::DeleteMap()
 {
-    vctMap* map = GetProjectMap();
+    vctMap* map = m_context.map();
     if (!map)
         return false;
     const wxSize before = map->GetSize();
@@ -212,25 +209,25 @@ bool vctMapPanel::DeleteMap()
 
 bool vctMapPanel::ReplaceMap()
 {
-    vctMap* map = GetProjectMap();
+    vctMap* map = m_context.map();
     if (!map)
         return false;
     if (ShowUserMessage(_("Are you sure to replace selected item?"), wxYES_NO | wxICON_INFORMATION) != wxYES)
         return false;
-    const wxString chosen = ChooseMapImage(this);
+    const wxString chosen = ChooseMapImage(this, m_context.config.MapFileDir);
     if (chosen.empty())
         return false;
     const wxSize before = map->GetSize();
     TakeImage(*map, chosen, false);
     RefreshFromMap();
-    GetSubject().Notify(vctMsgEditPath(GetId(), MsgKind::MapReplaced));
+    m_context.subject.Notify(vctMsgEditPath(GetId(), MsgKind::MapReplaced));
     AnnounceSizes(before, map->GetSize());
     return true;
 }
 
 bool vctMapPanel::RenameMap(const wxString& label)
 {
-    vctMap* map = GetProjectMap();
+    vctMap* map = m_context.map();
     if (!map)
         return false;
     wxString trimmed = label;
@@ -253,7 +250,7 @@ bool vctMapPanel::RenameMap(const wxString& label)
         m_list->SetItemText(0, label);
     vctMsgMapChange message(GetId(), MsgKind::MapNameChanged);
     message.Text = label;
-    GetSubject().Notify(message);
+    m_context.subject.Notify(message);
     return true;
 }
 
@@ -297,7 +294,7 @@ void vctMapPanel::OnMenu(wxCommandEvent& event)
 
 void vctMapPanel::OnRightClick(wxListEvent& event)
 {
-    const vctMap* map = GetProjectMap();
+    const vctMap* map = m_context.map();
     if (!map || !map->IsHasMap)
         return;
     wxMenu menu;
@@ -323,7 +320,7 @@ void vctMapPanel::OnSelected(wxListEvent&)
         return;
     const bool hasImage = m_list->GetItemCount() > 0 && !m_list->GetItemText(0, 2).empty();
     EnableButtons(hasImage);
-    GetSubject().Notify(vctMsgEditPath(GetId(), MsgKind::MapRowSelected));
+    m_context.subject.Notify(vctMsgEditPath(GetId(), MsgKind::MapRowSelected));
 }
 
 void vctMapPanel::OnDeselected(wxListEvent&)

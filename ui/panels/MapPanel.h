@@ -2,6 +2,7 @@
 // map, and buttons and a context menu to add, delete, replace and rename it.
 #pragma once
 
+#include "model/ProjectContext.h"
 #include "model/notify/Observer.h"
 
 #include <wx/panel.h>
@@ -35,7 +36,7 @@ enum : int
 class vctMapPanel : public wxPanel, public Observer
 {
 public:
-    vctMapPanel(wxWindow* parent, wxWindowID id = wxID_ANY);
+    vctMapPanel(wxWindow* parent, const vctProjectContext& context, wxWindowID id = wxID_ANY);
     ~vctMapPanel() override;
 
     // Each asks what it must ask and announces the change; false when nothing changed.
@@ -70,6 +71,7 @@ private:
     void OnSelected(wxListEvent& event);
     void OnDeselected(wxListEvent& event);
 
+    vctProjectContext m_context;
     Component::vctStaticPictureBox* m_preview = nullptr;
     vctCustomListCtrl* m_list = nullptr;
     std::unique_ptr<wxImageList> m_images;

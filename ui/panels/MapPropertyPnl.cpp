@@ -1,9 +1,9 @@
 #include "ui/panels/MapPropertyPnl.h"
 
+#include "base/Config.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Map.h"
-#include "model/ProjectGlobals.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/ProgressDialog.h"
 #include "ui/controls/SimpleControls.h"
@@ -20,20 +20,19 @@
 
 #include <vector>
 
-vctMapPropertyPnl::vctMapPropertyPnl(wxWindow* parent, wxWindowID id)
+vctMapPropertyPnl::vctMapPropertyPnl(wxWindow* parent, const vctProjectContext& context, wxWindowID id)
+    : m_context(context)
 {
     Init();
     m_images = std::make_unique<wxImageList>(PanelArt::SMALL_PICTURE_SIZE, PanelArt::SMALL_PICTURE_SIZE, true, 2);
     m_images->Add(PanelArt::SmallPicture(PanelArt::Small::Locked));
     m_images->Add(PanelArt::SmallPicture(PanelArt::Small::Unlocked));
     Create(parent, id);
-    GetSubject().Attach(this);
+    m_context.subject.Attach(this);
 }
 
 vctMapPropertyPnl::~vctMapPropertyPnl()
 {
-    if (vctSubject* subject = FindSubject())
-        subject->Detach(this);
     m_paths->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
 }
 
@@ -44,16 +43,7 @@ void vctMapPropertyPnl::CreateControls()
     ConnectField(m_name);
     m_name->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CommitName(); });
 
-    wxIntegerValidator<int> numeric;
-    m_width = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1), 0, numeric);
-    m_height = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1), 0, numeric);
-    m_width->Disable();
-    m_height->Disable();
-    auto* size = new wxFlexGridSizer(2, 2, 2, 5);
-    size->Add(new wxStaticText(this, wxID_ANY, _("W:")), 0, wxALIGN_CENTER_VERTICAL);
-    size->Add(m_width);
-    size->Add(new wxStaticText(this, wxID_ANY, _("H:")), 0, wxALIGN_CENTER_VERTICAL);
-    size->Add(m_height);
+    m_size = CreateSizeRows(wxIntegerValidator<int>());
 
     m_paths = new vctMapListCtrl(this, MapPropertyId::PathList, wxDefaultPosition, wxSize(250, 100),
                                  wxLC_SMALL_ICON | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
@@ -66,7 +56,7 @@ void vctMapPropertyPnl::CreateControls()
     auto* mapSection = new wxBoxSizer(wxVERTICAL);
     mapSection->Add(header.sizer, 0, wxEXPAND | wxBOTTOM, 5);
     mapSection->Add(CreateSeparatorLine(), 0, wxEXPAND | wxBOTTOM, 5);
-    mapSection->Add(size);
+    mapSection->Add(m_size.sizer);
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
     listRow->Add(m_paths, 0, wxRIGHT, 5);
     listRow->Add(buttons);
@@ -85,11 +75,10 @@ void vctMapPropertyPnl::CreateControls()
 bool vctMapPropertyPnl::SetDataObject(const wxString& name, const wxSize& size, bool nameEditable)
 {
     m_name->Enable(nameEditable);
-    m_width->Disable();
-    m_height->Disable();
+    m_size.width->Disable();
+    m_size.height->Disable();
     m_name->ChangeValue(name);
-    m_width->ChangeValue(wxString::Format("%d", size.x));
-    m_height->ChangeValue(wxString::Format("%d", size.y));
+    ShowSize(m_size, size);
     FillPathList();
     return true;
 }
@@ -98,7 +87,7 @@ void vctMapPropertyPnl::FillPathList()
 {
     if (m_paths->GetItemCount() > 0)
         m_paths->DeleteAllItems();
-    const vctMap* map = GetProjectMap();
+    const vctMap* map = m_context.map();
     if (!map)
         return;
     long row = 0;
@@ -125,7 +114,7 @@ void vctMapPropertyPnl::OnKillFocus(wxFocusEvent& event)
 
 void vctMapPropertyPnl::CommitName()
 {
-    vctMap* map = GetProjectMap();
+    vctMap* map = m_context.map();
     if (!map)
         return;
     wxString text = m_name->GetValue();
@@ -138,14 +127,14 @@ void vctMapPropertyPnl::CommitName()
     map->SetName(text);
     vctMsgMapChange message(GetId(), MsgKind::MapNameChanged);
     message.Text = text;
-    GetSubject().Notify(message);
+    m_context.subject.Notify(message);
 }
 
 void vctMapPropertyPnl::SendPathMessage(std::int32_t kind, int pathIndex)
 {
     vctMsgEditPath message(GetId(), kind);
     message.PathId = pathIndex;
-    GetSubject().Notify(message);
+    m_context.subject.Notify(message);
 }
 
 void vctMapPropertyPnl::SetRowLocked(long row, bool locked)
@@ -154,7 +143,7 @@ void vctMapPropertyPnl::SetRowLocked(long row, bool locked)
         return;
     const int pathIndex = static_cast<int>(m_paths->GetItemData(row));
     VctLogMessage(wxString::Format(locked ? "lock path index data is %d" : "unlock path index data is %d", pathIndex));
-    const vctMap* map = GetProjectMap();
+    const vctMap* map = m_context.map();
     vctPath* path = map ? map->FindPathByIndex(pathIndex) : nullptr;
     if (!path)
         return;
@@ -202,14 +191,14 @@ void vctMapPropertyPnl::OnActivated(wxListEvent& event)
 
 bool vctMapPropertyPnl::AddPath()
 {
-    vctMap* map = GetProjectMap();
+    vctMap* map = m_context.map();
     if (!map)
         return false;
     wxArrayString paths;
     wxArrayString names;
     for (;;)
     {
-        if (!ChoosePanoramas(this, paths, names))
+        if (!ChoosePanoramas(this, m_context.config.SceneDir, paths, names))
             return false;
         if (paths.size() >= 2)
             break;
@@ -243,7 +232,7 @@ void vctMapPropertyPnl::DeleteSelectedPaths()
         ShowUserMessage(_("Please select a path."), wxOK | wxICON_INFORMATION);
         return;
     }
-    vctMap* map = GetProjectMap();
+    vctMap* map = m_context.map();
     if (!map)
         return;
     for (size_t i = 0; i < rows.size(); ++i)

@@ -2,6 +2,7 @@
 // their locks, and the commands that add, delete and open a path.
 #pragma once
 
+#include "model/ProjectContext.h"
 #include "ui/panels/PropertyPnlBase.h"
 
 #include <memory>
@@ -29,7 +30,7 @@ public:
     static constexpr int LOCKED_IMAGE = 0;
     static constexpr int UNLOCKED_IMAGE = 1;
 
-    explicit vctMapPropertyPnl(wxWindow* parent, wxWindowID id = wxID_ANY);
+    vctMapPropertyPnl(wxWindow* parent, const vctProjectContext& context, wxWindowID id = wxID_ANY);
     ~vctMapPropertyPnl() override;
 
     void CreateControls() override;
@@ -51,8 +52,8 @@ public:
     void EditPath(long row = -1);
 
     wxTextCtrl* GetNameField() const { return m_name; }
-    wxTextCtrl* GetWidthField() const { return m_width; }
-    wxTextCtrl* GetHeightField() const { return m_height; }
+    wxTextCtrl* GetWidthField() const { return m_size.width; }
+    wxTextCtrl* GetHeightField() const { return m_size.height; }
     vctMapListCtrl* GetPathList() const { return m_paths; }
 
     void Update(vctMsgMapChange message) override;
@@ -65,9 +66,9 @@ private:
     void OnActivated(wxListEvent& event);
     void OnButton(wxCommandEvent& event);
 
+    vctProjectContext m_context;
     wxTextCtrl* m_name = nullptr;
-    wxTextCtrl* m_width = nullptr;
-    wxTextCtrl* m_height = nullptr;
+    SizeRows m_size{};
     vctMapListCtrl* m_paths = nullptr;
     std::unique_ptr<wxImageList> m_images;
 };

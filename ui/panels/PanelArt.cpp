@@ -118,34 +118,91 @@ wxBitmap Paint(int width, int height, const std::function<void(wxGraphicsContext
 
 namespace
 {
+void PaintArrow(wxGraphicsContext& gc, bool up)
+{
+    wxGraphicsPath head = gc.CreatePath();
+    const double tip = up ? 2 : 14;
+    const double base = up ? 9 : 7;
+    head.MoveToPoint(8, tip);
+    head.AddLineToPoint(2, base);
+    head.AddLineToPoint(14, base);
+    head.CloseSubpath();
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(wxBrush(OUTLINE));
+    gc.FillPath(head);
+    gc.DrawRectangle(6, up ? 9 : 2, 4, 5);
+}
+
+void PaintPadlock(wxGraphicsContext& gc, bool closed)
+{
+    gc.SetPen(wxPen(OUTLINE, 2));
+    gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    wxGraphicsPath shackle = gc.CreatePath();
+    shackle.MoveToPoint(5, 8);
+    shackle.AddLineToPoint(5, 5);
+    shackle.AddArc(8, 5, 3, M_PI, 0, true);
+    shackle.AddLineToPoint(11, closed ? 8 : 4);
+    gc.StrokePath(shackle);
+    gc.SetBrush(wxBrush(closed ? ROUTE : GROUND));
+    gc.SetPen(wxPen(OUTLINE, 1));
+    gc.DrawRoundedRectangle(3, 8, 10, 7, 1.5);
+}
+
+void PaintTurn(wxGraphicsContext& gc)
+{
+    gc.SetPen(wxPen(OUTLINE, 2));
+    gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    wxGraphicsPath turn = gc.CreatePath();
+    turn.AddArc(8, 8, 5, -M_PI / 2, M_PI, false);
+    gc.StrokePath(turn);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(wxBrush(OUTLINE));
+    wxGraphicsPath head = gc.CreatePath();
+    head.MoveToPoint(8, 0);
+    head.AddLineToPoint(12, 3);
+    head.AddLineToPoint(8, 6);
+    head.CloseSubpath();
+    gc.FillPath(head);
+}
+
+// The pictures of the buttons; false for the others.
+bool PaintCommand(wxGraphicsContext& gc, Small which)
+{
+    switch (which)
+    {
+    case Small::Add:
+        gc.SetPen(*wxTRANSPARENT_PEN);
+        gc.SetBrush(wxBrush(GROUND));
+        gc.DrawRectangle(6.5, 2, 3, 12);
+        gc.DrawRectangle(2, 6.5, 12, 3);
+        return true;
+    case Small::Delete:
+        gc.SetPen(wxPen(ROUTE, 3));
+        gc.StrokeLine(3.5, 3.5, 12.5, 12.5);
+        gc.StrokeLine(12.5, 3.5, 3.5, 12.5);
+        return true;
+    case Small::Replace:
+        PaintTurn(gc);
+        return true;
+    case Small::MoveUp:
+    case Small::MoveDown:
+        PaintArrow(gc, which == Small::MoveUp);
+        return true;
+    case Small::Browse:
+        gc.SetPen(wxPen(OUTLINE, 1));
+        gc.SetBrush(wxBrush(wxColour(240, 200, 90)));
+        gc.DrawRectangle(1.5, 4.5, 13, 9);
+        gc.DrawRectangle(1.5, 3, 5, 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PaintSmall(wxGraphicsContext& gc, Small which)
 {
-    const auto arrow = [&gc](bool up) {
-        wxGraphicsPath head = gc.CreatePath();
-        const double tip = up ? 2 : 14;
-        const double base = up ? 9 : 7;
-        head.MoveToPoint(8, tip);
-        head.AddLineToPoint(2, base);
-        head.AddLineToPoint(14, base);
-        head.CloseSubpath();
-        gc.SetPen(*wxTRANSPARENT_PEN);
-        gc.SetBrush(wxBrush(OUTLINE));
-        gc.FillPath(head);
-        gc.DrawRectangle(6, up ? 9 : 2, 4, 5);
-    };
-    const auto padlock = [&gc](bool closed) {
-        gc.SetPen(wxPen(OUTLINE, 2));
-        gc.SetBrush(*wxTRANSPARENT_BRUSH);
-        wxGraphicsPath shackle = gc.CreatePath();
-        shackle.MoveToPoint(5, 8);
-        shackle.AddLineToPoint(5, 5);
-        shackle.AddArc(8, 5, 3, M_PI, 0, true);
-        shackle.AddLineToPoint(11, closed ? 8 : 4);
-        gc.StrokePath(shackle);
-        gc.SetBrush(wxBrush(closed ? ROUTE : GROUND));
-        gc.SetPen(wxPen(OUTLINE, 1));
-        gc.DrawRoundedRectangle(3, 8, 10, 7, 1.5);
-    };
+    if (PaintCommand(gc, which))
+        return;
     switch (which)
     {
     case Small::Map:
@@ -179,52 +236,10 @@ void PaintSmall(wxGraphicsContext& gc, Small which)
         gc.StrokeLine(7, 12, 13, 3);
         break;
     case Small::Locked:
-        padlock(true);
-        break;
     case Small::Unlocked:
-        padlock(false);
+        PaintPadlock(gc, which == Small::Locked);
         break;
-    case Small::Add:
-        gc.SetPen(*wxTRANSPARENT_PEN);
-        gc.SetBrush(wxBrush(GROUND));
-        gc.DrawRectangle(6.5, 2, 3, 12);
-        gc.DrawRectangle(2, 6.5, 12, 3);
-        break;
-    case Small::Delete:
-        gc.SetPen(wxPen(ROUTE, 3));
-        gc.StrokeLine(3.5, 3.5, 12.5, 12.5);
-        gc.StrokeLine(12.5, 3.5, 3.5, 12.5);
-        break;
-    case Small::Replace:
-        gc.SetPen(wxPen(OUTLINE, 2));
-        gc.SetBrush(*wxTRANSPARENT_BRUSH);
-        {
-            wxGraphicsPath turn = gc.CreatePath();
-            turn.AddArc(8, 8, 5, -M_PI / 2, M_PI, false);
-            gc.StrokePath(turn);
-        }
-        gc.SetPen(*wxTRANSPARENT_PEN);
-        gc.SetBrush(wxBrush(OUTLINE));
-        {
-            wxGraphicsPath head = gc.CreatePath();
-            head.MoveToPoint(8, 0);
-            head.AddLineToPoint(12, 3);
-            head.AddLineToPoint(8, 6);
-            head.CloseSubpath();
-            gc.FillPath(head);
-        }
-        break;
-    case Small::MoveUp:
-        arrow(true);
-        break;
-    case Small::MoveDown:
-        arrow(false);
-        break;
-    case Small::Browse:
-        gc.SetPen(wxPen(OUTLINE, 1));
-        gc.SetBrush(wxBrush(wxColour(240, 200, 90)));
-        gc.DrawRectangle(1.5, 4.5, 13, 9);
-        gc.DrawRectangle(1.5, 3, 5, 2);
+    default:
         break;
     }
 }

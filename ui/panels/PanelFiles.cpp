@@ -1,7 +1,5 @@
 #include "ui/panels/PanelFiles.h"
 
-#include "base/Config.h"
-
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -14,9 +12,9 @@ wxString StartFolder(const wxString& remembered)
     return wxStandardPaths::Get().GetDocumentsDir();
 }
 
-bool ChoosePanoramas(wxWindow* parent, wxArrayString& paths, wxArrayString& names)
+bool ChoosePanoramas(wxWindow* parent, wxString& folder, wxArrayString& paths, wxArrayString& names)
 {
-    wxFileDialog dialog(parent, _("Open Images"), StartFolder(GetConfig().SceneDir), wxString(),
+    wxFileDialog dialog(parent, _("Open Images"), StartFolder(folder), wxString(),
                         "JPEG Image Format (*.jpeg;*.jpg)|*.jpeg;*.jpg|Portable Network Graphics (*.png)|*.png|"
                         "All Image Format|*.jpeg;*.jpg;*.png",
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW, wxDefaultPosition,
@@ -30,7 +28,7 @@ bool ChoosePanoramas(wxWindow* parent, wxArrayString& paths, wxArrayString& name
     for (const wxString& path : paths)
         names.Add(wxFileName(path).GetFullName());
     if (!paths.empty())
-        GetConfig().SceneDir = wxFileName(paths[0]).GetPath();
+        folder = wxFileName(paths[0]).GetPath();
     paths.Sort();
     names.Sort();
     return true;

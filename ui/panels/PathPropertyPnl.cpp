@@ -8,7 +8,6 @@
 #include "model/Path.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/DialogHooks.h"
-#include "ui/panels/NameRules.h"
 #include "ui/panels/PanelArt.h"
 #include "ui/panels/PanelFiles.h"
 
@@ -23,7 +22,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-vctPathPropertyPnl::vctPathPropertyPnl(wxWindow* parent, wxWindowID id)
+vctPathPropertyPnl::vctPathPropertyPnl(wxWindow* parent, const vctProjectContext& context, wxWindowID id)
+    : m_context(context)
 {
     Init();
     Create(parent, id);
@@ -117,36 +117,27 @@ void vctPathPropertyPnl::CommitName()
     if (!m_path)
         return;
     const wxString current = m_path->GetName();
-    wxString typed = m_name->GetValue();
     std::vector<wxString> siblings;
     for (const auto& path : m_path->GetMap()->GetPaths())
         if (path.get() != m_path)
             siblings.push_back(path->GetName());
-    const NameCheck check = CheckNewName(typed, current, siblings);
-    if (check == NameCheck::Unchanged)
-    {
-        m_name->ChangeValue(current);
+    const std::optional<wxString> typed =
+        CommitNameField(m_name, current, siblings, wxOK | wxICON_INFORMATION, false);
+    if (!typed)
         return;
-    }
-    if (check != NameCheck::Accepted)
-    {
-        ShowUserMessage(NameRefusalText(check, typed), wxOK | wxICON_INFORMATION);
-        m_name->ChangeValue(current);
-        return;
-    }
     // The frame renames the path together with its scene folder, or tells why it cannot.
     vctMsgPathNameChange message(GetId(), MsgKind::PathRenamed);
     message.PathIndex = m_path->GetIndex();
     message.OldName = current;
-    message.NewName = typed;
-    GetSubject().Notify(message);
+    message.NewName = *typed;
+    m_context.subject.Notify(message);
     m_name->ChangeValue(m_path->GetName());
 }
 
 void vctPathPropertyPnl::SendPointsChanged()
 {
     vctMsgEditPath message(GetId(), MsgKind::PathPointsChanged);
-    GetSubject().Notify(message);
+    m_context.subject.Notify(message);
 }
 
 void vctPathPropertyPnl::SetLineWidth(int width)
@@ -195,7 +186,8 @@ bool vctPathPropertyPnl::ChooseSound()
 {
     if (!m_path)
         return false;
-    const wxString chosen = ChooseOneFile(this, _("Open"), "Sound File (*.mp3)|*.mp3", GetConfig().ImportSoundDir);
+    const wxString chosen =
+        ChooseOneFile(this, _("Open"), "Sound File (*.mp3)|*.mp3", m_context.config.ImportSoundDir);
     if (chosen.empty())
         return false;
     const wxString folder = AppPaths::Join(m_path->GetMap()->GetProjectDir(), "Sound");

@@ -2,6 +2,7 @@
 // and sound.
 #pragma once
 
+#include "model/ProjectContext.h"
 #include "ui/panels/PropertyPnlBase.h"
 
 class vctPath;
@@ -29,7 +30,7 @@ enum : int
 class vctPathPropertyPnl : public vctPropertyPnlBase
 {
 public:
-    explicit vctPathPropertyPnl(wxWindow* parent, wxWindowID id = wxID_ANY);
+    vctPathPropertyPnl(wxWindow* parent, const vctProjectContext& context, wxWindowID id = wxID_ANY);
 
     void CreateControls() override;
     void OnChar(wxKeyEvent& event) override;
@@ -62,6 +63,7 @@ public:
 private:
     void SendPointsChanged();
 
+    vctProjectContext m_context;
     vctPath* m_path = nullptr;
     wxColour m_colour;
     wxTextCtrl* m_name = nullptr;

@@ -5,7 +5,6 @@
 #include "model/Point.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/DialogHooks.h"
-#include "ui/panels/NameRules.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -29,17 +28,12 @@ long LeadingNumber(const wxString& text)
 }
 }
 
-vctPointPropertyPnl::vctPointPropertyPnl(wxWindow* parent, wxWindowID id)
+vctPointPropertyPnl::vctPointPropertyPnl(wxWindow* parent, const vctProjectContext& context, wxWindowID id)
+    : m_context(context)
 {
     Init();
     Create(parent, id);
-    GetSubject().Attach(this);
-}
-
-vctPointPropertyPnl::~vctPointPropertyPnl()
-{
-    if (vctSubject* subject = FindSubject())
-        subject->Detach(this);
+    m_context.subject.Attach(this);
 }
 
 void vctPointPropertyPnl::CreateControls()
@@ -131,34 +125,23 @@ void vctPointPropertyPnl::SendPointMessage(std::int32_t kind)
     message.PointIndex = m_point->GetIndex();
     message.Flag = m_point->IsAnchor;
     message.Name = m_point->GetName();
-    GetSubject().Notify(message);
+    m_context.subject.Notify(message);
 }
 
 void vctPointPropertyPnl::CommitName()
 {
     if (!m_point)
         return;
-    const wxString current = m_point->GetName();
-    wxString typed = m_name->GetValue();
     std::vector<wxString> siblings;
     for (const auto& point : m_point->GetPath()->GetPoints())
         if (point.get() != m_point)
             siblings.push_back(point->GetName());
-    const NameCheck check = CheckNewName(typed, current, siblings);
-    if (check == NameCheck::Unchanged)
-    {
-        m_name->ChangeValue(current);
+    const std::optional<wxString> typed =
+        CommitNameField(m_name, m_point->GetName(), siblings, wxOK | wxICON_INFORMATION | wxCENTRE, true);
+    if (!typed)
         return;
-    }
-    if (check != NameCheck::Accepted)
-    {
-        ShowUserMessage(NameRefusalText(check, typed), wxOK | wxICON_INFORMATION | wxCENTRE);
-        m_name->ChangeValue(current);
-        m_name->SetFocus();
-        return;
-    }
-    m_point->SetName(typed);
-    m_name->ChangeValue(typed);
+    m_point->SetName(*typed);
+    m_name->ChangeValue(*typed);
     SendPointMessage(MsgKind::PointRenamed);
 }
 
@@ -200,7 +183,7 @@ int vctPointPropertyPnl::EditHotspots()
         message.PointIndex = m_point->GetIndex();
         message.Name = m_point->GetName();
         message.HotspotCount = m_point->GetHotspotCount();
-        GetSubject().Notify(message);
+        m_context.subject.Notify(message);
     }
     return result;
 }

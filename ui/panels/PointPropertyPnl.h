@@ -2,6 +2,7 @@
 // the hotspot editor of its panorama.
 #pragma once
 
+#include "model/ProjectContext.h"
 #include "ui/panels/PropertyPnlBase.h"
 
 class vctPoint;
@@ -24,8 +25,7 @@ enum : int
 class vctPointPropertyPnl : public vctPropertyPnlBase
 {
 public:
-    explicit vctPointPropertyPnl(wxWindow* parent, wxWindowID id = wxID_ANY);
-    ~vctPointPropertyPnl() override;
+    vctPointPropertyPnl(wxWindow* parent, const vctProjectContext& context, wxWindowID id = wxID_ANY);
 
     void CreateControls() override;
     void OnKillFocus(wxFocusEvent& event) override;
@@ -56,6 +56,7 @@ public:
 private:
     void SendPointMessage(std::int32_t kind);
 
+    vctProjectContext m_context;
     vctPoint* m_point = nullptr;
     wxTextCtrl* m_name = nullptr;
     wxTextCtrl* m_x = nullptr;

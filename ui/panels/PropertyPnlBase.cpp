@@ -1,5 +1,6 @@
 #include "ui/panels/PropertyPnlBase.h"
 
+#include "base/UserMessage.h"
 #include "model/DataObject.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/PanelArt.h"
@@ -7,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/intl.h>
 #include <wx/textctrl.h>
 
 wxColour SeparatorLineColour()
@@ -80,6 +82,45 @@ vctPropertyPnlBase::HeaderRow vctPropertyPnlBase::CreateHeaderRow(vctPropertyKin
     sizer->Add(stacked, 1, wxALIGN_CENTER_VERTICAL);
     row.sizer = sizer;
     return row;
+}
+
+vctPropertyPnlBase::SizeRows vctPropertyPnlBase::CreateSizeRows(const wxValidator& validator)
+{
+    SizeRows rows;
+    rows.width = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1), 0, validator);
+    rows.height = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1), 0, validator);
+    rows.width->Disable();
+    rows.height->Disable();
+    auto* grid = new wxFlexGridSizer(2, 2, 2, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, _("W:")), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(rows.width);
+    grid->Add(new wxStaticText(this, wxID_ANY, _("H:")), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(rows.height);
+    rows.sizer = grid;
+    return rows;
+}
+
+void vctPropertyPnlBase::ShowSize(const SizeRows& rows, const wxSize& size)
+{
+    rows.width->ChangeValue(wxString::Format("%d", size.x));
+    rows.height->ChangeValue(wxString::Format("%d", size.y));
+}
+
+std::optional<wxString> vctPropertyPnlBase::CommitNameField(wxTextCtrl* field, const wxString& current,
+                                                            const std::vector<wxString>& siblings,
+                                                            long messageStyle, bool refocus,
+                                                            const NameWording& wording)
+{
+    wxString typed = field->GetValue();
+    const NameCheck check = CheckNewName(typed, current, siblings);
+    if (check == NameCheck::Accepted)
+        return typed;
+    if (check != NameCheck::Unchanged)
+        ShowUserMessage(wording(check, typed), messageStyle);
+    field->ChangeValue(current);
+    if (check != NameCheck::Unchanged && refocus)
+        field->SetFocus();
+    return std::nullopt;
 }
 
 wxCustomColorLine* vctPropertyPnlBase::CreateSeparatorLine(bool vertical)

@@ -3,13 +3,17 @@
 // name-field validator).
 #pragma once
 
+#include "model/NameRules.h"
 #include "model/notify/Observer.h"
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 #include <wx/valtext.h>
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 class wxCustomColorLine;
 class wxSizer;
@@ -62,12 +66,35 @@ public:
         wxTextCtrl* nameField;     // carries NameValidator
     };
 
+    // The display-only "W:" and "H:" rows of a size in pixels.
+    struct SizeRows
+    {
+        wxSizer* sizer; // to be added to the panel's sizer
+        wxTextCtrl* width;
+        wxTextCtrl* height;
+    };
+    // Both fields show `size` ("%d").
+    static void ShowSize(const SizeRows& rows, const wxSize& size);
+
+    // The words of a refused name.
+    using NameWording = std::function<wxString(NameCheck check, const wxString& typed)>;
+
 protected:
     // Sends the key-character and focus-lost events of `field` to OnChar and OnKillFocus.
     void ConnectField(wxWindow* field);
     // The small picture of the object kind, then the caption above the name field.
     HeaderRow CreateHeaderRow(vctPropertyKind kind, const wxString& caption, wxWindowID nameId = wxID_ANY,
                               long nameStyle = 0);
+    // The "W:" and "H:" rows in a two-column grid, both fields disabled.
+    SizeRows CreateSizeRows(const wxValidator& validator = wxDefaultValidator);
+    // Commits the typed name of an object by the name rule (model/NameRules.h): `field`'s
+    // text, trimmed, against the object's `current` name and its `siblings`' names. Returns
+    // the accepted name. Otherwise returns nothing and `field` shows `current` again: an
+    // unchanged name quietly, a refused one after its message (`messageStyle`), and with
+    // `refocus` the field then takes the focus back.
+    std::optional<wxString> CommitNameField(wxTextCtrl* field, const wxString& current,
+                                            const std::vector<wxString>& siblings, long messageStyle, bool refocus,
+                                            const NameWording& wording = NameRefusalText);
     // A light grey line between two sections, across or (between columns) upright.
     wxCustomColorLine* CreateSeparatorLine(bool vertical = false);
     // The pane is low and wide: sections side by side, upright lines between them.

@@ -2,7 +2,6 @@
 
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/SimpleControls.h"
@@ -18,7 +17,9 @@ constexpr int COLUMN_WIDTH = 64;
 constexpr int MARK_IMAGE = 0;
 }
 
-vctSkinPanel::vctSkinPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+vctSkinPanel::vctSkinPanel(wxWindow* parent, const vctProjectContext& context, wxWindowID id, const wxPoint& pos,
+                           const wxSize& size, long style)
+    : m_context(context)
 {
     wxPanel::Create(parent, id, pos, size, style, "panel");
     m_preview = new Component::vctStaticPictureBox(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 110));
@@ -32,13 +33,11 @@ vctSkinPanel::vctSkinPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
     Bind(wxEVT_LIST_ITEM_SELECTED, &vctSkinPanel::OnSelected, this, SkinPanelId::List);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &vctSkinPanel::OnActivated, this, SkinPanelId::List);
-    GetSubject().Attach(this);
+    m_context.subject.Attach(this);
 }
 
 vctSkinPanel::~vctSkinPanel()
 {
-    if (vctSubject* subject = FindSubject())
-        subject->Detach(this);
     m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
 }
 
@@ -73,7 +72,7 @@ void vctSkinPanel::Update(vctMsgProject message)
 void vctSkinPanel::FillRows()
 {
     m_list->DeleteAllItems();
-    const vctSkin* skin = GetProjectSkin();
+    const vctSkin* skin = m_context.skin();
     if (!skin)
         return;
     const std::vector<wxString> names = skin->GetSkinNames();
@@ -112,7 +111,7 @@ long vctSkinPanel::GetMarkedRow() const
 
 void vctSkinPanel::ShowSkin(long row)
 {
-    const vctSkin* skin = GetProjectSkin();
+    const vctSkin* skin = m_context.skin();
     if (!skin || row < 0 || row >= m_list->GetItemCount())
         return;
     vctMsgSkinChange message(GetId(), MsgKind::SkinChanged);
@@ -122,12 +121,12 @@ void vctSkinPanel::ShowSkin(long row)
     if (!skin->LoadPreview(static_cast<unsigned int>(row), m_previewImage))
         VctLogMessage("load preimage fail!");
     m_preview->SetImage(m_previewImage);
-    GetSubject().Notify(message);
+    m_context.subject.Notify(message);
 }
 
 bool vctSkinPanel::ChooseSkin(long row)
 {
-    vctSkin* skin = GetProjectSkin();
+    vctSkin* skin = m_context.skin();
     if (!skin || row < 0 || row >= m_list->GetItemCount())
         return false;
     if (ShowUserMessage(_("Some features will be lost if applying the selected skin. Continue or not?"),
@@ -139,7 +138,7 @@ bool vctSkinPanel::ChooseSkin(long row)
     vctMsgSkinChange message(GetId(), MsgKind::SkinChanged);
     skin->FillSkinChange(static_cast<unsigned int>(row), message);
     message.SkinName = m_list->GetItemText(row, 0);
-    GetSubject().Notify(message);
+    m_context.subject.Notify(message);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // chooses the one the published tour uses.
 #pragma once
 
+#include "model/ProjectContext.h"
 #include "model/notify/Observer.h"
 
 #include <wx/image.h>
@@ -28,8 +29,9 @@ enum : int
 class vctSkinPanel : public wxPanel, public Observer
 {
 public:
-    vctSkinPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+    vctSkinPanel(wxWindow* parent, const vctProjectContext& context, wxWindowID id = wxID_ANY,
+                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                 long style = wxTAB_TRAVERSAL);
     ~vctSkinPanel() override;
 
     virtual bool InitColumns();
@@ -54,6 +56,7 @@ private:
     void OnSelected(wxListEvent& event);
     void OnActivated(wxListEvent& event);
 
+    vctProjectContext m_context;
     vctCustomListCtrl* m_list = nullptr;
     Component::vctStaticPictureBox* m_preview = nullptr;
     wxImage m_previewImage;

@@ -19,15 +19,7 @@ void vctSkinPropertyPnl::CreateControls()
     m_name = header.nameField;
     m_name->Disable();
 
-    m_width = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1));
-    m_height = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1));
-    m_width->Disable();
-    m_height->Disable();
-    auto* size = new wxFlexGridSizer(2, 2, 2, 5);
-    size->Add(new wxStaticText(this, wxID_ANY, _("W:")), 0, wxALIGN_CENTER_VERTICAL);
-    size->Add(m_width);
-    size->Add(new wxStaticText(this, wxID_ANY, _("H:")), 0, wxALIGN_CENTER_VERTICAL);
-    size->Add(m_height);
+    m_size = CreateSizeRows();
 
     m_description = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(250, 100),
                                    wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxVSCROLL);
@@ -37,15 +29,14 @@ void vctSkinPropertyPnl::CreateControls()
     auto* descriptionSection = new wxBoxSizer(wxVERTICAL);
     descriptionSection->Add(new wxStaticText(this, wxID_ANY, _("Description:")), 0, wxBOTTOM, 2);
     descriptionSection->Add(m_description);
-    SetSizerAndFit(Columns({nameSection, size, descriptionSection}));
+    SetSizerAndFit(Columns({nameSection, m_size.sizer, descriptionSection}));
 }
 
 bool vctSkinPropertyPnl::SetDataObject(const wxString& name, const wxSize& mainWindowSize, const wxSize&,
                                        const wxString& description)
 {
     m_name->ChangeValue(name);
-    m_width->ChangeValue(wxString::Format("%d", mainWindowSize.x));
-    m_height->ChangeValue(wxString::Format("%d", mainWindowSize.y));
+    ShowSize(m_size, mainWindowSize);
     m_description->ChangeValue(description);
     m_description->Enable();
     return true;

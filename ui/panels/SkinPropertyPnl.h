@@ -14,13 +14,12 @@ public:
                                const wxString& description);
 
     wxTextCtrl* GetNameField() const { return m_name; }
-    wxTextCtrl* GetWidthField() const { return m_width; }
-    wxTextCtrl* GetHeightField() const { return m_height; }
+    wxTextCtrl* GetWidthField() const { return m_size.width; }
+    wxTextCtrl* GetHeightField() const { return m_size.height; }
     wxTextCtrl* GetDescriptionField() const { return m_description; }
 
 private:
     wxTextCtrl* m_name = nullptr;
-    wxTextCtrl* m_width = nullptr;
-    wxTextCtrl* m_height = nullptr;
+    SizeRows m_size{};
     wxTextCtrl* m_description = nullptr;
 };

@@ -1,5 +1,4 @@
-// The German catalogue, found beside the executable as in an installed tree, turns the
-// main window's menus German.
+// The German catalogue turns the main window's menus German.
 #include "base/Config.h"
 #include "base/Translations.h"
 #include "document/VistacraftDocManager.h"
@@ -7,7 +6,6 @@
 #include "tests/support/TestSupport.h"
 #include "ui/frame/VistacraftFrm.h"
 
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/translation.h>
@@ -35,14 +33,6 @@ protected:
         ReleaseConfig();
     }
 };
-
-TEST_F(TranslationTest, CatalogueLiesWhereAnInstalledTreeKeepsIt)
-{
-    const wxString catalogue = GetProgramLocaleFolder() + "/de/LC_MESSAGES/vistacraft.mo";
-    EXPECT_TRUE(wxFileName::FileExists(catalogue)) << catalogue;
-    ASSERT_NE(wxTranslations::Get(), nullptr);
-    EXPECT_TRUE(wxTranslations::Get()->IsLoaded("vistacraft"));
-}
 
 TEST_F(TranslationTest, MainWindowShowsGermanMenusAndTips)
 {

@@ -37,6 +37,7 @@ public:
         m_separator = CreateSeparatorLine();
         m_other = new wxTextCtrl(this, OTHER_ID);
         m_loose = new wxTextCtrl(this, LOOSE_ID);
+        m_size = CreateSizeRows();
         ConnectField(m_header.nameField);
         ConnectField(m_other);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -44,6 +45,7 @@ public:
         sizer->Add(m_separator, 0, wxEXPAND | wxALL, 5);
         sizer->Add(m_other, 0, wxEXPAND | wxALL, 5);
         sizer->Add(m_loose, 0, wxEXPAND | wxALL, 5);
+        sizer->Add(m_size.sizer, 0, wxALL, 5);
         SetSizer(sizer);
     }
 
@@ -59,7 +61,10 @@ public:
         vctPropertyPnlBase::OnKillFocus(event);
     }
 
+    using vctPropertyPnlBase::CommitNameField;
+
     HeaderRow m_header{};
+    SizeRows m_size{};
     wxCustomColorLine* m_separator = nullptr;
     wxTextCtrl* m_other = nullptr;
     wxTextCtrl* m_loose = nullptr;
@@ -142,4 +147,63 @@ TEST_F(PropertyPanelTest, CreationGivesThePanelItsNameHeaderAndGreyLine)
     EXPECT_LT(m_panel->m_header.picture->GetPosition().x, m_panel->m_header.caption->GetPosition().x);
     EXPECT_LT(m_panel->m_header.caption->GetPosition().y, m_panel->m_header.nameField->GetPosition().y);
     EXPECT_EQ(m_panel->m_separator->GetLineColour(), wxColour(192, 192, 192));
+}
+
+TEST_F(PropertyPanelTest, ATypedNameIsCommittedOrRefusedWithItsMessageAndTheOldNameBack)
+{
+    struct Case
+    {
+        const char* typed;
+        bool refocus;
+        const char* committed; // nullptr: refused or unchanged
+        const char* message;   // nullptr: none shown
+    };
+    const Case cases[] = {
+        {"  Garden ", false, "Garden", nullptr},
+        {" Hall ", false, nullptr, nullptr},
+        {"   ", false, nullptr, "Invalid path name!"},
+        {"Kitchen", true, nullptr, "Kitchen has already exist,Please rename it."},
+    };
+    wxTextCtrl* field = m_panel->m_header.nameField;
+    for (const Case& c : cases)
+    {
+        vcttest::CapturedMessages messages;
+        m_panel->m_loose->SetFocus();
+        field->ChangeValue(c.typed);
+        const std::optional<wxString> committed =
+            m_panel->CommitNameField(field, "Hall", {"Kitchen"}, wxOK | wxICON_INFORMATION, c.refocus);
+        vcttest::PumpEvents(100);
+        if (c.committed)
+        {
+            ASSERT_TRUE(committed.has_value()) << c.typed;
+            EXPECT_EQ(*committed, c.committed);
+            EXPECT_EQ(field->GetValue(), c.typed) << "the panel decides what the field shows";
+        }
+        else
+        {
+            EXPECT_FALSE(committed.has_value()) << c.typed;
+            EXPECT_EQ(field->GetValue(), "Hall") << c.typed;
+        }
+        if (c.message)
+        {
+            ASSERT_EQ(messages.Texts().size(), 1u) << c.typed;
+            EXPECT_EQ(messages.Texts()[0], c.message);
+            EXPECT_EQ(messages.Styles()[0], wxOK | wxICON_INFORMATION);
+        }
+        else
+        {
+            EXPECT_TRUE(messages.Texts().empty()) << c.typed;
+        }
+        EXPECT_EQ(wxWindow::FindFocus() == field, c.refocus) << c.typed;
+    }
+}
+
+TEST_F(PropertyPanelTest, SizeRowsShowWholePixelsInTwoDisabledFields)
+{
+    vctPropertyPnlBase::ShowSize(m_panel->m_size, wxSize(2048, 1024));
+    EXPECT_EQ(m_panel->m_size.width->GetValue(), "2048");
+    EXPECT_EQ(m_panel->m_size.height->GetValue(), "1024");
+    EXPECT_FALSE(m_panel->m_size.width->IsEnabled());
+    EXPECT_FALSE(m_panel->m_size.height->IsEnabled());
+    EXPECT_LT(m_panel->m_size.width->GetPosition().y, m_panel->m_size.height->GetPosition().y) << "W: above H:";
 }

@@ -1,4 +1,4 @@
-#include "ui/panels/NameRules.h"
+#include "model/NameRules.h"
 
 #include <wx/intl.h>
 

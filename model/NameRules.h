@@ -1,5 +1,5 @@
-// How a property panel commits a typed name: trimmed, compared exactly with the current
-// name and the siblings' names.
+// The rule for a new name of a path, point or scene typed by the author: trimmed,
+// compared exactly with the current name and the siblings' names.
 #pragma once
 
 #include <wx/string.h>
