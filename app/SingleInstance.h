@@ -5,7 +5,9 @@
 
 #include <wx/ipc.h>
 #include <wx/snglinst.h>
+#include <wx/timer.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -16,14 +18,30 @@ extern const char* const IPC_TOPIC;            // "Vistacraft-Instance"
 // What the running copy does with a file path a second copy hands over.
 using OpenFileRequest = std::function<void(const wxString& path)>;
 
+// Files handed over by second copies, opened one at a time once no modal dialog is shown:
+// a file's own questions must not come up inside a message box the author is reading.
+class vctForwardedFiles : public wxEvtHandler
+{
+public:
+    explicit vctForwardedFiles(OpenFileRequest openFile);
+    void Add(const wxString& path);
+
+private:
+    void OnTimer(wxTimerEvent& event);
+
+    OpenFileRequest m_openFile;
+    std::deque<wxString> m_pending;
+    wxTimer m_timer;
+};
+
 class vctConnection : public wxConnection
 {
 public:
-    explicit vctConnection(OpenFileRequest openFile = {});
+    explicit vctConnection(vctForwardedFiles* forwarded = nullptr);
     bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
 
 private:
-    OpenFileRequest m_openFile;
+    vctForwardedFiles* m_forwarded; // not owned; none on the sending side
 };
 
 class vctServer : public wxServer
@@ -33,7 +51,7 @@ public:
     wxConnectionBase* OnAcceptConnection(const wxString& topic) override;
 
 private:
-    OpenFileRequest m_openFile;
+    vctForwardedFiles m_forwarded;
 };
 
 class vctClient : public wxClient
@@ -45,6 +63,11 @@ public:
 // Path of the socket that carries the conversation (the service name).
 wxString SingleInstanceServicePath();
 
-// Counts the modal dialogs on screen; while one is shown, a second copy is refused.
+// True as soon as a copy listens on the socket (it may be too busy to answer yet); false
+// when nobody has listened for about two seconds: the lock's copy is gone, whatever process
+// now has its id.
+bool WaitForSingleInstanceListener();
+
+// Counts the modal dialogs on screen; while one is shown, forwarded files wait.
 bool IsModalDialogShown();
 void StartCountingModalDialogs();

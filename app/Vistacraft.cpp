@@ -248,7 +248,7 @@ void Vistacraft::OpenProjectFile(const wxString& path)
     m_docManager->CreateDocument(path, wxDOC_SILENT);
 }
 
-bool Vistacraft::CheckSingleInstance()
+bool Vistacraft::CheckSingleInstance(bool mayTakeOver)
 {
     const wxString folder = AppPaths::GetPrivateRuntimeFolder();
     m_singleInstanceChecker = std::make_unique<wxSingleInstanceChecker>();
@@ -266,6 +266,15 @@ bool Vistacraft::CheckSingleInstance()
         return false;
     }
 
+    if (mayTakeOver && !WaitForSingleInstanceListener())
+    {
+        // The lock outlived a copy that was killed, and its process id now belongs to some
+        // other process: nobody listens, so this copy is the one that runs.
+        wxLogMessage("No running copy listens: the single-instance lock is stale.");
+        m_singleInstanceChecker.reset();
+        wxRemoveFile(AppPaths::Join(folder, SINGLE_INSTANCE_NAME));
+        return CheckSingleInstance(false);
+    }
     vctClient client;
     std::unique_ptr<wxConnectionBase> connection(
         client.MakeConnection(IPC_HOST, SingleInstanceServicePath(), IPC_TOPIC));

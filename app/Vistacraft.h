@@ -46,7 +46,8 @@ private:
     bool Start();
     // True when this is the only copy; otherwise the argument was forwarded or the user
     // was told, and start-up must end.
-    bool CheckSingleInstance();
+    // With `mayTakeOver`, a lock whose copy does not listen is taken over.
+    bool CheckSingleInstance(bool mayTakeOver = true);
     wxString Absolute(const wxString& path) const;
 
     std::unique_ptr<vctRuntimeLog> m_log;

@@ -1,5 +1,6 @@
 // Start-up, single instance and shut-down, seen the way a user sees them: this test
 // process is the running copy; further copies are started as real processes.
+#include "app/SingleInstance.h"
 #include "app/Vistacraft.h"
 #include "base/AppPaths.h"
 #include "base/Config.h"
@@ -24,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -90,6 +93,8 @@ public:
     }
 
     const wxString& Folder() const { return m_folder.Path(); }
+    // XDG_RUNTIME_DIR of a copy with an instance of its own.
+    wxString RuntimeFolder() const { return m_runtime ? m_runtime->Path() : wxString(); }
 
     void Start(const wxString& arguments, const wxString& workingFolder = wxString())
     {
@@ -228,25 +233,45 @@ TEST(Startup, SecondCopyWithoutArgumentTellsTheUserAndEnds)
     copy.Kill();
 }
 
-TEST(Startup, SecondCopyIsRefusedWhileAModalDialogIsShown)
+TEST(Startup, AFileForwardedWhileAModalDialogIsShownOpensOnceItCloses)
 {
     vcttest::TempDir work;
-    vcttest::WriteTextFile(work.File("Refused.vct"), "refused");
+    WriteProject(work.File("Waiting.vct"));
     ProgramCopy copy(false);
-    bool sawMessage = false;
+    bool copyEnded = false;
+    wxString openWhileShown;
 
     wxDialog dialog(nullptr, wxID_ANY, "Busy");
     dialog.CallAfter([&] {
-        copy.Start(work.File("Refused.vct"));
-        sawMessage = vcttest::WaitFor([] { return WindowTitled(MESSAGE_TITLE); }, 30000);
-        copy.Kill();
+        copy.Start(work.File("Waiting.vct"));
+        copyEnded = copy.WaitForEnd(30000);
+        vcttest::PumpEvents(600); // the running copy would open it now, inside the dialog
+        openWhileShown = CurrentDocumentPath();
         dialog.EndModal(wxID_OK);
     });
     dialog.ShowModal();
 
-    EXPECT_TRUE(sawMessage);
-    vcttest::PumpEvents(300);
-    EXPECT_NE(CurrentDocumentPath(), work.File("Refused.vct"));
+    EXPECT_TRUE(copyEnded) << "the second copy hands its file over and ends";
+    EXPECT_NE(openWhileShown, work.File("Waiting.vct"));
+    EXPECT_TRUE(vcttest::WaitFor([&] { return CurrentDocumentPath() == work.File("Waiting.vct"); }, 10000))
+        << CurrentDocumentPath();
+}
+
+// After a kill the lock file stays, and its process id may be reused by any process.
+TEST(Startup, AStaleLockWhoseIdNowBelongsToAnotherProcessDoesNotStopTheProgram)
+{
+    ProgramCopy copy(true);
+    const wxString lockFolder = AppPaths::Join(copy.RuntimeFolder(), "vistacraft");
+    ASSERT_TRUE(AppPaths::EnsurePrivateFolder(lockFolder));
+    const wxString lock = AppPaths::Join(lockFolder, SINGLE_INSTANCE_NAME);
+    vcttest::WriteTextFile(lock, wxString::Format("%lu", wxGetProcessId())); // alive, not a copy
+    ASSERT_EQ(chmod(lock.fn_str(), 0600), 0);
+
+    copy.Start("");
+    EXPECT_TRUE(vcttest::WaitFor([&] { return LogContains(copy.Folder(), "Init over."); }, 30000))
+        << "the copy took the lock over and started";
+    EXPECT_FALSE(copy.Ended());
+    EXPECT_FALSE(WindowTitled(MESSAGE_TITLE));
 }
 
 TEST(Startup, StartUpFileThatIsAFolderOrMissingOpensNothing)

@@ -1,6 +1,7 @@
 #include "ui/dialogs/HotspotDlg.h"
 
 #include "base/AppPaths.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "model/Hotspot.h"
 #include "model/IconLib.h"
@@ -118,11 +119,7 @@ bool vctHotspotDlg::SetPoint(vctPoint* point)
 {
     m_point = point;
     m_canvas->SetPoint(point);
-    wxImage panorama;
-    {
-        wxLogNull quiet; // an unreadable scene leaves the canvas empty
-        panorama.LoadFile(point->GetFilePath(), wxBITMAP_TYPE_ANY);
-    }
+    const wxImage panorama = ReadPicture(point->GetFilePath()); // unreadable: the canvas stays empty
     if (panorama.IsOk())
     {
         m_canvas->SetImage(panorama, false);

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Config.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/DataObject.h"
@@ -133,13 +134,7 @@ vctLinkToPopImgDlg::vctLinkToPopImgDlg(wxWindow* parent, const wxString& project
 
 void vctLinkToPopImgDlg::ShowImage(const wxString& path)
 {
-    wxImage image;
-    if (!path.empty() && wxFileName::FileExists(path))
-    {
-        wxLogNull quiet; // an unreadable picture shows nothing
-        image.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
-    ShowPicture(image);
+    ShowPicture(path.empty() ? wxImage() : ReadPicture(path)); // an unreadable picture shows nothing
 }
 
 void vctLinkToPopImgDlg::ShowPicture(const wxImage& image)
@@ -191,14 +186,10 @@ void vctLinkToPopImgDlg::GetValues(wxString& imageName, int& sizeType, int& widt
 
 bool vctLinkToPopImgDlg::ImportImage(const wxString& file)
 {
-    wxImage probe;
-    {
-        wxLogNull quiet; // reported below
-        probe.LoadFile(file, wxBITMAP_TYPE_ANY);
-    }
+    const wxImage probe = ReadPicture(file);
     if (!probe.IsOk())
     {
-        ShowUserMessage(_("The picture cannot be read: ") + file, wxOK | wxICON_INFORMATION);
+        ShowUserMessage(_("The picture cannot be read: ") + QuoteForMessage(file), wxOK | wxICON_INFORMATION);
         return false;
     }
     const wxString copy = ImportHotspotFile(file, m_projectFolder, "Fail to copy pop up image");

@@ -1,5 +1,6 @@
 #include "ui/dialogs/LinkToPanoDlg.h"
 
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/LinkRules.h"
@@ -226,10 +227,7 @@ void vctLinkToPanoDlg::Fill()
 
 bool vctLinkToPanoDlg::ReadPreviewPanorama(int which, const wxString& file, wxImage& image)
 {
-    {
-        wxLogNull quiet;
-        image.LoadFile(file);
-    }
+    image = ReadPicture(file);
     if (image.IsOk())
         return true;
     VctLogMessage("Can not load file from" + file);

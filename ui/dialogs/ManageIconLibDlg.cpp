@@ -1,5 +1,6 @@
 #include "ui/dialogs/ManageIconLibDlg.h"
 
+#include "base/PictureReader.h"
 #include "model/IconLibraryEditor.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/SimpleControls.h"
@@ -107,12 +108,8 @@ void vctManageIconLibDlg::ShowPreviews()
     const wxArrayString pictures = m_selected.empty() ? wxArrayString() : m_library.Pictures(m_selected);
     for (int slot = 0; slot < 3; ++slot)
     {
-        wxImage image;
-        if (slot < static_cast<int>(pictures.size()))
-        {
-            wxLogNull quiet; // an unreadable picture shows empty
-            image.LoadFile(pictures[slot], wxBITMAP_TYPE_ANY);
-        }
+        // An unreadable picture shows empty.
+        wxImage image = slot < static_cast<int>(pictures.size()) ? ReadPicture(pictures[slot]) : wxImage();
         if (image.IsOk())
         {
             if (image.HasMask())

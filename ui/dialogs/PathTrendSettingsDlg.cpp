@@ -1,5 +1,6 @@
 #include "ui/dialogs/PathTrendSettingsDlg.h"
 
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/DirectionRules.h"
@@ -226,12 +227,7 @@ bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImag
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const vctSkin* skin)
 {
     const vctPoint* first = path.GetPoint(0);
-    wxImage image;
-    if (first)
-    {
-        wxLogNull quiet;
-        image.LoadFile(first->GetFilePath());
-    }
+    const wxImage image = first ? ReadPicture(first->GetFilePath()) : wxImage();
     if (!image.IsOk())
     {
         VctLogMessage("can not load the first image in this path");
