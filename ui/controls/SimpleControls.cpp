@@ -1,4 +1,5 @@
 #include "ui/controls/SimpleControls.h"
+#include "base/PictureReader.h"
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -52,14 +53,8 @@ void vctStaticPictureBox::SetImageFile(const wxString& path)
 {
     if (path != m_path)
         m_path = path;
-    wxBitmap loaded;
-    if (!path.empty() && wxFileName::FileExists(path))
-    {
-        wxImage image;
-        if (image.LoadFile(path))
-            loaded = wxBitmap(image);
-    }
-    m_bitmap = loaded;
+    const wxImage image = path.empty() ? wxImage() : ReadPicture(path);
+    m_bitmap = image.IsOk() ? wxBitmap(image) : wxBitmap();
     UpdatePlacement();
     Refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Config.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Map.h"
@@ -213,8 +214,8 @@ bool vctPathPropertyPnl::EditWalkthroughDirection()
     const vctDirectionEditor& editor = GetDirectionEditor();
     if (!m_path || !editor || m_path->GetPointCount() == 0)
         return false;
-    wxImage first;
-    if (!first.LoadFile(m_path->GetPoint(0)->GetFilePath(), wxBITMAP_TYPE_ANY) || !first.IsOk())
+    const wxImage first = ReadPicture(m_path->GetPoint(0)->GetFilePath());
+    if (!first.IsOk())
     {
         VctLogMessage("can not load the first image in this path");
         return false;
