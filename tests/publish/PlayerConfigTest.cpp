@@ -140,7 +140,7 @@ TEST(PlayerConfigPiecesTest, HintPictureBreaksLinesAtTheWidthLimitAndHasABorder)
     vctMap map{wxString(), wxString()};
     vctPath path(&map);
     vctPoint point(&path);
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     hotspot.SetHintStyle(vctFontInfo{"Sans", 10, false, false}, wxColour(0, 0, 0), wxColour(255, 0, 0),
                          wxColour(255, 255, 200));
 
