@@ -154,6 +154,7 @@ bool VistacraftDoc::DoOpenDocument(const wxString& file)
         SetProjectMap(std::make_unique<vctMap>());
     if (!GetProjectSkin())
         SetProjectSkin(std::make_unique<vctSkin>(GetConfig().SkinDir));
+    GetProjectMap()->SetHotspotDefaults(&GetConfig);
 
     wxString error;
     if (!ReadProjectFile(file, *GetProjectSkin(), *GetProjectMap(), nullptr, &error))

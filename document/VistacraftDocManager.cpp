@@ -169,6 +169,7 @@ VistacraftDocManager::NewProject VistacraftDocManager::CreateNewProject()
 
     const bool hasMapImage = !request.MapImage.empty() && wxFileName::FileExists(mapDestination);
     SetProjectMap(std::make_unique<vctMap>(hasMapImage ? mapDestination : wxString(), request.ProjectFile));
+    GetProjectMap()->SetHotspotDefaults(&GetConfig);
     VctLogMessage("Init map over");
 
     {

@@ -88,13 +88,12 @@ void ReadText(const XmlElement& parent, const char* name, wxString& value)
 }
 }
 
-vctHotspot::vctHotspot(DataObjectBase* point)
+vctHotspot::vctHotspot(DataObjectBase* point, const vctConfig& defaults)
 {
     Index = point->NextChildIndex();
     Name = point->MakeChildName();
-    const vctConfig& config = GetConfig();
-    SetTextStyle(config.TextFont, config.TextColor, config.TextAlign, config.TextIsWrap);
-    SetHintStyle(config.HintFont, config.HintTextColor, config.HintBorderColor, config.HintBgColor);
+    SetTextStyle(defaults.TextFont, defaults.TextColor, defaults.TextAlign, defaults.TextIsWrap);
+    SetHintStyle(defaults.HintFont, defaults.HintTextColor, defaults.HintBorderColor, defaults.HintBgColor);
     m_normalPicture = BuiltInMark();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 class XmlElement;
+class vctConfig;
 
 // A link angle of this value is not set.
 constexpr double ANGLE_NOT_SET = 6000.0;
@@ -92,8 +93,8 @@ class vctHotspot : public DataObjectBase
 public:
     // A new hotspot of `point` (never null): the point's next hotspot Index and first free
     // "Hotspot%d", 40 x 40 at (0, 0), images style without images, the built-in mark as
-    // picture, text and hint styles from the configuration.
-    explicit vctHotspot(DataObjectBase* point);
+    // picture, text and hint styles from `defaults`.
+    vctHotspot(DataObjectBase* point, const vctConfig& defaults);
     // A working copy: everything but the caption and hint texts, which start empty, and
     // the picture, which is not made.
     vctHotspot(const vctHotspot& other);

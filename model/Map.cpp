@@ -1,6 +1,7 @@
 #include "model/Map.h"
 
 #include "base/AppPaths.h"
+#include "base/Config.h"
 #include "base/FolderUtils.h"
 #include "base/PictureReader.h"
 #include "base/Progress.h"
@@ -41,6 +42,12 @@ vctMap::vctMap()
 }
 
 vctMap::~vctMap() = default;
+
+const vctConfig& vctMap::GetHotspotDefaults() const
+{
+    static const vctConfig builtIn;
+    return m_hotspotDefaults ? m_hotspotDefaults() : builtIn;
+}
 
 int vctMap::NextChildId()
 {

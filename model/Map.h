@@ -10,10 +10,12 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class ProgbarSetter;
+class vctConfig;
 
 // Panorama kinds of a project.
 constexpr int PANO_TYPE_SPHERICAL = 1;
@@ -110,6 +112,12 @@ public:
     void SetAllSelection(int state, bool replace);
     void SetPathSelection(int index, int state, bool replace);
 
+    // Where the text and hint styles of the map's new hotspots come from: asked each time
+    // a hotspot is made, so changed defaults reach the next one. Without a source, the
+    // built-in defaults.
+    void SetHotspotDefaults(std::function<const vctConfig&()> source) { m_hotspotDefaults = std::move(source); }
+    const vctConfig& GetHotspotDefaults() const;
+
     PublishSettings& GetPublishSettings() { return m_publish; }
     const PublishSettings& GetPublishSettings() const { return m_publish; }
 
@@ -141,4 +149,5 @@ private:
     // for (that search over all paths made reading quadratic).
     bool m_readingPaths = false;
     wxArrayString m_leftOutAtLoad;
+    std::function<const vctConfig&()> m_hotspotDefaults;
 };

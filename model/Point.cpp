@@ -5,6 +5,7 @@
 #include "base/RuntimeLog.h"
 #include "base/Xml.h"
 #include "model/Hotspot.h"
+#include "model/Map.h"
 #include "model/Path.h"
 #include "model/ProjectValues.h"
 
@@ -108,7 +109,7 @@ wxImage vctPoint::MakeThumbnail(const wxImage& image)
 
 vctHotspot* vctPoint::AddHotspotAt(double x, double y)
 {
-    auto hotspot = std::make_unique<vctHotspot>(this);
+    auto hotspot = std::make_unique<vctHotspot>(this, m_path->GetMap()->GetHotspotDefaults());
     hotspot->SetX(x);
     hotspot->SetY(y);
     LinkDetail& link = hotspot->GetLinkDetail();
@@ -210,7 +211,7 @@ void vctPoint::LoadHotspots(const XmlElement& element, const wxString& projectFo
         {
             // An index out of range would overflow the counter raised past it.
             IdentifierAttribute(hotspotElement, "Index");
-            auto hotspot = std::make_unique<vctHotspot>(this);
+            auto hotspot = std::make_unique<vctHotspot>(this, m_path->GetMap()->GetHotspotDefaults());
             hotspot->Load(hotspotElement, projectFolder);
             AddHotspot(std::move(hotspot));
         }

@@ -5,10 +5,13 @@
 #include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
+#include "publish/ConsoleOutput.h"
+#include "publish/ConsolePublishQuestions.h"
+#include "publish/OutputFolder.h"
 #include "publish/PlayerConfig.h"
 #include "publish/PublishJob.h"
+#include "publish/PublishRun.h"
 
 #include <wx/app.h>
 #include <wx/cmdline.h>
@@ -27,42 +30,11 @@ constexpr int EXIT_PUBLISHED = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 
-const char* const PROGRAM_NAME = "vistacraft";
-
-// A message as one line of the terminal.
-wxString OneLine(const wxString& text)
-{
-    wxString line = text;
-    line.Replace("\r", " ");
-    line.Replace("\n", " ");
-    return line.Trim(true).Trim(false);
-}
-
-void PrintError(const wxString& text)
-{
-    fprintf(stderr, "%s: %s\n", PROGRAM_NAME, OneLine(text).utf8_str().data());
-    fflush(stderr);
-}
-
-// Said on stderr and in the run's log.
-void PrintWarning(const wxString& text)
-{
-    VctLogMessage("warning: " + text);
-    fprintf(stderr, "%s: warning: %s\n", PROGRAM_NAME, OneLine(text).utf8_str().data());
-    fflush(stderr);
-}
-
-void PrintLine(FILE* out, const wxString& text)
-{
-    fprintf(out, "%s\n", text.utf8_str().data());
-    fflush(out);
-}
-
 // Messages meant for a message box go to stderr; a question gets the answer that changes
 // nothing.
 int AnswerOnConsole(const wxString& text, const wxString&, long style)
 {
-    PrintError(text);
+    PrintConsoleError(text);
     if (style & wxYES_NO)
         return wxNO;
     return (style & wxCANCEL) ? wxCANCEL : wxOK;
@@ -123,24 +95,21 @@ int Publish(const Arguments& arguments, const wxString& logPath)
     const wxString project = Absolute(arguments.project);
     if (!wxFileName::FileExists(project))
     {
-        PrintError("project file not found: " + project);
+        PrintConsoleError("project file not found: " + project);
         return EXIT_FAILED;
     }
 
-    // The project objects of the process, as the program holds them for an open project.
-    SetProjectSkin(std::make_unique<vctSkin>(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin")));
-    SetProjectMap(std::make_unique<vctMap>());
-    vctSkin& skin = *GetProjectSkin();
-    vctMap& map = *GetProjectMap();
+    vctSkin skin(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin"));
+    vctMap map;
     wxString error;
     if (!ReadProjectFile(project, skin, map, nullptr, &error))
     {
-        PrintError("cannot read the project " + project + ": " + error);
+        PrintConsoleError("cannot read the project " + project + ": " + error);
         return EXIT_FAILED;
     }
 
     for (const wxString& leftOut : map.GetLeftOutAtLoad())
-        PrintWarning(leftOut);
+        PrintConsoleWarning(leftOut);
 
     const PublishSettings& settings = map.GetPublishSettings();
     const wxString name = arguments.name.empty() ? settings.PublishName : arguments.name;
@@ -150,71 +119,39 @@ int Publish(const Arguments& arguments, const wxString& logPath)
         wxString refusal;
         folder = ResolvePublishOutputFolder(settings.PublishDir, map.GetProjectDir(), DefaultPublishFolder(), &refusal);
         if (!refusal.empty())
-            PrintWarning(refusal + "; publishing into " + folder);
+            PrintConsoleWarning(refusal + "; publishing into " + folder);
     }
     const bool web = arguments.web || settings.PublishToWeb;
     if (name.empty())
     {
-        PrintError("the project has no publish name; give one with --name");
+        PrintConsoleError("the project has no publish name; give one with --name");
         return EXIT_FAILED;
     }
-    if (map.GetPathCount() == 0)
-    {
-        PrintError("No paths,please add a path.");
+    vctConsolePublishQuestions questions(project);
+    vctPublishRun run(map, skin, questions);
+    if (!run.HasPaths())
         return EXIT_FAILED;
-    }
     const size_t orderedPaths = PublishedPaths(map, settings.PublishPathOrder).size();
     if (orderedPaths > 0 && orderedPaths < settings.PublishPathOrder.size())
-        PrintWarning("the publishing order names paths the project does not have (or one twice); they are left out");
+        PrintConsoleWarning("the publishing order names paths the project does not have (or one twice); they are left out");
 
-    vctPublishOptions options = MakePublishOptions(map, skin, false);
-    options.localView = !web;
-    if (!wxFileName::FileExists(options.waitingMovie))
-    {
-        VctLogMessage("vctWaitingSwf.swf miss!");
-        PrintError(" The system files are damaged, please repair program!");
-        return EXIT_FAILED;
-    }
-
+    // The folder that receives the tour's folder is made on demand.
     const wxString parent = Absolute(folder);
-    if (!wxDirExists(parent))
+    const wxString unwritable = wxDirExists(parent) ? wxString() : MakeOutputFolder(parent);
+    if (!unwritable.empty())
     {
-        wxLogNull quiet; // reported below
-        if (!wxFileName::Mkdir(parent, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        {
-            PrintError("The output folder " + parent + " cannot be written.");
-            return EXIT_FAILED;
-        }
-    }
-
-    vctPublishJob job(&map, name, parent, 1);
-    vctConsoleProgressSink progress(stdout);
-    job.SetProgressSink(&progress);
-    PrintLine(stdout, "Publishing " + project + " into " + job.GetOutputFolder() + (web ? " (web)" : " (local)"));
-    const bool published = web ? job.PublishWeb(options) : job.PublishLocal(options);
-    if (!published)
-    {
-        PrintError(logPath.empty() ? wxString("publishing failed") : "publishing failed; details are in " + logPath);
+        PrintConsoleError(unwritable);
         return EXIT_FAILED;
     }
-    PrintLine(stdout, "Published " + job.GetPagePath());
+
+    const vctPublishOutcome outcome = run.Publish(parent, name, web);
+    if (outcome == vctPublishOutcome::Failed)
+        PrintConsoleError(logPath.empty() ? wxString("publishing failed") : "publishing failed; details are in " + logPath);
+    if (outcome != vctPublishOutcome::Published)
+        return EXIT_FAILED;
+    PrintConsoleLine(stdout, "Published " + run.GetPagePath());
     return EXIT_PUBLISHED;
 }
-}
-
-bool vctConsoleProgressSink::Update(int value, const wxString& message)
-{
-    if (!message.empty() && message != m_lastMessage)
-    {
-        m_lastMessage = message;
-        PrintLine(m_out, message);
-    }
-    if (value != m_lastValue)
-    {
-        m_lastValue = value;
-        PrintLine(m_out, wxString::Format("%d%%", value));
-    }
-    return true;
 }
 
 bool IsCommandLinePublish(int argc, char** argv)
@@ -235,7 +172,7 @@ int RunCommandLinePublish(int argc, char** argv)
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk())
     {
-        PrintError("cannot start");
+        PrintConsoleError("cannot start");
         return EXIT_FAILED;
     }
     wxInitAllImageHandlers();
@@ -260,8 +197,6 @@ int RunCommandLinePublish(int argc, char** argv)
     const UserMessageHandler previousHandler = SetUserMessageHandler(AnswerOnConsole);
 
     const int result = Publish(arguments, log ? log->GetPath() : wxString());
-    DeleteProjectMap();
-    DeleteProjectSkin();
 
     SetUserMessageHandler(previousHandler);
     if (log)

@@ -6,6 +6,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace
@@ -56,4 +57,12 @@ wxString ReplaceRefusal(const wxString& outputFolder, const wxString& projectFol
     if (!IsPublishedTour(outputFolder))
         return wxString::Format(_("%s is not removed: it does not hold a published tour."), outputFolder);
     return wxString();
+}
+
+wxString MakeOutputFolder(const wxString& folder)
+{
+    wxLogNull quiet; // the reason is returned
+    if (wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        return wxString();
+    return wxString::Format(_("The output folder %s cannot be written."), folder);
 }

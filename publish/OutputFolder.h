@@ -14,3 +14,6 @@ bool IsPublishedTour(const wxString& folder);
 // Why the existing `outputFolder` may not be removed to be replaced, or empty when it may:
 // only a published tour goes, and never the home folder or a file-system root.
 wxString ReplaceRefusal(const wxString& outputFolder, const wxString& projectFolder);
+
+// Makes `folder` with its missing parents: why it could not be made, or empty.
+wxString MakeOutputFolder(const wxString& folder);

@@ -6,6 +6,7 @@
 #include "base/UserMessage.h"
 #include "document/VistacraftDoc.h"
 #include "document/VistacraftDocManager.h"
+#include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/ProjectFile.h"
@@ -240,6 +241,18 @@ TEST_F(DocumentTest, OpenAnnouncesTheFileNameForTheTitleAndClosingASavedProjectR
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
+TEST_F(DocumentTest, NewHotspotsOfTheOpenProjectTakeTheConfiguredStyles)
+{
+    const wxString file = WriteProject(m_work.Path(), "Styles");
+    ASSERT_NE(m_manager->CreateDocument(file, wxDOC_SILENT), nullptr);
+    ASSERT_NE(GetProjectMap(), nullptr);
+    // Asked each time: a default changed after opening reaches the next hotspot.
+    GetConfig().TextAlign = ALIGN_RIGHT;
+    EXPECT_EQ(&GetProjectMap()->GetHotspotDefaults(), &GetConfig());
+    EXPECT_EQ(GetProjectMap()->GetHotspotDefaults().TextAlign, ALIGN_RIGHT);
+    EXPECT_TRUE(m_manager->CloseDocuments(false));
+}
+
 TEST_F(DocumentTest, OpenFailuresLeaveNoProjectAndShowNothing)
 {
     struct Case
@@ -460,6 +473,7 @@ TEST_F(DocumentTest, WizardBuildsTheProjectFolderMapAndFirstPath)
 
     vctMap* map = GetProjectMap();
     ASSERT_NE(map, nullptr);
+    EXPECT_EQ(&map->GetHotspotDefaults(), &GetConfig());
     EXPECT_EQ(map->GetProjectFile(), projectFile);
     EXPECT_TRUE(map->IsHasMap);
     EXPECT_EQ(map->GetSize(), wxSize(300, 200));

@@ -89,7 +89,7 @@ TEST_F(HotspotTest, NewHotspotTakesTheFirstFreeNameAndTheDefaults)
     point.AddHotspotAt(0, 0);
     point.DeleteHotspots({1}); // Hotspot2
 
-    const vctHotspot hotspot(&point);
+    const vctHotspot hotspot(&point, map.GetHotspotDefaults());
 
     EXPECT_EQ(hotspot.GetName(), "Hotspot2");
     EXPECT_EQ(hotspot.GetIndex(), 3); // the counter never goes back
@@ -113,7 +113,7 @@ TEST_F(HotspotTest, NewHotspotTakesTheFirstFreeNameAndTheDefaults)
 
 TEST_F(HotspotTest, TextAndHintStylesComeFromTheConfiguration)
 {
-    vctConfig& config = GetConfig();
+    vctConfig config;
     config.TextFont = vctFontInfo{"No Such Face 7", 17, true, false};
     config.TextColor = wxColour(10, 20, 30);
     config.TextAlign = ALIGN_RIGHT;
@@ -123,7 +123,7 @@ TEST_F(HotspotTest, TextAndHintStylesComeFromTheConfiguration)
     config.HintBorderColor = wxColour(2, 2, 2);
     config.HintBgColor = wxColour(3, 3, 3);
 
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, config);
     config.TextFont.PointSize = 30; // later changes of the defaults do not reach it
 
     EXPECT_EQ(hotspot.GetTextFont(), (vctFontInfo{"No Such Face 7", 17, true, false}));
@@ -134,6 +134,12 @@ TEST_F(HotspotTest, TextAndHintStylesComeFromTheConfiguration)
     EXPECT_EQ(hotspot.GetHintTextColor(), wxColour(1, 1, 1));
     EXPECT_EQ(hotspot.GetBorderColor(), wxColour(2, 2, 2));
     EXPECT_EQ(hotspot.GetBgColor(), wxColour(3, 3, 3));
+
+    // The map asks its source for every new hotspot, so the changed default arrives.
+    EXPECT_EQ(point.AddHotspotAt(0, 0)->GetTextFont(), vctConfig().TextFont) << "no source: the built-in styles";
+    map.SetHotspotDefaults([&config]() -> const vctConfig& { return config; });
+    EXPECT_EQ(point.AddHotspotAt(0, 0)->GetTextFont(), (vctFontInfo{"No Such Face 7", 30, true, false}));
+    EXPECT_EQ(point.AddHotspotAt(0, 0)->GetBgColor(), wxColour(3, 3, 3));
 }
 
 TEST_F(HotspotTest, AddHotspotAtPlacesItAndMarksTheUnsetAngles)
@@ -186,7 +192,7 @@ TEST(LinkDetailTest, Defaults)
 
 TEST_F(HotspotTest, CopyKeepsEverythingButTheTextsAndThePicture)
 {
-    vctHotspot original(&point);
+    vctHotspot original(&point, map.GetHotspotDefaults());
     original.SetX(12.5);
     original.SetY(7);
     original.SetExtentWidth(33);
@@ -237,7 +243,7 @@ TEST_F(HotspotTest, CopyKeepsEverythingButTheTextsAndThePicture)
 
 TEST_F(HotspotTest, AppearanceStyleRules)
 {
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     hotspot.SetAppearanceImages(Names({"/p/n.png", "/p/o.png"}));
     EXPECT_EQ(hotspot.GetAppearanceImage(IMAGE_MOUSE_OVER), "/p/o.png");
 
@@ -254,7 +260,7 @@ TEST_F(HotspotTest, AppearanceStyleRules)
 
 TEST_F(HotspotTest, NormalImageLoadsThePicture)
 {
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     const wxString normal = WritePicture("n.png", 24, 16);
 
     EXPECT_TRUE(hotspot.SetAppearanceImage(IMAGE_NORMAL, normal));
@@ -275,7 +281,7 @@ TEST_F(HotspotTest, NormalImageLoadsThePicture)
 
 TEST_F(HotspotTest, ImageNamesThatCouldLeaveTheirFolderAreRefused)
 {
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     const wxString normal = WritePicture("n.png", 24, 16);
     ASSERT_TRUE(hotspot.SetAppearanceImage(IMAGE_NORMAL, normal));
     vcttest::CapturedLog log;
@@ -299,7 +305,7 @@ TEST_F(HotspotTest, SaveAndLoadKeepEveryField)
     ASSERT_TRUE(wxFileName::Mkdir(hotspotFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     wxImage(5, 7).SaveFile(hotspotFolder + "/n.png", wxBITMAP_TYPE_PNG);
 
-    vctHotspot original(&point);
+    vctHotspot original(&point, map.GetHotspotDefaults());
     original.SetName("Door");
     original.SetX(100.9);
     original.SetY(-3.7);
@@ -340,7 +346,7 @@ TEST_F(HotspotTest, SaveAndLoadKeepEveryField)
         original.SetLinkDetail(linkCase.link);
         const std::string text = SaveToText(original, folder.Path());
 
-        vctHotspot read(&point);
+        vctHotspot read(&point, map.GetHotspotDefaults());
         LoadFromText(read, text, folder.Path());
 
         EXPECT_EQ(read.GetIndex(), original.GetIndex());
@@ -385,7 +391,7 @@ TEST_F(HotspotTest, SaveAndLoadKeepEveryField)
 
 TEST_F(HotspotTest, SavedLayout)
 {
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     hotspot.SetAppearanceImages(
         Names({"/x/n.png", "/x/o.png", "/x/d.png"}));
     std::string text = SaveToText(hotspot, folder.Path());
@@ -401,7 +407,7 @@ TEST_F(HotspotTest, SavedLayout)
     EXPECT_EQ(text.find("Image>"), std::string::npos) << text;
     EXPECT_NE(text.find("<AppearanceStyle>0</AppearanceStyle>"), std::string::npos);
 
-    vctHotspot read(&point);
+    vctHotspot read(&point, map.GetHotspotDefaults());
     LoadFromText(read, text, folder.Path());
     EXPECT_EQ(read.GetAppearanceStyle(), APPEARANCE_NONE);
     EXPECT_EQ(read.GetAppearanceImages(), NO_IMAGES);
@@ -409,7 +415,7 @@ TEST_F(HotspotTest, SavedLayout)
 
 TEST_F(HotspotTest, LoadReadsWhatTheFileSays)
 {
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     LoadFromText(hotspot, HotspotXml("<LinkToType>7</LinkToType><LinkToURLAction><URL>x</URL></LinkToURLAction>"),
                  folder.Path());
 
@@ -428,7 +434,7 @@ TEST_F(HotspotTest, LoadReadsWhatTheFileSays)
 TEST_F(HotspotTest, BrokenLinkIsLoggedAndKeepsWhatWasRead)
 {
     vcttest::CapturedLog log;
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     LoadFromText(hotspot,
                  HotspotXml("<LinkToType>2</LinkToType><LinkToPopImageAction><ImageName>DImage\\a.jpg</ImageName>"
                             "<SizeType>1</SizeType><WindowWidth>320</WindowWidth></LinkToPopImageAction>"),
@@ -445,7 +451,7 @@ TEST_F(HotspotTest, BrokenLinkIsLoggedAndKeepsWhatWasRead)
 
 TEST_F(HotspotTest, MissingRequiredPartThrowsToTheReadingPoint)
 {
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     EXPECT_THROW(LoadFromText(hotspot, HotspotXml("<LinkToType>0</LinkToType>", ""), folder.Path()), XmlError);
     const std::string noBorder = "<Hint><Font><Font-Family>A</Font-Family><Size>9</Size><Color>red</Color>"
                                  "<Bold>0</Bold><Italic>0</Italic></Font><BgColor>red</BgColor></Hint>";
@@ -475,7 +481,7 @@ TEST_F(HotspotTest, LoadRefusesImagePathsOutsideTheProjectFolder)
         text.replace(text.find("<AppearanceStyle>0</AppearanceStyle>"), 36,
                      "<AppearanceStyle>1</AppearanceStyle>" + image
                          + "<MouseOverImage>\\Scene\\o.png</MouseOverImage>");
-        vctHotspot hotspot(&point);
+        vctHotspot hotspot(&point, map.GetHotspotDefaults());
         LoadFromText(hotspot, text, project);
 
         EXPECT_TRUE(hotspot.GetAppearanceImage(IMAGE_NORMAL).empty());

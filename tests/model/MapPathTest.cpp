@@ -496,13 +496,13 @@ TEST(CountersAfterReadTest, LaterObjectsNeverReuseAnIdentifier)
     point->PointID = 7;
     vctPoint* readPoint = point.get();
     read->AddPoint(std::move(point));
-    auto hotspot = std::make_unique<vctHotspot>(readPoint);
+    auto hotspot = std::make_unique<vctHotspot>(readPoint, map.GetHotspotDefaults());
     hotspot->SetIndex(4);
     readPoint->AddHotspot(std::move(hotspot));
 
     EXPECT_GT(vctPath(&map).GetIndex(), 5);
     EXPECT_GT(vctPoint(read).PointID, 7);
-    EXPECT_GT(vctHotspot(readPoint).GetIndex(), 4);
+    EXPECT_GT(vctHotspot(readPoint, map.GetHotspotDefaults()).GetIndex(), 4);
     EXPECT_EQ(map.GetPublishSettings().PublishPathOrder, (std::vector<int>{5, 2}));
 }
 

@@ -1,6 +1,7 @@
 #include "publish/PlayerConfig.h"
 
 #include "base/AppPaths.h"
+#include "base/Config.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -140,7 +141,7 @@ TEST(PlayerConfigPiecesTest, HintPictureBreaksLinesAtTheWidthLimitAndHasABorder)
     vctMap map{wxString(), wxString()};
     vctPath path(&map);
     vctPoint point(&path);
-    vctHotspot hotspot(&point);
+    vctHotspot hotspot(&point, map.GetHotspotDefaults());
     hotspot.SetHintStyle(vctFontInfo{"Sans", 10, false, false}, wxColour(0, 0, 0), wxColour(255, 0, 0),
                          wxColour(255, 255, 200));
 
@@ -481,7 +482,7 @@ TEST_F(PlayerConfigTest, LinkCommands)
             vctPackList list;
             vctPlayerConfig config(*c.map, variant, Output(), temp.Path(), list);
             config.ReserveOutputNames(reserved);
-            vctHotspot hotspot(Hall().GetPoint(0));
+            vctHotspot hotspot(Hall().GetPoint(0), vctConfig());
             hotspot.SetLinkDetail(c.link);
             vcttest::CapturedLog log;
             EXPECT_EQ(config.LinkCommand(hotspot), variant == PlayerVariant::Local ? c.local : c.web)

@@ -177,6 +177,10 @@ TEST_F(PublishCliTest, FailuresExitNonZeroWithAOneLineReason)
          1, "vistacraft: The output folder " + aFile + "/sub cannot be written."},
         {"no publish name", {"--publish", project.ProjectFile(), "--output", output.Path()}, false, 1,
          "vistacraft: the project has no publish name; give one with --name"},
+        {"output inside the project",
+         {"--publish", project.ProjectFile(), "--output", project.ProjectFolder(), "--name", "t"}, false, 1,
+         "vistacraft: The output folder " + project.ProjectFolder() +
+             "/t/ holds the project's own files or lies inside them; please choose another one."},
         {"missing scene", {"--publish", project.ProjectFile(), "--output", output.Path(), "--name", "t"}, true, 1,
          "vistacraft: " + scene + " does not exist!"},
         {"option without its value", {"--publish"}, false, 2, ""},

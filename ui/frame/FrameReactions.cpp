@@ -3,6 +3,7 @@
 #include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/Path.h"
+#include "model/PathEditRules.h"
 #include "model/Point.h"
 #include "model/ProjectGlobals.h"
 #include "ui/controls/FoldPanelBar.h"
@@ -20,21 +21,6 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
-#include <algorithm>
-
-PointSet GroupByPath(const std::vector<vctPoint*>& points)
-{
-    PointSet groups;
-    for (const vctPoint* point : points)
-        groups[point->GetPath()->GetIndex()].push_back(point->GetIndex());
-    return groups;
-}
-
-bool IsEndPoint(const vctPath& path, int pointIndex)
-{
-    return pointIndex == 0 || pointIndex == path.GetPointCount() - 1;
-}
-
 namespace
 {
 void SendPointSet(std::int32_t sender, std::int32_t kind, PointSet points)
@@ -45,20 +31,6 @@ void SendPointSet(std::int32_t sender, std::int32_t kind, PointSet points)
 }
 
 constexpr int SIDE_PANEL_SPACING = 5;
-}
-
-void ScalePointsToMapSize(vctMap& map, const wxSize& oldSize, const wxSize& newSize)
-{
-    if (oldSize.x <= 0 || oldSize.y <= 0)
-        return;
-    const double scaleX = static_cast<double>(newSize.x) / oldSize.x;
-    const double scaleY = static_cast<double>(newSize.y) / oldSize.y;
-    for (const auto& path : map.GetPaths())
-        for (const auto& point : path->GetPoints())
-        {
-            point->X *= scaleX;
-            point->Y *= scaleY;
-        }
 }
 
 void VistacraftFrm::CreatePanels()
@@ -116,25 +88,9 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
     switch (event.GetKind())
     {
     case PE_SELECT_ONE:
-    {
-        if (selection.empty())
-            break;
-        vctPoint* point = selection.front();
-        const vctPath& path = *point->GetPath();
-        {
-            wxWindowUpdateLocker frozen(this);
-            BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), path.IsLocked);
-        }
-        MarkModified();
-        vctMsgEditPath picked(GetId(), MsgKind::CanvasPointSelected);
-        picked.PathId = path.GetIndex();
-        picked.PointIndex = point->GetIndex();
-        picked.Flag = point->IsAnchor;
-        picked.Name = point->GetName();
-        GetSubject().Notify(picked);
-        SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
+        if (!selection.empty())
+            OnPointSelected(selection);
         break;
-    }
     case PE_SELECT_MANY:
     {
         {
@@ -154,36 +110,7 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
         SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
         break;
     case PE_DELETE:
-        MarkModified();
-        {
-            // A point panel must not stay bound to a point about to go.
-            wxWindowUpdateLocker frozen(this);
-            BindMapPropertyPanel();
-        }
-        for (const auto& [pathIndex, pointIndexes] : event.GetDeletions())
-        {
-            vctPath* path = map->FindPathByIndex(pathIndex);
-            // A locked path keeps its points: nothing is asked and nothing announced.
-            if (!path || path->IsLocked)
-                continue;
-            const int deleted = static_cast<int>(std::count_if(
-                pointIndexes.begin(), pointIndexes.end(), [path](int index) {
-                    return std::any_of(path->GetPoints().begin(), path->GetPoints().end(),
-                                       [index](const auto& point) { return point->GetIndex() == index; });
-                }));
-            if (path->GetPointCount() - deleted >= 2)
-            {
-                if (path->DeletePoints(pointIndexes))
-                    SendPointSet(GetId(), MsgKind::PointsDeleted, PointSet{{pathIndex, pointIndexes}});
-            }
-            else if (ShowUserMessage(_("The path will be deleted, Continue or not?"), wxYES_NO | wxICON_QUESTION) == wxYES &&
-                     map->DeletePath(pathIndex) == 0)
-            {
-                vctMsgEditPath deletedPath(GetId(), MsgKind::PathDeleted);
-                deletedPath.PathId = pathIndex;
-                GetSubject().Notify(deletedPath);
-            }
-        }
+        OnPointsDeleted(*map, event);
         break;
     case PE_SELECT_NONE:
     {
@@ -197,6 +124,56 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
     }
     default:
         break;
+    }
+}
+
+void VistacraftFrm::OnPointSelected(const std::vector<vctPoint*>& selection)
+{
+    vctPoint* point = selection.front();
+    const vctPath& path = *point->GetPath();
+    {
+        wxWindowUpdateLocker frozen(this);
+        BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), path.IsLocked);
+    }
+    MarkModified();
+    vctMsgEditPath picked(GetId(), MsgKind::CanvasPointSelected);
+    picked.PathId = path.GetIndex();
+    picked.PointIndex = point->GetIndex();
+    picked.Flag = point->IsAnchor;
+    picked.Name = point->GetName();
+    GetSubject().Notify(picked);
+    SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
+}
+
+void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
+{
+    MarkModified();
+    {
+        // A point panel must not stay bound to a point about to go.
+        wxWindowUpdateLocker frozen(this);
+        BindMapPropertyPanel();
+    }
+    for (const auto& [pathIndex, pointIndexes] : event.GetDeletions())
+    {
+        switch (PlanPointDeletion(map, pathIndex, pointIndexes))
+        {
+        case vctPointDeletion::Points:
+            if (map.FindPathByIndex(pathIndex)->DeletePoints(pointIndexes))
+                SendPointSet(GetId(), MsgKind::PointsDeleted, PointSet{{pathIndex, pointIndexes}});
+            break;
+        case vctPointDeletion::WholePath:
+            if (ShowUserMessage(_("The path will be deleted, Continue or not?"), wxYES_NO | wxICON_QUESTION) == wxYES &&
+                map.DeletePath(pathIndex) == 0)
+            {
+                vctMsgEditPath deletedPath(GetId(), MsgKind::PathDeleted);
+                deletedPath.PathId = pathIndex;
+                GetSubject().Notify(deletedPath);
+            }
+            break;
+        case vctPointDeletion::Nothing:
+            // A locked path keeps its points: nothing is asked and nothing announced.
+            break;
+        }
     }
 }
 

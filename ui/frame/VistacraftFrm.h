@@ -7,9 +7,12 @@
 
 #include <wx/docview.h>
 
+#include <vector>
+
 class vctFoldPanelBar;
 class vctFoldPanelEvent;
 class vctPathEditPanel;
+class vctMap;
 class vctPoint;
 class vctPointEditEvent;
 class vctMapPanel;
@@ -122,6 +125,11 @@ private:
     void OnManageIconLibrary(wxCommandEvent& event);
     // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
     void OnPointEdit(vctPointEditEvent& event);
+    // One point picked: its panel bound, its pick and the selection announced.
+    void OnPointSelected(const std::vector<vctPoint*>& selection);
+    // Points deleted on the stage, path by path; a path that would keep fewer than two
+    // points goes whole once the author agrees.
+    void OnPointsDeleted(vctMap& map, const vctPointEditEvent& event);
     // The side panels in their slots (FrameReactions.cpp).
     void CreatePanels();
     // What the panels and the stage work on: the process's map, skin, subject and configuration.
