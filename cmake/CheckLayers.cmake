@@ -7,6 +7,7 @@ set(floors
   "model/notify"
   "model"
   "view|document|publish|browser"
+  "ui/art"
   "ui/controls"
   "ui/panels"
   "ui/dialogs|ui/publish"

@@ -2,7 +2,7 @@
 
 #include "model/Hotspot.h"
 #include "model/Point.h"
-#include "ui/controls/ControlArt.h"
+#include "ui/art/ControlArt.h"
 
 #include <wx/dc.h>
 #include <wx/image.h>

@@ -1,6 +1,6 @@
 #include "ui/controls/PlayCtrl.h"
 
-#include "ui/controls/ControlArt.h"
+#include "ui/art/ControlArt.h"
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>

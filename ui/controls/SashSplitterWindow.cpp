@@ -1,6 +1,6 @@
 #include "ui/controls/SashSplitterWindow.h"
 
-#include "ui/controls/ControlArt.h"
+#include "ui/art/ControlArt.h"
 
 #include <wx/dc.h>
 

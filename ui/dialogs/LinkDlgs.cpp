@@ -7,9 +7,9 @@
 #include "base/UserMessage.h"
 #include "model/DataObject.h"
 #include "model/LinkRules.h"
+#include "ui/art/DialogArt.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/dialogs/DialogArt.h"
 #include "ui/dialogs/RangeValidator.h"
 #include "ui/panels/PanelFiles.h"
 

@@ -2,9 +2,9 @@
 
 #include "base/PictureReader.h"
 #include "model/IconLibraryEditor.h"
+#include "ui/art/DialogArt.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/dialogs/DialogArt.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>

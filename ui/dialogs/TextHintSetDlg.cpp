@@ -1,7 +1,7 @@
 #include "ui/dialogs/TextHintSetDlg.h"
 
+#include "ui/art/DialogArt.h"
 #include "ui/controls/CustomToggleCtrl.h"
-#include "ui/dialogs/DialogArt.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -3,10 +3,10 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Skin.h"
-#include "ui/controls/Palette.h"
+#include "ui/art/Palette.h"
+#include "ui/art/PanelArt.h"
 #include "ui/controls/ProgressDialog.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/panels/PanelArt.h"
 
 #include <wx/brush.h>
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 #include "ui/frame/AboutSplashWnd.h"
 
-#include "ui/controls/Palette.h"
+#include "ui/art/Palette.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>

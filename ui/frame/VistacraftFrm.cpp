@@ -5,13 +5,13 @@
 #include "base/RuntimeLog.h"
 #include "model/ProjectContext.h"
 #include "model/ProjectGlobals.h"
+#include "ui/art/Palette.h"
+#include "ui/art/ToolbarArt.h"
 #include "ui/controls/FoldPanelBar.h"
-#include "ui/controls/Palette.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
 #include "ui/controls/PathEditPanel.h"
 #include "ui/controls/SashSplitterWindow.h"
 #include "ui/frame/AboutSplashWnd.h"
-#include "ui/frame/FrameArt.h"
 #include "ui/frame/FrameCommands.h"
 #include "ui/panels/MapPropertyPnl.h"
 #include "ui/panels/PathPropertyPnl.h"
@@ -119,17 +119,17 @@ void VistacraftFrm::CreateMenus()
 void VistacraftFrm::CreateTools()
 {
     wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, FrameId::ToolBar, "toolbar");
-    tools->SetToolBitmapSize(wxSize(FrameArt::TOOL_PICTURE_SIZE, FrameArt::TOOL_PICTURE_SIZE));
-    const auto add = [tools](int id, const wxString& text) {
-        const wxBitmap picture = FrameArt::ToolPicture(id);
+    tools->SetToolBitmapSize(wxSize(ToolbarArt::TOOL_PICTURE_SIZE, ToolbarArt::TOOL_PICTURE_SIZE));
+    const auto add = [tools](int id, ToolbarArt::Tool tool, const wxString& text) {
+        const wxBitmap picture = ToolbarArt::ToolPicture(tool);
         tools->AddTool(id, text, picture, picture.ConvertToDisabled(), wxITEM_NORMAL, text, text);
     };
-    add(wxID_NEW, _("New project"));
-    add(wxID_OPEN, _("Open project"));
-    add(wxID_SAVE, _("Save project"));
+    add(wxID_NEW, ToolbarArt::Tool::New, _("New project"));
+    add(wxID_OPEN, ToolbarArt::Tool::Open, _("Open project"));
+    add(wxID_SAVE, ToolbarArt::Tool::Save, _("Save project"));
     tools->AddSeparator();
-    add(FrameId::Preview, _("Preview"));
-    add(FrameId::Publish, _("Publish"));
+    add(FrameId::Preview, ToolbarArt::Tool::Preview, _("Preview"));
+    add(FrameId::Publish, ToolbarArt::Tool::Publish, _("Publish"));
     tools->Realize();
 }
 

@@ -6,10 +6,10 @@
 #include "base/UserMessage.h"
 #include "model/DataObject.h"
 #include "model/Map.h"
+#include "ui/art/PanelArt.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/panels/PanelArt.h"
 #include "ui/panels/PanelFiles.h"
 
 #include <wx/filefn.h>

@@ -4,10 +4,10 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Map.h"
+#include "ui/art/PanelArt.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/ProgressDialog.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/panels/PanelArt.h"
 #include "ui/panels/PanelFiles.h"
 
 #include <wx/button.h>

@@ -7,12 +7,12 @@
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
+#include "ui/art/PanelArt.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/ProgressDialog.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/DialogHooks.h"
-#include "ui/panels/PanelArt.h"
 #include "ui/panels/PanelFiles.h"
 #include "ui/panels/PathPageEvent.h"
 

@@ -7,9 +7,9 @@
 #include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/Path.h"
+#include "ui/art/PanelArt.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/DialogHooks.h"
-#include "ui/panels/PanelArt.h"
 #include "ui/panels/PanelFiles.h"
 
 #include <wx/bmpbuttn.h>
@@ -45,7 +45,7 @@ void vctPathPropertyPnl::CreateControls()
     m_pathColour = new wxColourPickerCtrl(this, PathPropertyId::PathColor);
     m_pointColour = new wxColourPickerCtrl(this, PathPropertyId::PointColor);
     m_direction = new wxBitmapButton(this, PathPropertyId::WalkthroughDirection,
-                                     PanelArt::HeaderPicture(PROPERTY_KIND_PATH));
+                                     HeaderPictureOf(PROPERTY_KIND_PATH));
     // The dialog is part of the program only when it has been installed.
     m_direction->Enable(static_cast<bool>(GetDirectionEditor()));
     auto* grid = new wxFlexGridSizer(3, 2, 8, 5);

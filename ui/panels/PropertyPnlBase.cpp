@@ -2,8 +2,8 @@
 
 #include "base/UserMessage.h"
 #include "model/DataObject.h"
+#include "ui/art/PanelArt.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/panels/PanelArt.h"
 
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -66,11 +66,27 @@ void vctPropertyPnlBase::ConnectField(wxWindow* field)
     field->Bind(wxEVT_KILL_FOCUS, &vctPropertyPnlBase::OnKillFocus, this);
 }
 
+wxBitmap HeaderPictureOf(vctPropertyKind kind)
+{
+    switch (kind)
+    {
+    case PROPERTY_KIND_SKIN:
+        return PanelArt::HeaderPicture(PanelArt::Header::Skin);
+    case PROPERTY_KIND_MAP:
+        return PanelArt::HeaderPicture(PanelArt::Header::Map);
+    case PROPERTY_KIND_PATH:
+        return PanelArt::HeaderPicture(PanelArt::Header::Path);
+    case PROPERTY_KIND_POINT:
+        return PanelArt::HeaderPicture(PanelArt::Header::Point);
+    }
+    return wxBitmap();
+}
+
 vctPropertyPnlBase::HeaderRow vctPropertyPnlBase::CreateHeaderRow(vctPropertyKind kind, const wxString& caption,
                                                                   wxWindowID nameId, long nameStyle)
 {
     HeaderRow row;
-    row.picture = new wxStaticBitmap(this, wxID_ANY, PanelArt::HeaderPicture(kind));
+    row.picture = new wxStaticBitmap(this, wxID_ANY, HeaderPictureOf(kind));
     row.caption = new wxStaticText(this, wxID_ANY, caption);
     row.nameField = new wxTextCtrl(this, nameId, wxString(), wxDefaultPosition, wxDefaultSize, nameStyle, NameValidator());
 

@@ -29,6 +29,9 @@ enum vctPropertyKind : int
     PROPERTY_KIND_PATH = 2,
     PROPERTY_KIND_POINT = 3
 };
+
+// The picture at the start of a property panel's header row.
+wxBitmap HeaderPictureOf(vctPropertyKind kind);
 constexpr int PROPERTY_KIND_COUNT = 4;
 
 // Light grey of the separator lines.

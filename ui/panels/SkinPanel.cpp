@@ -3,9 +3,9 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Skin.h"
+#include "ui/art/PanelArt.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/panels/PanelArt.h"
 
 #include <wx/imaglist.h>
 #include <wx/intl.h>

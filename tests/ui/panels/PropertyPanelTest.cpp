@@ -1,8 +1,8 @@
 // The property panel base, seen through a small concrete panel the way the program's
 // panels use it: a header row with a name field, connected fields and real typing.
 #include "tests/support/TestSupport.h"
+#include "ui/art/PanelArt.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/panels/PanelArt.h"
 #include "ui/panels/PropertyPnlBase.h"
 
 #include <gtest/gtest.h>

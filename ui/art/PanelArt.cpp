@@ -1,6 +1,7 @@
-#include "ui/panels/PanelArt.h"
+#include "ui/art/PanelArt.h"
 
-#include "ui/controls/Palette.h"
+#include "ui/art/Paint.h"
+#include "ui/art/Palette.h"
 
 #include <wx/brush.h>
 #include <wx/graphics.h>
@@ -99,22 +100,6 @@ void PaintPoint(wxGraphicsContext& gc)
 }
 }
 
-wxBitmap Paint(int width, int height, const std::function<void(wxGraphicsContext&)>& paint)
-{
-    wxImage image(width, height);
-    image.InitAlpha();
-    std::fill_n(image.GetAlpha(), width * height, static_cast<unsigned char>(0));
-    {
-        // The context writes into the image when it goes.
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
-        if (gc)
-        {
-            gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-            paint(*gc);
-        }
-    }
-    return wxBitmap(image);
-}
 
 namespace
 {
@@ -247,21 +232,21 @@ void PaintSmall(wxGraphicsContext& gc, Small which)
 
 wxBitmap SmallPicture(Small which)
 {
-    return Paint(SMALL_PICTURE_SIZE, SMALL_PICTURE_SIZE, [which](wxGraphicsContext& gc) { PaintSmall(gc, which); });
+    return Art::Paint(SMALL_PICTURE_SIZE, SMALL_PICTURE_SIZE, [which](wxGraphicsContext& gc) { PaintSmall(gc, which); });
 }
 
-wxBitmap HeaderPicture(vctPropertyKind kind)
+wxBitmap HeaderPicture(Header which)
 {
-    switch (kind)
+    switch (which)
     {
-    case PROPERTY_KIND_SKIN:
-        return Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintSkin);
-    case PROPERTY_KIND_MAP:
-        return Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintMap);
-    case PROPERTY_KIND_PATH:
-        return Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintPath);
-    case PROPERTY_KIND_POINT:
-        return Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintPoint);
+    case Header::Skin:
+        return Art::Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintSkin);
+    case Header::Map:
+        return Art::Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintMap);
+    case Header::Path:
+        return Art::Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintPath);
+    case Header::Point:
+        return Art::Paint(HEADER_PICTURE_SIZE, HEADER_PICTURE_SIZE, PaintPoint);
     }
     return wxBitmap();
 }

@@ -1,7 +1,7 @@
-#include "ui/dialogs/DialogArt.h"
+#include "ui/art/DialogArt.h"
 
-#include "ui/controls/Palette.h"
-#include "ui/panels/PanelArt.h"
+#include "ui/art/Paint.h"
+#include "ui/art/Palette.h"
 
 #include <wx/brush.h>
 #include <wx/font.h>
@@ -121,6 +121,6 @@ void Paint(wxGraphicsContext& gc, Picture picture)
 
 wxBitmap Make(Picture picture)
 {
-    return PanelArt::Paint(SIZE, SIZE, [picture](wxGraphicsContext& gc) { Paint(gc, picture); });
+    return Art::Paint(SIZE, SIZE, [picture](wxGraphicsContext& gc) { Paint(gc, picture); });
 }
 }

@@ -1,4 +1,4 @@
-#include "ui/controls/ControlArt.h"
+#include "ui/art/ControlArt.h"
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>

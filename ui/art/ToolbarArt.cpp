@@ -1,8 +1,7 @@
-#include "ui/frame/FrameArt.h"
+#include "ui/art/ToolbarArt.h"
 
-#include "ui/controls/Palette.h"
-#include "ui/frame/VistacraftFrm.h"
-#include "ui/panels/PanelArt.h"
+#include "ui/art/Paint.h"
+#include "ui/art/Palette.h"
 
 #include <wx/brush.h>
 #include <wx/graphics.h>
@@ -10,7 +9,7 @@
 
 #include <cmath>
 
-namespace FrameArt
+namespace ToolbarArt
 {
 namespace
 {
@@ -137,25 +136,24 @@ void PaintPublish(wxGraphicsContext& gc)
 }
 }
 
-wxBitmap ToolPicture(int toolId)
+wxBitmap ToolPicture(Tool tool)
 {
     const auto paint = [](void (*painter)(wxGraphicsContext&)) {
-        return PanelArt::Paint(TOOL_PICTURE_SIZE, TOOL_PICTURE_SIZE, painter);
+        return Art::Paint(TOOL_PICTURE_SIZE, TOOL_PICTURE_SIZE, painter);
     };
-    switch (toolId)
+    switch (tool)
     {
-    case wxID_NEW:
+    case Tool::New:
         return paint(PaintNew);
-    case wxID_OPEN:
+    case Tool::Open:
         return paint(PaintOpen);
-    case wxID_SAVE:
+    case Tool::Save:
         return paint(PaintSave);
-    case FrameId::Preview:
+    case Tool::Preview:
         return paint(PaintPreview);
-    case FrameId::Publish:
+    case Tool::Publish:
         return paint(PaintPublish);
-    default:
-        return wxBitmap();
     }
+    return wxBitmap();
 }
 }
