@@ -1,5 +1,7 @@
 #include "base/PictureReader.h"
 
+#include "base/UserMessage.h"
+
 #include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -291,12 +293,4 @@ wxImage ReadPicture(const wxString& path, PictureProblem* problem, const Picture
         return wxImage();
     }
     return image;
-}
-
-wxString QuoteForMessage(const wxString& text, size_t maxLength)
-{
-    if (text.length() <= maxLength || maxLength < 8)
-        return text;
-    const size_t tail = maxLength / 3;
-    return text.Left(maxLength - tail - 3) + "..." + text.Right(tail);
 }

@@ -65,6 +65,3 @@ wxImage ReadPicture(const wxString& path, PictureProblem* problem = nullptr,
 // True when a file would be accepted by ReadPicture (its size is checked, nothing decoded).
 bool IsPictureAcceptable(const wxString& path, PictureProblem* problem = nullptr,
                          const PictureBudget& budget = PictureBudget());
-
-// Cuts what a message quotes from a file or the user to a readable length.
-wxString QuoteForMessage(const wxString& text, size_t maxLength = 200);

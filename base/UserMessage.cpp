@@ -20,6 +20,29 @@ BusyHandler& CurrentBusyHandler()
     return handler;
 }
 
+// Every run of characters without a space cut to a length a message box can lay out.
+wxString ReadableText(const wxString& text)
+{
+    constexpr size_t LONGEST_RUN = 300;
+    if (text.length() <= LONGEST_RUN)
+        return text;
+    wxString readable;
+    size_t start = 0;
+    while (start < text.length())
+    {
+        size_t end = start;
+        while (end < text.length() && !wxIsspace(text[end]))
+            ++end;
+        readable += QuoteForMessage(text.Mid(start, end - start), LONGEST_RUN);
+        const size_t next = end;
+        while (end < text.length() && wxIsspace(text[end]))
+            ++end;
+        readable += text.Mid(next, end - next);
+        start = end;
+    }
+    return readable;
+}
+
 int AnswerWithoutListener(const wxString& text, const wxString& title, long style)
 {
     VctLogMessage("Message: " + text);
@@ -38,11 +61,20 @@ wxString UserMessageTitle()
     return _("Sightway Vistacraft");
 }
 
+wxString QuoteForMessage(const wxString& text, size_t maxLength)
+{
+    if (text.length() <= maxLength || maxLength < 8)
+        return text;
+    const size_t tail = maxLength / 3;
+    return text.Left(maxLength - tail - 3) + "..." + text.Right(tail);
+}
+
 int ShowUserMessage(const wxString& text, long style, const wxString& title)
 {
+    const wxString readable = ReadableText(text);
     if (CurrentHandler())
-        return CurrentHandler()(text, title, style);
-    return AnswerWithoutListener(text, title, style);
+        return CurrentHandler()(readable, title, style);
+    return AnswerWithoutListener(readable, title, style);
 }
 
 UserMessageHandler SetUserMessageHandler(UserMessageHandler handler)

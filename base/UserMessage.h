@@ -12,11 +12,16 @@
 wxString UserMessageTitle();
 
 // Shows `text` with the buttons and icon of `style` (wxOK, wxYES_NO, wxCANCEL,
-// wxICON_*) and returns the button pressed: wxOK, wxYES, wxNO or wxCANCEL. With no
+// wxICON_*) and returns the button pressed: wxOK, wxYES, wxNO or wxCANCEL. A run of
+// characters without a space that is too long to read (a path a project names) is cut to a
+// readable length first. With no
 // handler installed the text goes to stderr and the log, and a question gets the answer
 // that changes nothing (Cancel, else No).
 int ShowUserMessage(const wxString& text, long style = wxOK | wxICON_INFORMATION,
                     const wxString& title = UserMessageTitle());
+
+// Cuts what a message quotes from a file or the user to a readable length (the middle goes).
+wxString QuoteForMessage(const wxString& text, size_t maxLength = 200);
 
 using UserMessageHandler = std::function<int(const wxString& text, const wxString& title, long style)>;
 

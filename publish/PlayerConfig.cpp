@@ -233,12 +233,22 @@ wxImage MakeHintPicture(const vctHotspot& hotspot)
     return picture;
 }
 
+bool IsProjectFolderALink(const wxString& projectFolder)
+{
+    wxString folder = projectFolder;
+    while (folder.length() > 1 && folder.EndsWith("/"))
+        folder.RemoveLast();
+    struct stat info;
+    return lstat(folder.fn_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool IsPublishableFile(const wxString& path, const wxString& projectFolder)
 {
-    // The entry itself, not what a link there points at; its folders resolved.
+    // The entry itself, not what a link there points at; its folders resolved. A project
+    // folder that is a link (a tarball can carry one) would make its target count as inside.
     struct stat info;
     return !path.empty() && !projectFolder.empty() && lstat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode)
-           && IsPathInsideFolder(path, projectFolder);
+           && !IsProjectFolderALink(projectFolder) && IsPathInsideFolder(path, projectFolder);
 }
 
 bool CopyPublishedFile(const wxString& source, const wxString& destination, bool overwrite)

@@ -69,6 +69,9 @@ wxImage MakeHintPicture(const vctHotspot& hotspot);
 // folder, its folders resolved.
 bool IsPublishableFile(const wxString& path, const wxString& projectFolder);
 
+// True when the project folder itself is a link: nothing under it is published.
+bool IsProjectFolderALink(const wxString& projectFolder);
+
 // Copies `source` to `destination` as a new file (never through a link there) without a
 // log line; false when the copy failed.
 bool CopyPublishedFile(const wxString& source, const wxString& destination, bool overwrite);

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/FolderUtils.h"
+#include "base/PictureReader.h"
 #include "base/Progress.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
@@ -326,7 +327,7 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     packList.Add(AppPaths::Join(resources, FULL_SCREEN_BAR_FILE));
     packList.Add(options.waitingMovie);
     packList.Add(options.skinMovie);
-    packList.Add(m_map->GetFilePath());
+    PackMap(packList);
     vctPlayerConfig config(*m_map, PlayerVariant::Local, m_outputFolder, m_tempFolder, packList);
     config.ReserveOutputNames(ReservedOutputNames(options));
     config.SetPathOrder(options.pathOrder);
@@ -395,7 +396,7 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
     packList.Add(AppPaths::Join(resources, FULL_SCREEN_BAR_FILE));
     packList.Add(options.waitingMovie);
     packList.Add(options.skinMovie);
-    packList.Add(m_map->GetFilePath());
+    PackMap(packList);
     vctPlayerConfig config(*m_map, PlayerVariant::Web, m_outputFolder, m_tempFolder, packList);
     config.ReserveOutputNames(ReservedOutputNames(options));
     config.SetPathOrder(options.pathOrder);
@@ -577,6 +578,21 @@ bool vctPublishJob::CopyResource(const wxString& resourceFolder, const wxString&
     }
     NoteWritten(outputName);
     return true;
+}
+
+void vctPublishJob::PackMap(vctPackList& packList) const
+{
+    const wxString map = m_map->GetFilePath();
+    if (map.empty())
+        return;
+    if (!IsPublishableFile(map, m_projectFolder))
+    {
+        VctLogMessage("map refused, not a file inside the project folder: " + map);
+        ShowUserMessage(wxString::Format(_("%s is not a file inside the project folder and is not published."),
+                                         QuoteForMessage(map)));
+        return;
+    }
+    packList.Add(map);
 }
 
 wxArrayString vctPublishJob::ReservedOutputNames(const vctPublishOptions& options) const

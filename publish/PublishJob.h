@@ -119,6 +119,8 @@ public:
     // the loading-window file is copied beside it when it may be published.
     bool WritePage(const wxString& folder, const wxString& name, const wxSize& size,
                    const wxString& loadingWindowFile);
+    // Adds the map picture to the pack when it may be published, else says why not.
+    void PackMap(vctPackList& packList) const;
     // True when `fileName` is, or could be, a file the run writes for the tour (page
     // `pageName`): a file of the project may not take its place.
     bool IsNameOfTheTour(const wxString& fileName, const wxString& pageName) const;

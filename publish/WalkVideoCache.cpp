@@ -1,6 +1,7 @@
 #include "publish/WalkVideoCache.h"
 
 #include "base/AppPaths.h"
+#include "base/FolderUtils.h"
 #include "base/Progress.h"
 #include "base/RuntimeLog.h"
 #include "publish/WalkVideo.h"
@@ -101,33 +102,6 @@ bool MakePrivateFolders(const wxString& folder)
     return AppPaths::EnsurePrivateFolder(folder);
 }
 
-// Writes `path` through a temporary name beside it, so that no reader sees half a file.
-bool CopyInto(const wxString& source, const wxString& path)
-{
-    wxLogNull quiet; // callers log
-    const wxString partial = path + wxString::Format(".part%lu", wxGetProcessId());
-    if (!wxCopyFile(source, partial, true) || !wxRenameFile(partial, path, true))
-    {
-        wxRemoveFile(partial);
-        return false;
-    }
-    return true;
-}
-
-bool WriteInto(const wxString& text, const wxString& path)
-{
-    wxLogNull quiet; // callers log
-    const wxString partial = path + wxString::Format(".part%lu", wxGetProcessId());
-    wxFile file;
-    if (!file.Create(partial, true, wxS_IRUSR | wxS_IWUSR) || !file.Write(text, wxConvUTF8) || !file.Close()
-        || !wxRenameFile(partial, path, true))
-    {
-        wxRemoveFile(partial);
-        return false;
-    }
-    return true;
-}
-
 void Touch(const wxString& path)
 {
     wxFileName(path).Touch();
@@ -201,7 +175,7 @@ bool vctWalkVideoCache::Fetch(const wxString& key, const wxString& videoPath, wx
         wxLogNull quiet; // judged below
         wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
     }
-    if (!found || !CopyInto(video, videoPath))
+    if (!found || !CopyToNewFile(video, videoPath, true))
     {
         ++m_misses;
         return false;
@@ -220,7 +194,8 @@ void vctWalkVideoCache::Store(const wxString& key, const wxString& videoPath, co
     const wxString video = AppPaths::Join(m_folder, key + VIDEO_EXTENSION);
     const wxString stamps = AppPaths::Join(m_folder, key + STAMPS_EXTENSION);
     const wxString size = wxString::Format("%llu", wxFileName::GetSize(videoPath).GetValue());
-    if (!CopyInto(videoPath, video) || !WriteInto(size + "\n" + timeStamps, stamps))
+    // New files put in place whole, never written through a link planted on the way.
+    if (!CopyToNewFile(videoPath, video, true) || !WriteNewFile(stamps, (size + "\n" + timeStamps).utf8_string()))
     {
         VctLogMessage("walk video not kept in the cache: " + videoPath);
         return;

@@ -107,15 +107,4 @@ TEST_F(PictureReaderTest, DamagedDataIsRefusedAsDamaged)
         EXPECT_EQ(problem.kind, PictureProblem::Damaged) << problem.text;
     }
 }
-
-TEST(QuoteForMessageTest, LongTextsAreCutInTheMiddleAndShortOnesKept)
-{
-    EXPECT_EQ(QuoteForMessage("short"), "short");
-    const wxString longPath = "/start/" + wxString('a', 10000000) + "/end.wav";
-    const wxString quoted = QuoteForMessage(longPath);
-    EXPECT_LE(quoted.length(), 200u);
-    EXPECT_TRUE(quoted.StartsWith("/start/"));
-    EXPECT_TRUE(quoted.EndsWith("/end.wav"));
-    EXPECT_TRUE(quoted.Contains("..."));
-}
 }

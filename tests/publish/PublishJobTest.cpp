@@ -24,6 +24,8 @@
 #include <set>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 using pubtest::SampleProject;
@@ -522,4 +524,27 @@ TEST_F(PublishJobTest, EveryPackedFileKeepsAnEntryOfItsOwn)
             hintPictures.insert(archive[reference.Lower()]);
     }
     EXPECT_EQ(hintPictures.size(), 3u) << "three different hint pictures";
+}
+
+// A project folder that is a link (a tarball can carry one) would make everything under the
+// link's target count as the project's.
+TEST_F(PublishJobTest, NothingIsPublishedFromAProjectFolderThatIsALink)
+{
+    SampleProject project({2});
+    vcttest::TempDir elsewhere;
+    const wxString real = elsewhere.File("real");
+    ASSERT_TRUE(wxRenameFile(project.ProjectFolder(), real));
+    ASSERT_EQ(symlink(real.fn_str(), project.ProjectFolder().fn_str()), 0);
+    const std::string secret = "-----BEGIN PRIVATE KEY----- not for a tour";
+    vcttest::WriteBytes(AppPaths::Join(real, "Map/id_key"), secret);
+    project.Map().SetMapImage(AppPaths::Join(project.ProjectFolder(), "Map/id_key"), true);
+
+    vcttest::CapturedMessages messages;
+    vctPublishJob job(&project.Map(), "tour", output.Path(), 1);
+    EXPECT_FALSE(job.PublishLocal(Options(project.Map(), false)));
+    EXPECT_TRUE(messages.Contains("is not a file inside the project folder")) << messages.Texts().size();
+    for (const auto& [file, bytes] : pubtest::Snapshot(output.Path()))
+        EXPECT_EQ(bytes.find(secret), std::string::npos) << file;
+    for (const pubtest::ArchiveEntry& entry : pubtest::ReadArchive(job.GetOutputFolder() + "images.bin"))
+        EXPECT_EQ(entry.data.find(secret), std::string::npos) << entry.name;
 }

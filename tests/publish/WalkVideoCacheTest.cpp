@@ -17,8 +17,12 @@
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -130,4 +134,30 @@ TEST_F(WalkVideoCacheTest, TheCacheIsTrimmedToItsCapOldestFirst)
     int hits = -1;
     Publish(true, &hits);
     EXPECT_EQ(hits, 0);
+}
+
+// A video taken from the cache is a new file of its own: a link planted where it goes, or
+// where a copy used to be made on the way, is replaced, never written through.
+TEST_F(WalkVideoCacheTest, AVideoFromTheCacheIsNeverWrittenThroughALink)
+{
+    vctWalkVideoCache cache(project.ProjectFile(), cacheRoot.Path());
+    ASSERT_TRUE(cache.IsUsable());
+    const wxString stored = output.File("stored.flv");
+    vcttest::WriteBytes(stored, "FLV video bytes");
+    cache.Store("key", stored, "0,1");
+
+    vcttest::TempDir elsewhere;
+    const wxString target = elsewhere.File("planted");
+    const wxString video = output.File("tour.flv");
+    ASSERT_EQ(symlink(target.fn_str(), video.fn_str()), 0);
+    const wxString partial = video + wxString::Format(".part%lu", wxGetProcessId());
+    ASSERT_EQ(symlink(target.fn_str(), partial.fn_str()), 0);
+
+    wxString stamps;
+    ASSERT_TRUE(cache.Fetch("key", video, stamps));
+    EXPECT_FALSE(wxFileExists(target)) << "nothing is written where the links point";
+    struct stat info;
+    ASSERT_EQ(lstat(video.fn_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the tour's video is a file, not a link";
+    EXPECT_EQ(pubtest::ReadBytes(video), "FLV video bytes");
 }
