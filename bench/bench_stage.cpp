@@ -7,11 +7,11 @@
 // (goal: <= 2.5). Needs a display (run it under Xvfb).
 
 #include "base/Config.h"
+#include "document/ProjectGlobals.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
 #include "model/ProjectContext.h"
-#include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
 #include "view/ZoomSteps.h"

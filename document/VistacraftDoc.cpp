@@ -5,9 +5,9 @@
 #include "base/FolderUtils.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
+#include "document/ProjectGlobals.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "model/notify/Observer.h"
 

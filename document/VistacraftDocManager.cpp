@@ -5,10 +5,10 @@
 #include "base/Progress.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
+#include "document/ProjectGlobals.h"
 #include "document/VistacraftDoc.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 
 #include <wx/filefn.h>

@@ -2,8 +2,8 @@
 
 #include "base/Config.h"
 #include "base/UserMessage.h"
+#include "document/ProjectGlobals.h"
 #include "model/Map.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "publish/PublishRun.h"
 #include "ui/controls/PathEditCanvasCtrl.h"

@@ -1,11 +1,11 @@
 #include "ui/frame/FrameReactions.h"
 
 #include "base/UserMessage.h"
+#include "document/ProjectGlobals.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/PathEditRules.h"
 #include "model/Point.h"
-#include "model/ProjectGlobals.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
 #include "ui/frame/VistacraftFrm.h"

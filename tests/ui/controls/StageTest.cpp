@@ -2,13 +2,13 @@
 // path edit canvas driven with the UI action simulator, and the frame's reactions read back
 // from the model, the change messages, the modified flag and the painted pixels.
 #include "base/Config.h"
+#include "document/ProjectGlobals.h"
 #include "document/VistacraftDoc.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "tests/ui/WizardTestSupport.h"
 #include "ui/controls/PathEditCanvasCtrl.h"

@@ -1,11 +1,11 @@
 // The main window as start-up builds it: a document manager with the wizard, the frame
 // shown at 800 x 600, and the project commands driven through its menu.
 #include "base/Config.h"
+#include "document/ProjectGlobals.h"
 #include "document/VistacraftDoc.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "tests/ui/FrameTestSupport.h"
 #include "ui/controls/FoldPanelBar.h"

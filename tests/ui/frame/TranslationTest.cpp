@@ -1,8 +1,8 @@
 // The German catalogue turns the main window's menus German.
 #include "base/Config.h"
 #include "base/Translations.h"
+#include "document/ProjectGlobals.h"
 #include "document/VistacraftDocManager.h"
-#include "model/ProjectGlobals.h"
 #include "tests/support/TestSupport.h"
 #include "ui/frame/VistacraftFrm.h"
 

@@ -2,11 +2,11 @@
 // one project edited from end to end, and the edits that must be refused without a trace.
 #include "base/FolderUtils.h"
 #include "base/UserMessage.h"
+#include "document/ProjectGlobals.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "tests/ui/FrameTestSupport.h"
 #include "ui/controls/CustomBmpButton.h"

@@ -1,4 +1,4 @@
-#include "model/ProjectGlobals.h"
+#include "document/ProjectGlobals.h"
 
 #include "model/Map.h"
 #include "model/Skin.h"
