@@ -11,9 +11,11 @@
 #include "model/Point.h"
 #include "model/Skin.h"
 #include "publish/OutputFolder.h"
+#include "publish/ImageArchive.h"
 #include "publish/PlayerConfig.h"
 #include "publish/Scrambler.h"
 #include "publish/ScriptCopies.h"
+#include "publish/TourPage.h"
 #include "publish/WalkVideo.h"
 #include "publish/WalkVideoCache.h"
 
@@ -24,8 +26,6 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
 #include <algorithm>
 #include <vector>
@@ -52,39 +52,6 @@ public:
     bool Update(int, const wxString&) override { return true; }
 };
 
-// Where the page sends a visitor whose browser cannot start the player.
-const char* const PLAYER_DOWNLOAD_ADDRESS = "http://www.sightway.com/download/player.html";
-const char* const LOADING_WINDOW_PLACEHOLDER = "_VCT_WAITING_IMG_SWF_";
-
-wxString PageTemplate()
-{
-    return wxString::FromUTF8(
-        "<html>\n"
-        "<head>\n"
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n"
-        "<title>Virtual Tour Created By Sightway</title>\n"
-        "</head>\n"
-        "<body leftMargin=\"0\" topMargin=\"0\" rightMargin=\"0\" bottomMargin=\"0\">\n"
-        "<script type=\"text/javascript\" src=\"swfObject.js\"></script>\n"
-        "<div id=\"flashcontent\">\n"
-        "To view virtual tour properly, Flash Player 9.0.28 or later version is needed.Please download the "
-        "latest version of <a href=\"")
-           + PLAYER_DOWNLOAD_ADDRESS
-           + wxString::FromUTF8(
-               "\" target=\"_blank\">Flash Player</a> and install it on your computer.</div>\n"
-               "<script type=\"text/javascript\">\n"
-               "var so = new SWFObject(\"vctPlayer.swf\", \"sotester\", \"VIEWWIDTH\", \"VIEWHEIGHT\", \"9.0.0\", "
-               "\"#FFFFFF\");so.addVariable(\"iniFile\", \"config.bin\");so.addParam(\"allowNetworking\", \"all\");\n"
-               "so.addParam(\"allowScriptAccess\", \"always\");\n"
-               "so.addParam(\"allowFullScreen\", \"true\");\n"
-               "so.addParam(\"scale\", \"noscale\"); \n"
-               "so.addVariable(\"lwImg\", \"_VCT_WAITING_IMG_SWF_\");\n"
-               "so.write(\"flashcontent\"); \n"
-               "</script>\n"
-               "</body>\n"
-               "</html>\n");
-}
-
 // A name that may become a file name and may stand in the page's script and in
 // autorun.inf: no separators, no quotes, no line breaks.
 bool IsPlainName(const wxString& name)
@@ -92,31 +59,6 @@ bool IsPlainName(const wxString& name)
     return IsSafeFileName(name)
            && std::none_of(name.begin(), name.end(), [](const wxUniChar c) { return c < 0x20 || c == 0x7f; });
 }
-
-// A stream into a new file, whose Commit reports a full disk (a file stream of the toolkit
-// closes a file that failed to close a second time).
-class NewFileStream : public wxOutputStream
-{
-public:
-    explicit NewFileStream(vctNewFile& file) : m_file(file) {}
-
-protected:
-    size_t OnSysWrite(const void* buffer, size_t size) override
-    {
-        if (!m_file.Write(buffer, size))
-        {
-            m_lasterror = wxSTREAM_WRITE_ERROR;
-            return 0;
-        }
-        m_position += static_cast<wxFileOffset>(size);
-        return size;
-    }
-    wxFileOffset OnSysTell() const override { return m_position; }
-
-private:
-    vctNewFile& m_file;
-    wxFileOffset m_position = 0;
-};
 
 bool WriteUtf8File(const wxString& path, const wxString& text)
 {
@@ -561,7 +503,7 @@ bool vctPublishJob::ScrambleConfig()
 
 bool vctPublishJob::PackImages(const vctPackList& packList, const wxString& archiveName)
 {
-    const bool packed = PackFiles(packList.Files(), packList.Entries(), m_outputFolder + archiveName);
+    const bool packed = WriteImageArchive(packList.Files(), packList.Entries(), m_outputFolder + archiveName);
     if (wxFileExists(m_outputFolder + archiveName))
         NoteWritten(archiveName);
     if (!packed)
@@ -627,10 +569,6 @@ bool vctPublishJob::WriteAutoRun(const wxString& folder, const wxString& name)
 bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, const wxSize& size,
                               const wxString& loadingWindowFile)
 {
-    wxString page = PageTemplate();
-    page.Replace("VIEWWIDTH", wxString::Format("%d", size.GetWidth()));
-    page.Replace("VIEWHEIGHT", wxString::Format("%d", size.GetHeight()));
-
     wxString loadingWindowName;
     const wxString source = ResolveProjectFile(loadingWindowFile, m_projectFolder);
     if (wxFileName::FileExists(source))
@@ -648,9 +586,7 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
     }
     else if (!loadingWindowFile.empty())
         VctLogMessage("loading window image is not exist.");
-    page.Replace(LOADING_WINDOW_PLACEHOLDER, loadingWindowName);
-
-    if (!WriteUtf8File(folder + name + ".html", page))
+    if (!WriteUtf8File(folder + name + ".html", TourPage(size, loadingWindowName)))
         return false;
     NoteWritten(name + ".html");
     return true;
@@ -675,32 +611,4 @@ bool vctPublishJob::IsNameOfTheTour(const wxString& fileName, const wxString& pa
         if (fileName.IsSameAs(taken, false))
             return true;
     return false;
-}
-
-bool vctPublishJob::PackFiles(const wxArrayString& files, const wxArrayString& entryNames,
-                              const wxString& archivePath)
-{
-    wxLogNull quiet; // the caller logs a failed archive; single files are logged below
-    vctNewFile archive(archivePath);
-    if (!archive.IsOk())
-        return false;
-    NewFileStream out(archive);
-    wxZipOutputStream zip(out, 0);
-    const wxString folder = wxFileName(archivePath).GetName();
-    for (size_t i = 0; i < files.size(); ++i)
-    {
-        const wxString& path = files[i];
-        const wxString entryName = folder + "/" + entryNames[i];
-        wxFFileInputStream in(path, "rb");
-        if (!in.IsOk())
-        {
-            VctLogMessage("file not packed: " + path);
-            continue;
-        }
-        auto* entry = new wxZipEntry(entryName, wxDateTime::Now(), in.GetLength());
-        entry->SetMethod(wxZIP_METHOD_STORE);
-        if (!zip.PutNextEntry(entry) || !zip.Write(in).IsOk())
-            return false;
-    }
-    return zip.Close() && archive.Commit();
 }

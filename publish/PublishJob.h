@@ -124,9 +124,6 @@ public:
     // True when `fileName` is, or could be, a file the run writes for the tour (page
     // `pageName`): a file of the project may not take its place.
     bool IsNameOfTheTour(const wxString& fileName, const wxString& pageName) const;
-    // A ZIP archive of `files`, stored without compression as "<archive name>/<entry name>"
-    // (one entry name per file, all different). False when the archive cannot be written.
-    static bool PackFiles(const wxArrayString& files, const wxArrayString& entryNames, const wxString& archivePath);
 
 private:
     bool Run(bool web, const vctPublishOptions& options);
