@@ -27,6 +27,7 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -93,6 +94,46 @@ bool IsPlainName(const wxString& name)
            && std::none_of(name.begin(), name.end(), [](const wxUniChar c) { return c < 0x20 || c == 0x7f; });
 }
 
+wxString EmbedSnippetFileName(const wxString& name)
+{
+    return name + "_embed.html";
+}
+
+// Text for an HTML attribute or element.
+wxString HtmlText(const wxString& text)
+{
+    wxString out;
+    for (const wxUniChar c : text)
+    {
+        switch (c.GetValue())
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// A file name as a relative address: every byte of its UTF-8 outside the unreserved
+// characters percent-encoded.
+wxString UrlPathText(const wxString& name)
+{
+    const wxScopedCharBuffer utf8 = name.utf8_str();
+    wxString out;
+    for (size_t i = 0; i < utf8.length(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(utf8.data()[i]);
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += wxString::Format("%%%02X", c);
+    }
+    return out;
+}
+
 bool WriteUtf8File(const wxString& path, const wxString& text)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -144,6 +185,8 @@ vctPublishOptions MakePublishOptions(const vctMap& map, const vctSkin& skin, boo
     options.localView = preview || !settings.PublishToWeb;
     options.pathOrder = settings.PublishPathOrder;
     options.pageSize = skin.GetMainWindowSize();
+    options.fillWindow = settings.PlayerSize == PLAYER_SIZE_FILL;
+    options.embedSnippet = !preview && settings.EmbedSnippet;
     return options;
 }
 
@@ -337,11 +380,13 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     CopyResource(resources, PLAYER_FILE, PLAYER_FILE);
     if (m_isPublish && !WriteLocalScriptCopies(options))
         return false;
-    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile))
+    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile, options.fillWindow))
     {
         VctLogMessage("html create fail.");
         return false;
     }
+    if (options.embedSnippet && !WriteEmbedSnippet(m_outputFolder, m_name, options.pageSize))
+        return false;
     overall.SetPos(100);
     return true;
 }
@@ -378,11 +423,13 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
     if (!CopyResource(resources, BOOT_SCRIPT_FILE, BOOT_SCRIPT_FILE)
         || !CopyResource(resources, WEB_PLAYER_FILE, PLAYER_FILE))
         return false;
-    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile))
+    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile, options.fillWindow))
     {
         VctLogMessage("html create fail.");
         return false;
     }
+    if (options.embedSnippet && !WriteEmbedSnippet(m_outputFolder, m_name, options.pageSize))
+        return false;
     if (!Progress(overall, 3))
         return false;
 
@@ -583,11 +630,11 @@ bool vctPublishJob::WriteAutoRun(const wxString& folder, const wxString& name)
 }
 
 bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, const wxSize& size,
-                              const wxString& loadingWindowFile)
+                              const wxString& loadingWindowFile, bool fill)
 {
     wxString page = PageTemplate();
-    page.Replace("VIEWWIDTH", wxString::Format("%d", size.GetWidth()));
-    page.Replace("VIEWHEIGHT", wxString::Format("%d", size.GetHeight()));
+    page.Replace("VIEWWIDTH", fill ? wxString("100%") : wxString::Format("%d", size.GetWidth()));
+    page.Replace("VIEWHEIGHT", fill ? wxString("100%") : wxString::Format("%d", size.GetHeight()));
 
     wxString loadingWindowName;
     const wxString source = ResolveProjectFile(loadingWindowFile, m_projectFolder);
@@ -615,6 +662,25 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
     if (!WriteUtf8File(folder + name + ".html", page))
         return false;
     NoteWritten(name + ".html");
+    return true;
+}
+
+bool vctPublishJob::WriteEmbedSnippet(const wxString& folder, const wxString& name, const wxSize& size)
+{
+    const wxString page = name + ".html";
+    const wxString snippet = EmbedSnippetFileName(name);
+    const wxString text = wxString::Format(
+        "<!-- The tour %s in another page: put this where it should show, with src the address of %s from that page. -->\n"
+        "<iframe src=\"%s\" title=\"%s\" style=\"width:100%%;max-width:%dpx;aspect-ratio:%d/%d;border:0\" "
+        "allow=\"fullscreen; accelerometer; gyroscope; magnetometer; xr-spatial-tracking\" allowfullscreen></iframe>\n",
+        HtmlText(name), HtmlText(page), HtmlText(UrlPathText(page)), HtmlText(name), size.GetWidth(), size.GetWidth(),
+        size.GetHeight());
+    if (!WriteUtf8File(folder + snippet, text))
+    {
+        VctLogMessage("embed snippet not written: " + folder + snippet);
+        return false;
+    }
+    NoteWritten(snippet);
     return true;
 }
 

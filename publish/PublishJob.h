@@ -58,6 +58,8 @@ struct vctPublishOptions
     bool localView = true;
     std::vector<int> pathOrder;              // PublishPathOrder
     wxSize pageSize;                         // the selected skin's main window
+    bool fillWindow = false;                 // PlayerSize: the player fills the browser window
+    bool embedSnippet = false;               // EmbedSnippet (never for the preview)
 };
 
 // The options for publishing `map` (`preview`: for the preview) from its stored publish
@@ -115,10 +117,14 @@ public:
 
     // "autorun.inf" in `folder` (ending with a separator) starting the page `name`.html.
     bool WriteAutoRun(const wxString& folder, const wxString& name);
-    // The page `name`.html in `folder` (ending with a separator) for a player of `size`;
-    // the loading-window file is copied beside it when it may be published.
+    // The page `name`.html in `folder` (ending with a separator) for a player of `size`, or
+    // one that fills the window (`fill`: the size is written as "100%"); the loading-window
+    // file is copied beside it when it may be published.
     bool WritePage(const wxString& folder, const wxString& name, const wxSize& size,
-                   const wxString& loadingWindowFile);
+                   const wxString& loadingWindowFile, bool fill = false);
+    // "`name`_embed.html" in `folder`: an iframe of the page, for pasting into other pages,
+    // that allows full screen and the motion sensors and VR; `size` its largest size.
+    bool WriteEmbedSnippet(const wxString& folder, const wxString& name, const wxSize& size);
     // A ZIP archive of `files`, stored without compression under "<archive name>/"; a file
     // whose name is already in the archive is left out. False when the archive cannot be
     // written.

@@ -128,3 +128,15 @@ function setTitle(e, title) {
     e.title = title;
     e.setAttribute('aria-label', title);
 }
+
+// A close button with its icon; a press on it does not reach the viewer beneath.
+export function closeButton(parent, className, title, onClose) {
+    const close = element('button', className, parent);
+    close.type = 'button';
+    close.title = title;
+    close.setAttribute('aria-label', title);
+    close.innerHTML = ICONS.close;
+    close.addEventListener('click', onClose);
+    close.addEventListener('pointerdown', (event) => event.stopPropagation());
+    return close;
+}

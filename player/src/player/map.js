@@ -181,3 +181,20 @@ function loadImage(url) {
         img.src = url;
     });
 }
+
+// The map's position marker in the skin's colour (set as attributes: the colour comes from
+// the tour's files).
+export function markerSvg(colour) {
+    const NS = 'http://www.w3.org/2000/svg';
+    const make = (tag, attributes, parent) => {
+        const e = document.createElementNS(NS, tag);
+        for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
+        if (parent) parent.appendChild(e);
+        return e;
+    };
+    const svg = make('svg', { viewBox: '0 0 34 34', width: '34', height: '34', 'aria-hidden': 'true' });
+    make('path', { d: 'M17 17 L33 8 A18 18 0 0 1 33 26 Z', fill: colour, 'fill-opacity': '.42' }, svg);
+    make('circle', { cx: '17', cy: '17', r: '6.5', fill: colour, stroke: '#fff', 'stroke-width': '2.5' }, svg);
+    return svg;
+}
+

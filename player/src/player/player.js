@@ -1,16 +1,15 @@
 // The tour player: reads the published tour beside the page and shows it in the page's block.
 import tables from 'vct-scramble-tables';
 import { ConfigError, isSet, parseConfig } from './config.js';
-import { ControlBar, element } from './controls.js';
+import { ControlBar, closeButton, element } from './controls.js';
 import { readBytes } from './files.js';
 import { FullScreenBar } from './full-screen-bar.js';
 import { limitView, verticalExtent, clamp } from './geometry.js';
 import { GuidedTour } from './guided-tour.js';
 import { HotspotLayer } from './hotspots.js';
-import { ICONS } from './icons.js';
 import { bindKeys, bindPointerInput } from './input.js';
 import { LoadingScreen, describe, encodePath } from './loading-screen.js';
-import { MapPanel } from './map.js';
+import { MapPanel, markerSvg } from './map.js';
 import { MotionControl } from './motion-control.js';
 import { PlayerFrame } from './player-frame.js';
 import { PopupPicture } from './popup-picture.js';
@@ -570,32 +569,4 @@ function openAddress(address, target) {
     }
     const name = target || '_blank';
     window.open(url.href, name, name === '_blank' ? 'noopener' : '');
-}
-
-// The map's position marker in the skin's colour (set as attributes: the colour comes from
-// the tour's files).
-function markerSvg(colour) {
-    const NS = 'http://www.w3.org/2000/svg';
-    const make = (tag, attributes, parent) => {
-        const e = document.createElementNS(NS, tag);
-        for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
-        if (parent) parent.appendChild(e);
-        return e;
-    };
-    const svg = make('svg', { viewBox: '0 0 34 34', width: '34', height: '34', 'aria-hidden': 'true' });
-    make('path', { d: 'M17 17 L33 8 A18 18 0 0 1 33 26 Z', fill: colour, 'fill-opacity': '.42' }, svg);
-    make('circle', { cx: '17', cy: '17', r: '6.5', fill: colour, stroke: '#fff', 'stroke-width': '2.5' }, svg);
-    return svg;
-}
-
-// A close button with its icon; a press on it does not reach the viewer beneath.
-function closeButton(parent, className, title, onClose) {
-    const close = element('button', className, parent);
-    close.type = 'button';
-    close.title = title;
-    close.setAttribute('aria-label', title);
-    close.innerHTML = ICONS.close;
-    close.addEventListener('click', onClose);
-    close.addEventListener('pointerdown', (event) => event.stopPropagation());
-    return close;
 }
