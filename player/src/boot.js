@@ -75,6 +75,11 @@ function declareViewport() {
     document.head.appendChild(meta);
 }
 
+// The player speaks English; the published page names no language.
+function declareLanguage() {
+    if (!document.documentElement.lang) document.documentElement.lang = 'en';
+}
+
 function installStyle() {
     if (document.getElementById('vct-boot-style')) return;
     const style = document.createElement('style');
@@ -120,6 +125,7 @@ class SWFObject {
         const block = typeof target === 'string' ? document.getElementById(target) : target;
         if (!block) return false;
         declareViewport();
+        declareLanguage();
         installStyle();
         // A size in per cent ("100%") makes the player fill the window.
         const fill = /%\s*$/.test(String(this.width)) || /%\s*$/.test(String(this.height));

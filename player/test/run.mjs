@@ -11,6 +11,7 @@ import { decodePng } from './png.mjs';
 import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writeProject } from './fixture.mjs';
 import { near, project, samplePoints, sectorColour } from './expect.mjs';
 import { serveFolder } from './server.mjs';
+import { fakeXr } from './fake-xr.mjs';
 import { parseFlv } from '../src/player/flv.js';
 
 const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
@@ -574,7 +575,11 @@ test('a web tour opened from disk says how to view it', async ({ context, tours 
 test('the two skins look different', async ({ context, tours }) => {
     const classic = await openTour(context, tours.local);
     const gallery = await openTour(context, tours.web);
-    const frameColour = async (page) => (await screenshot(page)).pixel(4, 30);
+    // Just inside the player's top-left corner (the page centres it).
+    const frameColour = async (page) => {
+        const corner = await page.$eval('.vct-player', (r) => r.getBoundingClientRect().toJSON());
+        return (await screenshot(page)).pixel(corner.left + 4, corner.top + 30);
+    };
     const dark = await frameColour(classic);
     const light = await frameColour(gallery);
     check(dark.every((c) => c < 80), `the Classic frame should be dark, is ${dark}`);
@@ -864,7 +869,12 @@ test('the page fills a desktop window and a phone screen and follows a resize; a
     let size = null;
     for (const [width, height] of [[1280, 900], [390, 844], [1000, 640]]) {
         await page.setViewportSize({ width, height });
-        if (!size) await openTour(context, tours.autoRun, { page });
+        if (!size) {
+            await openTour(context, tours.autoRun, { page });
+            // The tour guides itself from the start: a key stops it, so the scene stays.
+            await page.keyboard.press('Shift');
+            await waitFor(page, () => document.querySelector('.vct-player').dataset.guided === 'false', null, 'a key did not stop the guided tour');
+        }
         await waitFor(page, ([w, h]) => {
             const r = document.querySelector('.vct-player').getBoundingClientRect();
             return r.left === 0 && r.top === 0 && r.width === w && r.height === h;
@@ -927,17 +937,17 @@ test('motion: the device\'s orientation turns the view, a drag shifts it, a refu
     };
     // The first reading keeps the pan on show; turning right by 30 degrees turns the view so.
     await view(0, 90, 0, start.pan, 0, 'upright');
-    await view(-30, 90, 0, start.pan + 30, 0, 'turned right');
-    await view(-30, 120, 0, start.pan + 30, 30, 'leaned back');
+    await view(330, 90, 0, start.pan + 30, 0, 'turned right');
+    await view(330, 120, 0, start.pan + 30, 30, 'leaned back');
     const box = await viewerBox(page);
     await page.mouse.move(box.x + 400, box.y + 200);
     await page.mouse.down();
     await page.mouse.move(box.x + 300, box.y + 200, { steps: 4 });
     await page.mouse.up();
     const shift = (100 * start.fov) / box.height;
-    await view(-30, 90, 0, start.pan + 30 + shift, 0, 'after a drag of 100 px');
+    await view(330, 90, 0, start.pan + 30 + shift, 0, 'after a drag of 100 px');
     await page.click('[data-control="motion"]');
-    await orient(-90, 90, 0);
+    await orient(270, 90, 0);
     await page.waitForTimeout(300);
     check(Math.abs((await playerState(page)).pan - (start.pan + 30 + shift)) < 0.5, 'motion viewing off should leave the view alone');
 
@@ -955,54 +965,6 @@ test('motion: the device\'s orientation turns the view, a drag shifts it, a refu
     check(await refused.$eval('[data-control="motion"]', (b) => b.getAttribute('aria-pressed') === 'false'), 'motion viewing should stay off');
 });
 
-// A stand-in for a headset: two eyes side by side on the page's canvas, looking ahead from the
-// start; window.fakeXr.select(direction) selects along a direction (WebXR axes).
-function fakeXr() {
-    const listeners = {};
-    const identity = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
-    const projection = new Float32Array([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1.0002, -1, 0, 0, -0.2, 0]);
-    const pointer = { targetRaySpace: { matrix: identity }, targetRayMode: 'tracked-pointer', handedness: 'right' };
-    const session = {
-        inputSources: [pointer],
-        ended: false,
-        updateRenderState(state) { this.layer = state.baseLayer; },
-        requestReferenceSpace: async () => ({}),
-        addEventListener: (type, f) => { (listeners[type] = listeners[type] || []).push(f); },
-        requestAnimationFrame(callback) { return requestAnimationFrame((t) => !this.ended && callback(t, frame)); },
-        async end() { this.ended = true; (listeners.end || []).forEach((f) => f({})); },
-    };
-    const frame = {
-        session,
-        getViewerPose: () => ({ views: ['left', 'right'].map((eye) => ({ eye, projectionMatrix: projection, transform: { matrix: identity } })) }),
-        getPose: (space) => ({ transform: { matrix: space.matrix } }),
-    };
-    window.XRWebGLLayer = class {
-        constructor(s, gl) { this.gl = gl; this.framebuffer = null; }
-        getViewport(view) {
-            const { width, height } = this.gl.canvas;
-            return { x: view.eye === 'left' ? 0 : Math.floor(width / 2), y: 0, width: Math.floor(width / 2), height };
-        }
-    };
-    Object.defineProperty(navigator, 'xr', { value: {
-        isSessionSupported: async (mode) => mode === 'immersive-vr',
-        requestSession: async () => session,
-    } });
-    window.fakeXr = {
-        session,
-        select([x, y, z]) {
-            // A pose whose -z axis is the direction: columns x, y, z of an orthonormal frame.
-            const back = [-x, -y, -z];
-            const side = Math.abs(back[1]) < 0.9 ? [0, 1, 0] : [1, 0, 0];
-            const cross = (a, b) => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
-            const norm = (v) => v.map((c) => c / Math.hypot(...v));
-            const right = norm(cross(side, back));
-            const up = cross(back, right);
-            pointer.targetRaySpace = { matrix: [...right, 0, ...up, 0, ...back, 0, 0, 0, 0, 1] };
-            (listeners.select || []).forEach((f) => f({ frame, inputSource: pointer }));
-        },
-    };
-}
-
 test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn; a select on a hotspot follows its link', async ({ context, tours }) => {
     const plain = await openTour(context, tours.local);
     await drawn(plain);
@@ -1018,11 +980,14 @@ test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn
     const box = await viewerBox(page);
     const eye = { pan: yaw, tilt: 0, fov: 90 };
     const half = box.width / 2;
-    const points = samplePoints(eye, half, box.height, variantOf(0, 0), SCENE_HEIGHT, 30).filter((p, i) => i % 3 === 0);
+    const points = samplePoints(eye, half, box.height, variantOf(0, 0), SCENE_HEIGHT, 30);
     const both = [...points, ...points.map((p) => ({ ...p, x: p.x + half }))];
+    // The eyes see the same (one pose); the scene's colours but where a disc to select lies over it.
     const seen = await canvasPixels(page, both);
+    const unequal = points.filter((p, i) => !near(seen[i], seen[i + points.length], 2));
     const wrong = both.filter((p, i) => !near(seen[i], p.expected, COLOUR_TOLERANCE));
-    check(points.length >= 6 && wrong.length === 0, `both eyes should show the scene: ${wrong.length} of ${both.length} samples differ`);
+    check(points.length >= 6 && unequal.length === 0, `the two eyes differ at ${unequal.length} of ${points.length} places`);
+    check(wrong.length <= both.length / 4, `both eyes should show the scene: ${wrong.length} of ${both.length} samples differ`);
     // The link hotspot, selected along its direction, leads to the Garden.
     const h = HOTSPOTS.link;
     const lon = ((h.x + h.width / 2 - SCENE_WIDTH / 2) * 360) / SCENE_WIDTH;
