@@ -83,8 +83,9 @@ export class VrSession {
             const b = item.hotspot.bounds;
             const centre = pixelToAngles(b.x + b.width / 2, b.y + b.height / 2, p.scene);
             const corner = pixelToAngles(b.x, b.y, p.scene);
-            const radius = Math.max(2, Math.hypot(centre.lon - corner.lon, centre.lat - corner.lat));
-            return { direction: directionOf(centre.lon, centre.lat), radius, colour: HOTSPOT, run: () => p.runAction(item.hotspot.action) };
+            // Drawn as a disc inside the hotspot's bounds; selected anywhere over them.
+            const reach = Math.max(2, Math.hypot(centre.lon - corner.lon, centre.lat - corner.lat));
+            return { direction: directionOf(centre.lon, centre.lat), radius: reach / 2, reach, colour: HOTSPOT, run: () => p.runAction(item.hotspot.action) };
         });
         const ahead = p.view.pan;
         if (p.routes.step(p.position, 1)) list.push({ direction: directionOf(ahead, -40), radius: CONTROL_RADIUS, colour: NEXT, run: () => p.guard(p.playback.stepScene(1)) });
@@ -116,13 +117,14 @@ export class VrSession {
     }
 }
 
-// The target whose disc holds `direction`, the nearest centre first.
+// The target whose reach (its disc, where no `reach` is given) holds `direction`, the nearest
+// centre first.
 export function pick(targets, direction) {
     let best = null;
     let bestCos = -2;
     for (const t of targets) {
         const c = t.direction[0] * direction[0] + t.direction[1] * direction[1] + t.direction[2] * direction[2];
-        if (c >= Math.cos(t.radius * DEG) && c > bestCos) {
+        if (c >= Math.cos((t.reach || t.radius) * DEG) && c > bestCos) {
             best = t;
             bestCos = c;
         }

@@ -60,7 +60,7 @@ test('a headset eye looks where its pose looks, turned to the starting pan; a po
 
     const targets = [
         { name: 'link', direction: directionOf(60, 10), radius: 5 },
-        { name: 'wide', direction: directionOf(70, 10), radius: 20 },
+        { name: 'wide', direction: directionOf(70, 10), radius: 10, reach: 20 },
         { name: 'exit', direction: [0, -1, 0], radius: 9 },
     ];
     assert.equal(pick(targets, directionOf(61, 9)).name, 'link', 'inside two discs, the nearest centre wins');
