@@ -1009,26 +1009,50 @@ test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn
     check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
 });
 
+// The scene on show comes back from its copy in memory (the whole picture, or the small copy
+// of a wide scene and then the whole picture decoded again), or, lost before the copy was
+// made, from its walk video read again.
 test('a lost WebGL context: the scene comes back when the context does, and the tour goes on', async ({ context, tours }) => {
-    for (const tour of [tours.local, tours.web]) {
-        const page = await openTour(context, tour);
+    const cases = [
+        { tour: tours.local, what: 'the copy in memory' },
+        { tour: tours.wide, what: 'the small copy, then the whole picture', wide: true },
+        { tour: tours.web, what: 'the video read again', forget: true },
+    ];
+    for (const c of cases) {
+        const page = await openTour(context, c.tour);
         await page.click('[data-control="next"]');
         await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '1', null, 'next did not show scene 2');
         await sceneShown(page, 'scene 2');
-        await page.evaluate(() => {
-            window.vctLoseContext = document.querySelector('.vct-canvas').getContext(document.querySelector('#sotester').vctPlayer.renderer.webgl2 ? 'webgl2' : 'webgl').getExtension('WEBGL_lose_context');
+        const requests = c.tour.log.length;
+        await page.evaluate((forget) => {
+            const player = document.querySelector('#sotester').vctPlayer;
+            if (forget) player.renderer.memory = null;
+            window.vctLoseContext = player.renderer.gl.getExtension('WEBGL_lose_context');
             window.vctLoseContext.loseContext();
-        });
-        await waitFor(page, () => document.querySelector('.vct-player').dataset.context === 'lost', null, 'the player did not notice the lost context');
+        }, !!c.forget);
+        await waitFor(page, () => document.querySelector('.vct-player').dataset.context === 'lost', null, `${c.what}: the player did not notice the lost context`);
         await page.evaluate(() => window.vctLoseContext.restoreContext());
-        await sceneShown(page, `${tour.name}: the scene after the context came back`);
+        await sceneShown(page, `${c.what}: the scene after the context came back`);
         const route = (await playerState(page)).route;
-        await expectScene(page, variantOf(route, 1), 'the scene after the context came back');
+        await expectScene(page, variantOf(route, 1), `${c.what}: the scene after the context came back`);
+        if (c.forget) check(c.tour.log.slice(requests).some((e) => e.status === 206), `${c.what}: the scene was not read again`);
+        if (c.wide) {
+            await page.evaluate(() => {
+                const player = document.querySelector('#sotester').vctPlayer;
+                player.setView({ ...player.view, fov: 40 });
+            });
+            await waitFor(page, (width) => {
+                const player = document.querySelector('#sotester').vctPlayer;
+                return player.renderer.widthDrawn(player.view) === width;
+            }, SCENE_WIDTH * WIDE, `${c.what}: the whole picture did not come back`);
+            await drawn(page);
+            await expectScene(page, variantOf(route, 1), `${c.what}: zoomed in after the context came back`);
+        }
         await page.click('[data-control="next"]');
-        await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '2', null, 'next did not work after the context came back');
+        await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '2', null, `${c.what}: next did not work after the context came back`);
         await sceneShown(page, 'scene 3 after the context came back');
-        await expectScene(page, variantOf(route, 2), 'scene 3 after the context came back');
-        check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+        await expectScene(page, variantOf(route, 2), `${c.what}: scene 3 after the context came back`);
+        check((await pageErrors(page)).length === 0, `${c.what}: errors: ${await pageErrors(page)}`);
     }
 });
 

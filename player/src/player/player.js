@@ -274,6 +274,8 @@ export class Player {
     // Decodes and uploads the next scene of the walk while this one is on show, so that the
     // step costs little more than the fade.
     async prepareNext(position) {
+        // The scene on show is kept in memory too, to come back at once after a lost context.
+        this.renderer.keepInMemory();
         const next = this.routes.step(position, 1);
         this.keepNeeded(position, next);
         if (!next) return;
@@ -290,8 +292,8 @@ export class Player {
         }
     }
 
-    // The context lost its textures: the scene on show comes back from its video (held in
-    // memory, or read again) as soon as the context is back.
+    // The context lost its textures: the scene on show comes back as soon as the context is
+    // back, from its copy in memory, and whole from its video (held in memory, or read again).
     contextLost() {
         this.root.dataset.context = 'lost';
         this.root.dataset.shown = '';
@@ -299,9 +301,22 @@ export class Player {
 
     contextRestored() {
         this.root.dataset.context = 'restored';
-        this.renderer.setExtent(this.scene ? this.scene.extent : 180);
-        if (Array.isArray(this.skin.theme.sceneBackground)) this.renderer.setBackground(this.skin.theme.sceneBackground);
-        if (this.position) this.guard(this.goTo(this.position, { view: this.view }));
+        const position = this.position;
+        if (!position) return;
+        const key = keyOf(position);
+        if (!this.renderer.restoreFromMemory(key)) {
+            this.guard(this.goTo(position, { view: this.view }));
+            return;
+        }
+        this.invalidate();
+        this.prepareNext(position);
+        if (this.renderer.memory.whole) return;
+        // The small copy shows at once; the whole picture comes from the video again.
+        this.scenePicture(position).then((picture) => {
+            if (this.position === position) this.renderer.complete(key, picture);
+            this.cache.drop(key);
+            this.invalidate();
+        }, (error) => this.notify(error));
     }
 
     limits() {

@@ -124,6 +124,8 @@ export class PanoramaRenderer {
         this.background = [0, 0, 0];
         this.extent = { latTop: 90, latRange: 180 };
         this.lost = false;
+        // A copy of the scene on show in main memory, to draw it again after a lost context.
+        this.memory = null;
         this.setUp();
         canvas.addEventListener('webglcontextlost', (event) => {
             event.preventDefault();
@@ -297,6 +299,42 @@ export class PanoramaRenderer {
         gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, null, 0);
         gl.bindFramebuffer(gl.FRAMEBUFFER, null);
         return texture;
+    }
+
+    // Copies the colour picture of the scene on show (the small copy, or the whole picture
+    // when it is no wider) into main memory; the caller picks a quiet moment.
+    keepInMemory() {
+        const set = this.slots[this.current];
+        if (this.lost || !set || (this.memory && this.memory.key === set.key)) return;
+        const colour = set.level || (set.full && set.full.planes === 1 ? set.full : null);
+        if (!colour) return;
+        const gl = this.gl;
+        const pixels = new Uint8Array(colour.width * colour.height * 4);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, this.framebuffer);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, colour.textures[0], 0);
+        gl.readPixels(0, 0, colour.width, colour.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, null, 0);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        this.memory = { key: set.key, width: colour.width, height: colour.height, pixels, whole: !set.full || set.full === colour };
+    }
+
+    // After a lost context: the scene `key` on show again from the copy in memory. Returns
+    // false without one; `memory.whole` says whether the copy holds every pixel.
+    restoreFromMemory(key) {
+        const m = this.memory;
+        if (this.lost || !m || m.key !== key) return false;
+        const gl = this.gl;
+        const texture = this.createTexture();
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, m.width, m.height, 0, gl.RGBA, gl.UNSIGNED_BYTE, m.pixels);
+        gl.bindTexture(gl.TEXTURE_2D, null);
+        this.slots[this.current] = { key, full: null, level: { width: m.width, height: m.height, textures: [texture], planes: 1 } };
+        return true;
+    }
+
+    // Holds the whole `picture` for the scene `key` on show (after a restore from the small copy).
+    complete(key, picture) {
+        const slot = this.slotOf(key);
+        if (slot >= 0 && !this.lost) this.upload(slot, key, picture);
     }
 
     // The fade is over: the picture beneath is no longer drawn.
