@@ -1,8 +1,8 @@
 #include "app/SingleInstance.h"
 
-#include "app/AppPaths.h"
-#include "app/Vistacraft.h"
+#include "base/AppPaths.h"
 
+#include <wx/app.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
 
@@ -54,20 +54,30 @@ wxString SingleInstanceServicePath()
     return AppPaths::Join(AppPaths::GetPrivateRuntimeFolder(), wxString(SINGLE_INSTANCE_NAME) + ".socket");
 }
 
+vctConnection::vctConnection(OpenFileRequest openFile) : m_openFile(std::move(openFile))
+{
+}
+
 bool vctConnection::OnExecute(const wxString&, const void* data, size_t size, wxIPCFormat format)
 {
     wxLogMessage("Connection execute.");
+    if (!m_openFile)
+        return false;
     const wxString path = GetTextFromData(data, size, format);
     // Opening may ask questions; let the conversation end first.
-    wxTheApp->CallAfter([path] { wxGetApp().OpenProjectFile(path); });
+    wxTheApp->CallAfter([openFile = m_openFile, path] { openFile(path); });
     return true;
+}
+
+vctServer::vctServer(OpenFileRequest openFile) : m_openFile(std::move(openFile))
+{
 }
 
 wxConnectionBase* vctServer::OnAcceptConnection(const wxString& topic)
 {
     if (topic != IPC_TOPIC || IsModalDialogShown())
         return nullptr;
-    return new vctConnection;
+    return new vctConnection(m_openFile);
 }
 
 wxConnectionBase* vctClient::OnMakeConnection()

@@ -6,22 +6,34 @@
 #include <wx/ipc.h>
 #include <wx/snglinst.h>
 
+#include <functional>
 #include <memory>
 
 extern const char* const SINGLE_INSTANCE_NAME; // "8002", the lock and the service
 extern const char* const IPC_HOST;             // "localhost"
 extern const char* const IPC_TOPIC;            // "Vistacraft-Instance"
 
+// What the running copy does with a file path a second copy hands over.
+using OpenFileRequest = std::function<void(const wxString& path)>;
+
 class vctConnection : public wxConnection
 {
 public:
+    explicit vctConnection(OpenFileRequest openFile = {});
     bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
+
+private:
+    OpenFileRequest m_openFile;
 };
 
 class vctServer : public wxServer
 {
 public:
+    explicit vctServer(OpenFileRequest openFile);
     wxConnectionBase* OnAcceptConnection(const wxString& topic) override;
+
+private:
+    OpenFileRequest m_openFile;
 };
 
 class vctClient : public wxClient

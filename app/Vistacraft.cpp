@@ -1,17 +1,18 @@
 #include "app/Vistacraft.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
-#include "app/RuntimeLog.h"
 #include "app/SingleInstance.h"
-#include "app/Translations.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
+#include "base/RuntimeLog.h"
+#include "base/Translations.h"
+#include "base/UserMessage.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
 #include "model/notify/Observer.h"
 #include "publish/CommandLinePublish.h"
+#include "ui/controls/WindowReports.h"
 #include "ui/dialogs/EditorDialogs.h"
 #include "ui/dialogs/WizardDialog.h"
 #include "ui/frame/AboutSplashWnd.h"
@@ -97,6 +98,7 @@ Vistacraft::~Vistacraft()
 bool Vistacraft::OnInit()
 {
     wxInitAllImageHandlers();
+    InstallWindowReports();
     wxHandleFatalExceptions(true);
     SetUpTranslations();
     wxSetWorkingDirectory(AppPaths::GetProgramFolder());
@@ -257,7 +259,7 @@ bool Vistacraft::CheckSingleInstance()
     }
     if (!m_singleInstanceChecker->IsAnotherRunning())
     {
-        m_server = std::make_unique<vctServer>();
+        m_server = std::make_unique<vctServer>([this](const wxString& path) { OpenProjectFile(path); });
         if (m_server->Create(SingleInstanceServicePath()))
             return true;
         wxLogError("Failed to create an IPC service.");

@@ -1,6 +1,6 @@
 #include "bench/BenchSupport.h"
 
-#include "app/UserMessage.h"
+#include "base/UserMessage.h"
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>

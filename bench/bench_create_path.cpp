@@ -4,9 +4,9 @@
 //
 // The panoramas are generated once into a cache folder of the build tree and reused.
 
+#include "base/FolderUtils.h"
+#include "base/UserMessage.h"
 #include "bench/BenchSupport.h"
-#include "app/FolderUtils.h"
-#include "app/UserMessage.h"
 #include "model/Map.h"
 #include "tools/sampledata/SampleImages.h"
 

@@ -7,9 +7,9 @@
 // One panorama is generated into a cache folder of the build tree; every scene file is a
 // hard link to it (a copy where links are not possible).
 
+#include "base/FolderUtils.h"
+#include "base/UserMessage.h"
 #include "bench/BenchSupport.h"
-#include "app/FolderUtils.h"
-#include "app/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"

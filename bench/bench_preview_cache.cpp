@@ -8,9 +8,10 @@
 //
 // Usage: bench_preview_cache
 
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
+#include "base/Progress.h"
+#include "base/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -19,7 +20,6 @@
 #include "publish/PublishJob.h"
 #include "publish/WalkVideoCache.h"
 #include "tools/sampledata/SampleImages.h"
-#include "app/Progress.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

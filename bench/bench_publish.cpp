@@ -9,11 +9,11 @@
 //
 // Usage: bench_publish [videos | publish]   (both when no argument is given)
 
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
+#include "base/Progress.h"
+#include "base/UserMessage.h"
 #include "bench/BenchSupport.h"
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
-#include "app/Progress.h"
-#include "app/UserMessage.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/Skin.h"

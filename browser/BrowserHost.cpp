@@ -1,6 +1,6 @@
 #include "browser/BrowserHost.h"
 
-#include "app/RuntimeLog.h"
+#include "base/RuntimeLog.h"
 #include "model/DataObject.h"
 
 #include <cstdlib>

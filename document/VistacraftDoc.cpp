@@ -1,10 +1,10 @@
 #include "document/VistacraftDoc.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
-#include "app/FolderUtils.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
+#include "base/FolderUtils.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
@@ -25,16 +25,6 @@ namespace
 {
 // Shorter paths could be a file-system root or a top folder; never removed.
 constexpr size_t MIN_REMOVABLE_FOLDER_LENGTH = 7;
-
-// The busy cursor, when the program runs with windows (not in a console run).
-std::unique_ptr<wxBusyCursor> BusyCursorWhereShown()
-{
-    // The console instance: in a run without windows there is no wxApp to cast to.
-    const wxAppConsole* app = wxAppConsole::GetInstance();
-    if (app && app->IsGUI())
-        return std::make_unique<wxBusyCursor>();
-    return nullptr;
-}
 }
 
 VistacraftDoc::~VistacraftDoc()
@@ -92,7 +82,7 @@ bool VistacraftDoc::OnSaveModified()
     const wxAppConsole* app = wxAppConsole::GetInstance();
     const wxString title = app && !app->GetAppName().empty() ? UserMessageTitle() : _("Warning");
     const wxString text = wxString::Format(_("%s has not been saved. Do you wish to save now?"), GetUserReadableName());
-    switch (ShowUserMessage(text, wxYES_NO | wxCANCEL | wxICON_QUESTION, title, GetDocumentWindow()))
+    switch (ShowUserMessage(text, wxYES_NO | wxCANCEL | wxICON_QUESTION, title))
     {
     case wxYES:
         return Save();
@@ -116,7 +106,7 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
         const wxString oldFolder = map->GetProjectDir();
         if (newFolder != oldFolder)
         {
-            const std::unique_ptr<wxBusyCursor> busy = BusyCursorWhereShown();
+            const vctBusyScope busy;
             // A project file without all its files would be a broken project: the
             // document stays on its old file.
             if (!FolderCopy(oldFolder, newFolder))
@@ -125,7 +115,7 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
                 ShowUserMessage(wxString::Format(_("The project's files could not all be copied from %s to %s. The "
                                                    "project was not saved there."),
                                                  oldFolder, newFolder),
-                                wxOK | wxICON_EXCLAMATION, UserMessageTitle(), GetDocumentWindow());
+                                wxOK | wxICON_EXCLAMATION);
                 return false;
             }
         }
@@ -143,8 +133,7 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
         error = "no project data";
     }
     VctLogMessage("Save project file fail: " + file + ": " + error);
-    ShowUserMessage(wxString::Format(_("The project could not be saved to %s."), file), wxOK | wxICON_INFORMATION,
-                    UserMessageTitle(), GetDocumentWindow());
+    ShowUserMessage(wxString::Format(_("The project could not be saved to %s."), file), wxOK | wxICON_INFORMATION);
     return false;
 }
 

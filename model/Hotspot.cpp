@@ -1,8 +1,8 @@
 #include "model/Hotspot.h"
 
-#include "app/Config.h"
-#include "app/RuntimeLog.h"
-#include "app/Xml.h"
+#include "base/Config.h"
+#include "base/RuntimeLog.h"
+#include "base/Xml.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

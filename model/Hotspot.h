@@ -2,7 +2,7 @@
 // a caption and a hint with their styles, and what a click does.
 #pragma once
 
-#include "app/FontInfo.h"
+#include "base/FontInfo.h"
 #include "model/DataObject.h"
 
 #include <wx/arrstr.h>

@@ -1,8 +1,8 @@
 #include "model/IconLib.h"
 
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
-#include "app/RuntimeLog.h"
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
+#include "base/RuntimeLog.h"
 #include "model/DataObject.h"
 
 #include <wx/arrstr.h>

@@ -1,12 +1,12 @@
 #include "model/Map.h"
 
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
-#include "app/PictureSize.h"
-#include "app/Progress.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
-#include "app/Xml.h"
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
+#include "base/PictureSize.h"
+#include "base/Progress.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
+#include "base/Xml.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
 
@@ -181,70 +181,8 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
 
     for (int i = 0; i < count; ++i)
     {
-        const wxString& name = sceneNames[i];
-        if (!IsSafeFileName(name))
-        {
-            ShowUserMessage(name + _(" is not a valid scene name."));
-            continue;
-        }
-        // One full image at a time: it is freed at the end of each round.
-        wxImage image;
-        if (!image.LoadFile(sources[i], wxBITMAP_TYPE_ANY) || !image.IsOk())
-        {
-            ShowUserMessage(name + _(" loading failed. Please check the image."));
-            continue;
-        }
-        const wxSize original = image.GetSize();
-        const wxSize size = EvenSceneSize(original);
-        if (ProjectSceneWidth == -1)
-        {
-            ProjectSceneWidth = size.x;
-            ProjectSceneHeight = size.y;
-        }
-        else if (size != wxSize(ProjectSceneWidth, ProjectSceneHeight))
-        {
-            ShowUserMessage(sources[i] + _(" size differs from the size of other files in the project."));
-            continue;
-        }
-        // The kind follows the file as it is: 4001 x 2000 is stored as 4000 x 2000 but is
-        // not spherical.
-        if (original.x == 2 * original.y)
-        {
-            path->FovInit = 90.0;
-            PanoType = PANO_TYPE_SPHERICAL;
-        }
-        else
-        {
-            path->FovInit = std::atan(M_PI * size.y / size.x) * 180.0 / M_PI;
-            PanoType = PANO_TYPE_CYLINDRICAL;
-        }
-        path->PanInit = 0.0;
-        path->TiltInit = 0.0;
-
-        const bool fileExisted = wxFileName::FileExists(AppPaths::Join(path->GetSceneFolder(), name));
-        const wxString written = path->SaveSceneImage(image, size, name, 90);
-        if (written.empty())
-        {
-            ShowUserMessage(name + _(" can not be written into the project folder."));
-            continue;
-        }
-        if (!fileExisted)
-            writtenFiles.Add(written);
-
-        auto point = std::make_unique<vctPoint>(path.get());
-        point->SetThumbnail(vctPoint::MakeThumbnail(image));
-        point->X = x0;
-        point->Y = i == static_cast<int>(sources.size()) - 1 ? 3 * y0 : y0;
-        point->SetFilePath(written);
-        point->SetName(wxFileName(name).GetName());
-        point->SetSyncName(name, false);
-        point->SetSize(size);
-        path->AddPoint(std::move(point));
-        path->TiltMin = size.y;
-        path->TiltMax = 0.0;
-        path->PathPicWidth = size.x;
-        path->PathPicHeight = size.y;
-
+        const double y = i == static_cast<int>(sources.size()) - 1 ? 3 * y0 : y0;
+        ImportScene(*path, sources[i], sceneNames[i], x0, y, writtenFiles);
         if (!ReportProgress(progress, 2 + (96 * (i + 1)) / static_cast<int>(sources.size())))
             return cancel();
     }
@@ -262,6 +200,74 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
     ShowUserMessage(_("At least two panoramic images are required for one path."));
     VctLogMessage("the path is less than 2 points.may be the size is different.");
     return nullptr;
+}
+
+bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& name, double x, double y,
+                         wxArrayString& writtenFiles)
+{
+    if (!IsSafeFileName(name))
+    {
+        ShowUserMessage(name + _(" is not a valid scene name."));
+        return false;
+    }
+    // One full image at a time: it is freed when this returns.
+    wxImage image;
+    if (!image.LoadFile(source, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    {
+        ShowUserMessage(name + _(" loading failed. Please check the image."));
+        return false;
+    }
+    const wxSize original = image.GetSize();
+    const wxSize size = EvenSceneSize(original);
+    if (ProjectSceneWidth == -1)
+    {
+        ProjectSceneWidth = size.x;
+        ProjectSceneHeight = size.y;
+    }
+    else if (size != wxSize(ProjectSceneWidth, ProjectSceneHeight))
+    {
+        ShowUserMessage(source + _(" size differs from the size of other files in the project."));
+        return false;
+    }
+    // The kind follows the file as it is: 4001 x 2000 is stored as 4000 x 2000 but is
+    // not spherical.
+    if (original.x == 2 * original.y)
+    {
+        path.FovInit = 90.0;
+        PanoType = PANO_TYPE_SPHERICAL;
+    }
+    else
+    {
+        path.FovInit = std::atan(M_PI * size.y / size.x) * 180.0 / M_PI;
+        PanoType = PANO_TYPE_CYLINDRICAL;
+    }
+    path.PanInit = 0.0;
+    path.TiltInit = 0.0;
+
+    const bool fileExisted = wxFileName::FileExists(AppPaths::Join(path.GetSceneFolder(), name));
+    const wxString written = path.SaveSceneImage(image, size, name, 90);
+    if (written.empty())
+    {
+        ShowUserMessage(name + _(" can not be written into the project folder."));
+        return false;
+    }
+    if (!fileExisted)
+        writtenFiles.Add(written);
+
+    auto point = std::make_unique<vctPoint>(&path);
+    point->SetThumbnail(vctPoint::MakeThumbnail(image));
+    point->X = x;
+    point->Y = y;
+    point->SetFilePath(written);
+    point->SetName(wxFileName(name).GetName());
+    point->SetSyncName(name, false);
+    point->SetSize(size);
+    path.AddPoint(std::move(point));
+    path.TiltMin = size.y;
+    path.TiltMax = 0.0;
+    path.PathPicWidth = size.x;
+    path.PathPicHeight = size.y;
+    return true;
 }
 
 int vctMap::DeletePath(int index)

@@ -133,6 +133,11 @@ public:
 private:
     // Adds a path made by this map to the list and the publishing order.
     void AppendPath(std::unique_ptr<vctPath> path);
+    // Reads the panorama `source`, stores its copy as `name` in the path's scene folder
+    // (added to `writtenFiles` when new) and adds its point at (x, y); false, after a
+    // message, when the scene is left out.
+    bool ImportScene(vctPath& path, const wxString& source, const wxString& name, double x, double y,
+                     wxArrayString& writtenFiles);
     void LoadPaths(const XmlElement& element, const wxString& projectFolder);
 
     std::vector<std::unique_ptr<vctPath>> m_paths;

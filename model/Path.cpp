@@ -1,10 +1,10 @@
 #include "model/Path.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
-#include "app/Xml.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
+#include "base/Xml.h"
 #include "model/Map.h"
 #include "model/ProjectValues.h"
 

@@ -1,8 +1,8 @@
 #include "model/Point.h"
 
-#include "app/AppPaths.h"
-#include "app/RuntimeLog.h"
-#include "app/Xml.h"
+#include "base/AppPaths.h"
+#include "base/RuntimeLog.h"
+#include "base/Xml.h"
 #include "model/Hotspot.h"
 #include "model/Path.h"
 #include "model/ProjectValues.h"

@@ -1,8 +1,8 @@
 #include "model/ProjectFile.h"
 
-#include "app/AppPaths.h"
-#include "app/RuntimeLog.h"
-#include "app/Xml.h"
+#include "base/AppPaths.h"
+#include "base/RuntimeLog.h"
+#include "base/Xml.h"
 #include "model/Map.h"
 #include "model/Skin.h"
 

@@ -1,6 +1,6 @@
 #include "model/ProjectValues.h"
 
-#include "app/Xml.h"
+#include "base/Xml.h"
 #include "model/DataObject.h"
 
 #include <climits>

@@ -1,8 +1,8 @@
 #include "publish/CommandLinePublish.h"
 
-#include "app/AppPaths.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectGlobals.h"
@@ -257,13 +257,13 @@ int RunCommandLinePublish(int argc, char** argv)
         log = std::make_unique<vctRuntimeLog>(logFolder);
         log->SetUp();
     }
-    SetUserMessageHandler(AnswerOnConsole);
+    const UserMessageHandler previousHandler = SetUserMessageHandler(AnswerOnConsole);
 
     const int result = Publish(arguments, log ? log->GetPath() : wxString());
     DeleteProjectMap();
     DeleteProjectSkin();
 
-    SetUserMessageHandler(UserMessageHandler());
+    SetUserMessageHandler(previousHandler);
     if (log)
         log->TearDown();
     return result;

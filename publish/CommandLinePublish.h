@@ -4,7 +4,7 @@
 // given come from the project's stored publish settings.
 #pragma once
 
-#include "app/Progress.h"
+#include "base/Progress.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "publish/FFmpegEncoder.h"
 
-#include "app/RuntimeLog.h"
+#include "base/RuntimeLog.h"
 
 #include <wx/log.h>
 #include <wx/string.h>

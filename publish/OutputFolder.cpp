@@ -1,6 +1,6 @@
 #include "publish/OutputFolder.h"
 
-#include "app/FolderUtils.h"
+#include "base/FolderUtils.h"
 #include "publish/PublishJob.h"
 
 #include <wx/dir.h>

@@ -1,9 +1,9 @@
 #include "publish/PlayerConfig.h"
 
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
-#include "app/PictureSize.h"
-#include "app/RuntimeLog.h"
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
+#include "base/PictureSize.h"
+#include "base/RuntimeLog.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"

@@ -3,7 +3,7 @@
 // lines. Every value is element text; project text is escaped by the XML library.
 #pragma once
 
-#include "app/Xml.h"
+#include "base/Xml.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>

@@ -1,8 +1,8 @@
 #include "publish/ScriptCopies.h"
 
-#include "app/FolderUtils.h"
+#include "base/FolderUtils.h"
 
-#include "app/RuntimeLog.h"
+#include "base/RuntimeLog.h"
 
 #include <wx/base64.h>
 #include <wx/ffile.h>

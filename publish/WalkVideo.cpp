@@ -1,10 +1,10 @@
 #include "publish/WalkVideo.h"
 
-#include "app/FolderUtils.h"
-#include "app/PictureSize.h"
-#include "app/Progress.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/FolderUtils.h"
+#include "base/PictureSize.h"
+#include "base/Progress.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

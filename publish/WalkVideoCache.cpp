@@ -1,9 +1,9 @@
 #include "publish/WalkVideoCache.h"
 
-#include "app/AppPaths.h"
-#include "app/RuntimeLog.h"
+#include "base/AppPaths.h"
+#include "base/Progress.h"
+#include "base/RuntimeLog.h"
 #include "publish/WalkVideo.h"
-#include "app/Progress.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>

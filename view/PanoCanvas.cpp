@@ -1,6 +1,6 @@
 #include "view/PanoCanvas.h"
 
-#include "app/RuntimeLog.h"
+#include "base/RuntimeLog.h"
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>

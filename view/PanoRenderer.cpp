@@ -1,6 +1,6 @@
 #include "view/PanoRenderer.h"
 
-#include "app/RuntimeLog.h"
+#include "base/RuntimeLog.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,9 +1,9 @@
 // Start-up, single instance and shut-down, seen the way a user sees them: this test
 // process is the running copy; further copies are started as real processes.
-#include "app/AppPaths.h"
-#include "app/Config.h"
-#include "app/RuntimeLog.h"
 #include "app/Vistacraft.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
+#include "base/RuntimeLog.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"

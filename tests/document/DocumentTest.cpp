@@ -1,9 +1,9 @@
 // The project document and the document manager, driven the way the menu commands and
 // the start-up drive them: through the manager's CreateDocument and the document's
 // Save, SaveAs and Close.
-#include "app/AppPaths.h"
-#include "app/Config.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
+#include "base/UserMessage.h"
 #include "document/VistacraftDoc.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"

@@ -1,5 +1,5 @@
-#include "app/Config.h"
-#include "app/Xml.h"
+#include "base/Config.h"
+#include "base/Xml.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"

@@ -1,6 +1,6 @@
 #include "model/IconLib.h"
 
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sampledata/SampleImages.h"
 

@@ -3,7 +3,7 @@
 #include "model/Path.h"
 #include "model/Point.h"
 
-#include "app/UserMessage.h"
+#include "base/UserMessage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sampledata/SampleImages.h"
 

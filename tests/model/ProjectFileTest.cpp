@@ -1,5 +1,5 @@
-#include "app/Config.h"
-#include "app/UserMessage.h"
+#include "base/Config.h"
+#include "base/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"

@@ -1,4 +1,4 @@
-#include "app/Xml.h"
+#include "base/Xml.h"
 #include "model/Skin.h"
 #include "model/notify/Messages.h"
 #include "tests/support/TestSupport.h"

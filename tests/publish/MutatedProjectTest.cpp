@@ -1,7 +1,7 @@
 // Broken and hostile projects, one made per case, run through the command-line publisher:
 // each must end with an exit status and a message, never a signal, a hang or a file
 // written outside the output folder.
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"

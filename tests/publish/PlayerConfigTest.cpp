@@ -1,6 +1,6 @@
 #include "publish/PlayerConfig.h"
 
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"

@@ -1,6 +1,6 @@
-#include "app/AppPaths.h"
-#include "model/Map.h"
+#include "base/AppPaths.h"
 #include "model/Hotspot.h"
+#include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
 #include "model/ProjectFile.h"

@@ -1,6 +1,6 @@
 #include "tests/publish/PublishTestSupport.h"
 
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "publish/PublishJob.h"

@@ -2,7 +2,7 @@
 // publishing run writes (walk videos, config.bin, images.bin, the folder tree).
 #pragma once
 
-#include "app/Xml.h"
+#include "base/Xml.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VideoDecoding.h"
 

@@ -1,7 +1,7 @@
 // The walk video cache: a project published again reuses its videos, gives the same bytes
 // as a run without the cache, makes again only the video whose scenes changed, ignores a
 // damaged entry and stays under its size cap.
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"

@@ -1,7 +1,7 @@
 #include "publish/WalkVideo.h"
 
-#include "app/Progress.h"
-#include "app/UserMessage.h"
+#include "base/Progress.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VideoDecoding.h"

@@ -1,7 +1,7 @@
 #include "tests/support/TestSupport.h"
 
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
 
 #include <gtest/gtest.h>
 

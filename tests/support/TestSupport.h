@@ -2,8 +2,8 @@
 // deadline, a log target that records lines, and per-test temporary folders.
 #pragma once
 
-#include "app/Progress.h"
-#include "app/UserMessage.h"
+#include "base/Progress.h"
+#include "base/UserMessage.h"
 
 #include <wx/app.h>
 #include <wx/log.h>

@@ -2,7 +2,7 @@
 // the wizard, the frame shown at 800 x 600, and the project commands sent through its menu.
 #pragma once
 
-#include "app/Config.h"
+#include "base/Config.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"

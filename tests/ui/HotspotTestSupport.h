@@ -2,8 +2,8 @@
 // temporary project folder, the program folder's icon library, and captured messages.
 #pragma once
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/Path.h"

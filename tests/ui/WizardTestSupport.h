@@ -1,7 +1,7 @@
 // Driving the new-project wizard and its file dialogs from tests.
 #pragma once
 
-#include "app/AppPaths.h"
+#include "base/AppPaths.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sampledata/SampleImages.h"
 #include "ui/dialogs/WizardDialog.h"

@@ -8,8 +8,8 @@
 //                                         (X, Y), scene pixels, else in its middle, through
 //                                         the dialog and its panel (add mode and a drag, the
 //                                         library icon, caption and hint), saves
-#include "app/AppPaths.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/IconLib.h"
 #include "model/Map.h"

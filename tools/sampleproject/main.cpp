@@ -1,7 +1,7 @@
 // vct_sampleproject OUTDIR: writes a ready-to-open sample tour project, Sample.vct, with its
 // project folder, made through the same model code as the new-project wizard.
-#include "app/AppPaths.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/UserMessage.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"

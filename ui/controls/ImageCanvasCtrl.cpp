@@ -1,6 +1,6 @@
 #include "ui/controls/ImageCanvasCtrl.h"
 
-#include "app/RuntimeLog.h"
+#include "base/RuntimeLog.h"
 
 #include <wx/dcbuffer.h>
 

@@ -1,7 +1,7 @@
 #include "ui/controls/PathEditCanvasCtrl.h"
 
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
@@ -491,8 +491,7 @@ void PathEditCanvasCtrl::RequestDelete()
                 deletions[path->GetIndex()].push_back(point->GetIndex());
     if (deletions.empty())
         return;
-    if (ShowUserMessage(_("Are you sure to delete selected item?"), wxYES_NO | wxICON_INFORMATION,
-                        UserMessageTitle(), this) != wxYES)
+    if (ShowUserMessage(_("Are you sure to delete selected item?"), wxYES_NO | wxICON_INFORMATION) != wxYES)
         return;
     vctPointEditEvent event(vctEVT_POINT_EDIT, GetId(), PE_DELETE);
     event.SetDeletions(deletions);

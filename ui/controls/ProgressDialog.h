@@ -2,7 +2,7 @@
 // shows what a vctProgressSink is told.
 #pragma once
 
-#include "app/Progress.h"
+#include "base/Progress.h"
 
 #include <wx/dialog.h>
 #include <wx/progdlg.h> // wxPD_APP_MODAL, wxPD_AUTO_HIDE, wxPD_CAN_ABORT

@@ -1,7 +1,7 @@
 #include "ui/dialogs/HotspotDlg.h"
 
-#include "app/AppPaths.h"
-#include "app/RuntimeLog.h"
+#include "base/AppPaths.h"
+#include "base/RuntimeLog.h"
 #include "model/Hotspot.h"
 #include "model/IconLib.h"
 #include "model/Path.h"

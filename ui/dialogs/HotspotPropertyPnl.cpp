@@ -1,9 +1,9 @@
 #include "ui/dialogs/HotspotPropertyPnl.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/IconLib.h"
 #include "model/Map.h"

@@ -3,7 +3,7 @@
 // redraw or select with vctHotspotEvent.
 #pragma once
 
-#include "app/FontInfo.h"
+#include "base/FontInfo.h"
 #include "ui/panels/PropertyPnlBase.h"
 
 #include <wx/colour.h>

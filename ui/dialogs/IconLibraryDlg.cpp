@@ -1,9 +1,9 @@
 #include "ui/dialogs/IconLibraryDlg.h"
 
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/DataObject.h"
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/SimpleControls.h"

@@ -1,7 +1,7 @@
 #include "ui/dialogs/LinkToPanoDlg.h"
 
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
@@ -330,14 +330,14 @@ bool vctLinkToPanoDlg::CommitDuration()
         m_link.DestTransitionTime = seconds;
         return true;
     case DurationCheck::OutOfRange:
-        ShowUserMessage(_("Out of range!"), wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+        ShowUserMessage(_("Out of range!"), wxOK | wxICON_INFORMATION);
         m_link.DestTransitionTime = seconds;
         m_duration->ChangeValue(wxString::Format("%d", seconds));
         return true;
     case DurationCheck::Invalid:
         break;
     }
-    ShowUserMessage(_("Invalid value!"), wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+    ShowUserMessage(_("Invalid value!"), wxOK | wxICON_INFORMATION);
     m_duration->ChangeValue(wxString::Format("%d", m_link.DestTransitionTime));
     return false;
 }

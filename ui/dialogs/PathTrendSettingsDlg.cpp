@@ -1,7 +1,7 @@
 #include "ui/dialogs/PathTrendSettingsDlg.h"
 
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
@@ -269,7 +269,7 @@ bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path)
         VctLogMessage("can not load the first image in this path");
         ShowUserMessage(wxString::Format(_("The panorama of the first scene of this path cannot be read:\n%s"),
                                          first ? first->GetFilePath() : wxString()),
-                        wxOK | wxICON_INFORMATION, UserMessageTitle(), parent);
+                        wxOK | wxICON_INFORMATION);
         return false;
     }
     return RunWalkthroughDirectionDialog(parent, path, image);

@@ -1,6 +1,6 @@
 #include "ui/dialogs/RangeValidator.h"
 
-#include "app/UserMessage.h"
+#include "base/UserMessage.h"
 
 #include <wx/textctrl.h>
 

@@ -2,7 +2,7 @@
 // and the hint's font and colours.
 #pragma once
 
-#include "app/FontInfo.h"
+#include "base/FontInfo.h"
 
 #include <wx/dialog.h>
 

@@ -1,7 +1,7 @@
 #include "ui/dialogs/WizardDialog.h"
 
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Skin.h"
 #include "ui/controls/Palette.h"
 #include "ui/controls/ProgressDialog.h"
@@ -303,7 +303,7 @@ void vctWizardPanelPanoImage::ChoosePanoramas()
         if (paths.size() >= 2)
             break;
         if (ShowUserMessage(_("At least two panoramic images are required for one path. Add path again or not?"),
-                            wxYES_NO | wxICON_QUESTION, UserMessageTitle(), this) != wxYES)
+                            wxYES_NO | wxICON_QUESTION) != wxYES)
             return;
     }
     SetPanoramaFiles(paths);
@@ -479,8 +479,7 @@ void vctWizardDialog::OnFinished(wxCommandEvent&)
     const wxFileName project(GetProjectFile());
     if (!project.IsAbsolute() || project.GetName().empty())
     {
-        ShowUserMessage(_("Please choose where the project file is to be saved."), wxOK | wxICON_INFORMATION,
-                        UserMessageTitle(), this);
+        ShowUserMessage(_("Please choose where the project file is to be saved."), wxOK | wxICON_INFORMATION);
         ShowPage(m_skinPage);
         return;
     }

@@ -1,9 +1,9 @@
 #include "ui/frame/FrameCommands.h"
 
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/ProjectGlobals.h"
@@ -26,10 +26,10 @@
 
 namespace
 {
-// Asks a question over `parent`; true on Yes.
-bool AskYes(const wxString& question, wxWindow* parent)
+// True on Yes.
+bool AskYes(const wxString& question)
 {
-    return ShowUserMessage(question, wxYES_NO | wxICON_QUESTION, UserMessageTitle(), parent) == wxYES;
+    return ShowUserMessage(question, wxYES_NO | wxICON_QUESTION) == wxYES;
 }
 
 bool FolderHasFiles(const wxString& folder)
@@ -41,42 +41,41 @@ bool FolderHasFiles(const wxString& folder)
 
 // Makes the output folder ready: replaced or created after asking. False (after a
 // message, or a No) when nothing may be published.
-PublishCommandResult PrepareOutputFolder(const wxString& output, const wxString& projectFolder, wxWindow* parent)
+PublishCommandResult PrepareOutputFolder(const wxString& output, const wxString& projectFolder)
 {
     const wxString refusal = OutputFolderRefusal(output, projectFolder);
     if (!refusal.empty())
     {
-        ShowUserMessage(refusal, wxOK | wxICON_INFORMATION, UserMessageTitle(), parent);
+        ShowUserMessage(refusal, wxOK | wxICON_INFORMATION);
         return PublishCommandResult::Refused;
     }
     if (wxDirExists(output))
     {
-        if (!AskYes(output + _(" already exists, would you like to replace it? "), parent))
+        if (!AskYes(output + _(" already exists, would you like to replace it? ")))
             return PublishCommandResult::Cancelled;
         if (!FolderHasFiles(output))
             return PublishCommandResult::Published;
         const wxString replaceRefusal = ReplaceRefusal(output, projectFolder);
         if (!replaceRefusal.empty())
         {
-            ShowUserMessage(replaceRefusal, wxOK | wxICON_INFORMATION, UserMessageTitle(), parent);
+            ShowUserMessage(replaceRefusal, wxOK | wxICON_INFORMATION);
             return PublishCommandResult::Refused;
         }
         if (!FolderRemove(output))
         {
             VctLogMessage("IE is not cloesd.frame");
             ShowUserMessage(_("The files are used. Please close the browser before proceeding."),
-                            wxOK | wxICON_ERROR, UserMessageTitle(), parent);
+                            wxOK | wxICON_ERROR);
             return PublishCommandResult::Refused;
         }
         return PublishCommandResult::Published;
     }
-    if (!AskYes(output + _(" does not exist! Would you like to create it?"), parent))
+    if (!AskYes(output + _(" does not exist! Would you like to create it?")))
         return PublishCommandResult::Cancelled;
     wxLogNull quiet; // reported below
     if (!wxFileName::Mkdir(output, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
     {
-        ShowUserMessage(wxString::Format(_("The output folder %s cannot be written."), output), wxOK | wxICON_ERROR,
-                        UserMessageTitle(), parent);
+        ShowUserMessage(wxString::Format(_("The output folder %s cannot be written."), output), wxOK | wxICON_ERROR);
         return PublishCommandResult::Refused;
     }
     return PublishCommandResult::Published;
@@ -84,7 +83,7 @@ PublishCommandResult PrepareOutputFolder(const wxString& output, const wxString&
 
 // Scene links to paths the order leaves out are told before the run; true when the author
 // publishes anyway, with those links disabled.
-bool AcceptLinksLeftOut(const vctMap& map, wxWindow* parent)
+bool AcceptLinksLeftOut(const vctMap& map)
 {
     const std::vector<const vctHotspot*> links = SceneLinksLeftOut(map, map.GetPublishSettings().PublishPathOrder);
     if (links.empty())
@@ -98,8 +97,7 @@ bool AcceptLinksLeftOut(const vctMap& map, wxWindow* parent)
     }
     return AskYes(wxString::Format(_("Scene links lead to paths that are not published: %s. "
                                      "Publish anyway with these links disabled?"),
-                                   wxJoin(paths, ',')),
-                  parent);
+                                   wxJoin(paths, ',')));
 }
 
 // The desktop's file manager on the folder and the default browser on the page; no
@@ -110,14 +108,14 @@ void OpenPublishedTour(const wxString& folder, const wxString& page)
     wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(page)));
 }
 
-PublishCommandResult Publish(wxWindow* parent, vctMap& map, const vctSkin& skin,
+PublishCommandResult Publish(vctMap& map, const vctSkin& skin,
                              const std::function<void()>& markModified)
 {
     const PublishSettings& settings = map.GetPublishSettings();
-    if (!AcceptLinksLeftOut(map, parent))
+    if (!AcceptLinksLeftOut(map))
         return PublishCommandResult::Cancelled;
     const wxString output = PublishOutputFolder(settings.PublishDir, settings.PublishName);
-    const PublishCommandResult prepared = PrepareOutputFolder(output, map.GetProjectDir(), parent);
+    const PublishCommandResult prepared = PrepareOutputFolder(output, map.GetProjectDir());
     if (prepared != PublishCommandResult::Published)
         return prepared;
     markModified();
@@ -125,8 +123,7 @@ PublishCommandResult Publish(wxWindow* parent, vctMap& map, const vctSkin& skin,
     vctPublishOptions options = MakePublishOptions(map, skin, false);
     if (!wxFileName::FileExists(options.waitingMovie))
     {
-        ShowUserMessage(_(" The system files are damaged, please repair program!"), wxOK | wxCENTRE,
-                        UserMessageTitle(), parent);
+        ShowUserMessage(_(" The system files are damaged, please repair program!"), wxOK | wxCENTRE);
         VctLogMessage("vctWaitingSwf.swf miss!");
         return PublishCommandResult::Refused;
     }
@@ -150,10 +147,10 @@ void PreviewCommand(wxWindow* parent, vctMap& map, const vctSkin& skin)
 {
     if (map.GetPathCount() == 0)
     {
-        ShowUserMessage(_("Please add a path first!"), wxOK | wxICON_INFORMATION, UserMessageTitle(), parent);
+        ShowUserMessage(_("Please add a path first!"), wxOK | wxICON_INFORMATION);
         return;
     }
-    if (AcceptLinksLeftOut(map, parent))
+    if (AcceptLinksLeftOut(map))
         RunPreview(parent, map, skin);
 }
 
@@ -184,11 +181,11 @@ PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin
         return PublishCommandResult::Cancelled;
     if (map.GetPathCount() == 0)
     {
-        ShowUserMessage(_("No paths,please add a path."), wxOK | wxICON_INFORMATION, UserMessageTitle(), parent);
+        ShowUserMessage(_("No paths,please add a path."), wxOK | wxICON_INFORMATION);
         return PublishCommandResult::Refused;
     }
     settings = chosen;
-    return Publish(parent, map, skin, markModified);
+    return Publish(map, skin, markModified);
 }
 
 Component::PathEditCanvasCtrl* ShownStageCanvas()

@@ -1,6 +1,6 @@
 #include "ui/frame/FrameReactions.h"
 
-#include "app/UserMessage.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
@@ -176,8 +176,7 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
                 if (path->DeletePoints(pointIndexes))
                     SendPointSet(GetId(), MsgKind::PointsDeleted, PointSet{{pathIndex, pointIndexes}});
             }
-            else if (ShowUserMessage(_("The path will be deleted, Continue or not?"), wxYES_NO | wxICON_QUESTION,
-                                     UserMessageTitle(), this) == wxYES &&
+            else if (ShowUserMessage(_("The path will be deleted, Continue or not?"), wxYES_NO | wxICON_QUESTION) == wxYES &&
                      map->DeletePath(pathIndex) == 0)
             {
                 vctMsgEditPath deletedPath(GetId(), MsgKind::PathDeleted);
@@ -257,7 +256,7 @@ void VistacraftFrm::Update(vctMsgPathNameChange message)
         ShowUserMessage(wxString::Format(_("The scene folder of %s could not be renamed to %s. The path keeps its "
                                            "name."),
                                          message.OldName, message.NewName),
-                        wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+                        wxOK | wxICON_INFORMATION);
         return;
     }
     MarkModified();

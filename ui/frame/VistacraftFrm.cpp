@@ -1,7 +1,7 @@
 #include "ui/frame/VistacraftFrm.h"
 
-#include "app/AppPaths.h"
-#include "app/RuntimeLog.h"
+#include "base/AppPaths.h"
+#include "base/RuntimeLog.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/Palette.h"
 #include "ui/controls/PathEditCanvasCtrl.h"

@@ -1,9 +1,9 @@
 #include "ui/panels/MapPanel.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/DataObject.h"
 #include "model/Map.h"
 #include "model/ProjectGlobals.h"
@@ -215,8 +215,7 @@ bool vctMapPanel::ReplaceMap()
     vctMap* map = GetProjectMap();
     if (!map)
         return false;
-    if (ShowUserMessage(_("Are you sure to replace selected item?"), wxYES_NO | wxICON_INFORMATION,
-                        UserMessageTitle(), this) != wxYES)
+    if (ShowUserMessage(_("Are you sure to replace selected item?"), wxYES_NO | wxICON_INFORMATION) != wxYES)
         return false;
     const wxString chosen = ChooseMapImage(this);
     if (chosen.empty())
@@ -243,7 +242,7 @@ bool vctMapPanel::RenameMap(const wxString& label)
         refusal = _("Invalid file name or path!");
     if (!refusal.empty())
     {
-        ShowUserMessage(refusal, wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+        ShowUserMessage(refusal, wxOK | wxICON_INFORMATION);
         if (m_list->GetItemCount() > 0)
             m_list->SetItemText(0, map->GetName());
         return false;

@@ -1,7 +1,7 @@
 #include "ui/panels/MapPropertyPnl.h"
 
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/ProjectGlobals.h"
 #include "ui/controls/ListCtrls.h"
@@ -182,7 +182,7 @@ void vctMapPropertyPnl::EditPath(long row)
         row = m_paths->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (row < 0 || row >= m_paths->GetItemCount())
     {
-        ShowUserMessage(_("Please select a path."), wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+        ShowUserMessage(_("Please select a path."), wxOK | wxICON_INFORMATION);
         return;
     }
     wxListItem item;
@@ -192,7 +192,7 @@ void vctMapPropertyPnl::EditPath(long row)
     if (item.GetImage() == UNLOCKED_IMAGE)
         SendPathMessage(MsgKind::PathEditChosen, static_cast<int>(item.GetData()));
     else
-        ShowUserMessage(_("The path is locked!"), wxOK | wxICON_ERROR, UserMessageTitle(), this);
+        ShowUserMessage(_("The path is locked!"), wxOK | wxICON_ERROR);
 }
 
 void vctMapPropertyPnl::OnActivated(wxListEvent& event)
@@ -214,7 +214,7 @@ bool vctMapPropertyPnl::AddPath()
         if (paths.size() >= 2)
             break;
         if (ShowUserMessage(_("At least two panoramic images are required for one path. Add path again or not?"),
-                            wxYES_NO | wxICON_QUESTION, UserMessageTitle(), this) != wxYES)
+                            wxYES_NO | wxICON_QUESTION) != wxYES)
             return false;
     }
 
@@ -240,7 +240,7 @@ void vctMapPropertyPnl::DeleteSelectedPaths()
         rows.push_back(row);
     if (rows.empty())
     {
-        ShowUserMessage(_("Please select a path."), wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+        ShowUserMessage(_("Please select a path."), wxOK | wxICON_INFORMATION);
         return;
     }
     vctMap* map = GetProjectMap();
@@ -250,12 +250,11 @@ void vctMapPropertyPnl::DeleteSelectedPaths()
     {
         const long row = rows[i] - static_cast<long>(i);
         const int pathIndex = static_cast<int>(m_paths->GetItemData(row));
-        if (ShowUserMessage(_("The path will be deleted, continue or not?"), wxYES_NO | wxICON_QUESTION,
-                            UserMessageTitle(), this) != wxYES)
+        if (ShowUserMessage(_("The path will be deleted, continue or not?"), wxYES_NO | wxICON_QUESTION) != wxYES)
             return;
         if (map->DeletePath(pathIndex) == -1)
         {
-            ShowUserMessage(_("The path is locked!"), wxOK | wxICON_ERROR, UserMessageTitle(), this);
+            ShowUserMessage(_("The path is locked!"), wxOK | wxICON_ERROR);
             return;
         }
         m_paths->DeleteItem(row);

@@ -1,6 +1,6 @@
 #include "ui/panels/PanelFiles.h"
 
-#include "app/Config.h"
+#include "base/Config.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

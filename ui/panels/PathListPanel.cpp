@@ -1,8 +1,8 @@
 #include "ui/panels/PathListPanel.h"
 
-#include "app/AppPaths.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/DataObject.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -348,8 +348,7 @@ void vctPathListPage::DeleteSelectedPoints()
     const std::vector<long> selected = GetSelectedRows();
     if (!path || m_list->GetItemCount() == 0 || selected.empty())
         return;
-    if (ShowUserMessage(_("Are you sure to delete selected item?"), wxYES_NO | wxICON_INFORMATION, UserMessageTitle(),
-                        this) != wxYES)
+    if (ShowUserMessage(_("Are you sure to delete selected item?"), wxYES_NO | wxICON_INFORMATION) != wxYES)
         return;
     if (m_list->GetItemCount() - static_cast<long>(selected.size()) >= 2)
     {
@@ -376,8 +375,7 @@ void vctPathListPage::DeleteSelectedPoints()
         UpdateButtons();
         return;
     }
-    if (ShowUserMessage(_("The path will be deleted, Continue or not?"), wxYES_NO | wxICON_QUESTION,
-                        UserMessageTitle(), this) == wxYES)
+    if (ShowUserMessage(_("The path will be deleted, Continue or not?"), wxYES_NO | wxICON_QUESTION) == wxYES)
         PostToPanel(vctEVT_REMOVE_PAGE);
 }
 
@@ -447,7 +445,7 @@ bool vctPathListPage::AddPanoramas()
         if (wxFileName::Exists(destination))
         {
             if (ShowUserMessage(names[i] + _("  already exists.Would you like to overwrite it?"),
-                                wxYES_NO | wxICON_QUESTION, UserMessageTitle(), this) != wxYES)
+                                wxYES_NO | wxICON_QUESTION) != wxYES)
                 continue;
             const auto& points = path->GetPoints();
             if (std::any_of(points.begin(), points.end(),

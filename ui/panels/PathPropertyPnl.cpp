@@ -1,9 +1,9 @@
 #include "ui/panels/PathPropertyPnl.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "ui/controls/SimpleControls.h"
@@ -130,7 +130,7 @@ void vctPathPropertyPnl::CommitName()
     }
     if (check != NameCheck::Accepted)
     {
-        ShowUserMessage(NameRefusalText(check, typed), wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+        ShowUserMessage(NameRefusalText(check, typed), wxOK | wxICON_INFORMATION);
         m_name->ChangeValue(current);
         return;
     }
@@ -208,7 +208,7 @@ bool vctPathPropertyPnl::ChooseSound()
     {
         VctLogMessage("copy sound file fail: " + chosen);
         ShowUserMessage(wxString::Format(_("%s could not be copied into the project folder."), chosen),
-                        wxOK | wxICON_INFORMATION, UserMessageTitle(), this);
+                        wxOK | wxICON_INFORMATION);
         return false;
     }
     m_sound->ChangeValue(destination);

@@ -1,6 +1,6 @@
 #include "ui/panels/PointPropertyPnl.h"
 
-#include "app/UserMessage.h"
+#include "base/UserMessage.h"
 #include "model/Path.h"
 #include "model/Point.h"
 #include "ui/controls/SimpleControls.h"
@@ -152,7 +152,7 @@ void vctPointPropertyPnl::CommitName()
     }
     if (check != NameCheck::Accepted)
     {
-        ShowUserMessage(NameRefusalText(check, typed), wxOK | wxICON_INFORMATION | wxCENTRE, UserMessageTitle(), this);
+        ShowUserMessage(NameRefusalText(check, typed), wxOK | wxICON_INFORMATION | wxCENTRE);
         m_name->ChangeValue(current);
         m_name->SetFocus();
         return;

@@ -1,7 +1,7 @@
 #include "ui/panels/SkinPanel.h"
 
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/ProjectGlobals.h"
 #include "model/Skin.h"
 #include "ui/controls/ListCtrls.h"
@@ -131,7 +131,7 @@ bool vctSkinPanel::ChooseSkin(long row)
     if (!skin || row < 0 || row >= m_list->GetItemCount())
         return false;
     if (ShowUserMessage(_("Some features will be lost if applying the selected skin. Continue or not?"),
-                        wxYES_NO | wxICON_QUESTION, UserMessageTitle(), this) != wxYES)
+                        wxYES_NO | wxICON_QUESTION) != wxYES)
         return false;
     skin->SelectSkin(static_cast<unsigned int>(row));
     MarkRow(row);

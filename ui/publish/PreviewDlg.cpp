@@ -1,9 +1,9 @@
 #include "ui/publish/PreviewDlg.h"
 
-#include "app/AppPaths.h"
-#include "app/FolderUtils.h"
-#include "app/RuntimeLog.h"
-#include "app/UserMessage.h"
+#include "base/AppPaths.h"
+#include "base/FolderUtils.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "browser/BrowserHost.h"
 #include "model/Map.h"
 #include "model/Skin.h"

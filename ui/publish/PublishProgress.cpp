@@ -1,6 +1,6 @@
 #include "ui/publish/PublishProgress.h"
 
-#include "app/UserMessage.h"
+#include "base/UserMessage.h"
 #include "publish/PublishJob.h"
 #include "ui/controls/ProgressDialog.h"
 

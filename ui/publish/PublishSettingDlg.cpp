@@ -1,7 +1,7 @@
 #include "ui/publish/PublishSettingDlg.h"
 
-#include "app/AppPaths.h"
-#include "app/Config.h"
+#include "base/AppPaths.h"
+#include "base/Config.h"
 #include "model/Map.h"
 #include "ui/controls/CustomBmpButton.h"
 

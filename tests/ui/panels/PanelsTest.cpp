@@ -1,0 +1,571 @@
+// The side panels and property panels in the main window, driven through their controls:
+// one project edited from end to end, and the edits that must be refused without a trace.
+#include "base/FolderUtils.h"
+#include "base/UserMessage.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectGlobals.h"
+#include "model/Skin.h"
+#include "tests/ui/FrameTestSupport.h"
+#include "ui/controls/CustomBmpButton.h"
+#include "ui/controls/ListCtrls.h"
+#include "ui/controls/ProgressDialog.h"
+#include "ui/panels/MapPanel.h"
+#include "ui/panels/MapPropertyPnl.h"
+#include "ui/panels/PathListPanel.h"
+#include "ui/panels/PathPropertyPnl.h"
+#include "ui/panels/PointPropertyPnl.h"
+#include "ui/panels/SkinPanel.h"
+#include "ui/panels/SkinPropertyPnl.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clrpicker.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <dlfcn.h>
+
+#include <functional>
+#include <list>
+#include <vector>
+
+namespace
+{
+using AppPaths::Join;
+using namespace frametest;
+
+// Answers a message box with wxYES, wxNO, wxOK or wxCANCEL after checking its text.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
+{
+public:
+    ExpectMessage(const wxString& text, int answer) : m_text(text), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), m_text);
+        switch (m_answer)
+        {
+        case wxYES:
+            return wxID_YES;
+        case wxNO:
+            return wxID_NO;
+        case wxCANCEL:
+            return wxID_CANCEL;
+        default:
+            return wxID_OK;
+        }
+    }
+
+private:
+    wxString m_text;
+    int m_answer;
+};
+
+// Answers a file chooser for several files with all of `paths`, which must be every file
+// of their folder: the toolkit offers no call that selects several files, so the
+// chooser's own "select all" is used.
+class ExpectFileChoices : public wxExpectModal<wxFileDialog>
+{
+public:
+    explicit ExpectFileChoices(const wxArrayString& paths) : wxExpectModal<wxFileDialog>(paths[0], wxID_OK), m_paths(paths) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        using SelectAll = void (*)(void* chooser);
+        const auto selectAll = reinterpret_cast<SelectAll>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_select_all"));
+        EXPECT_NE(selectAll, nullptr);
+        EXPECT_TRUE(dialog->HasFlag(wxFD_MULTIPLE));
+        const auto chosenCount = [dialog] {
+            wxArrayString chosen;
+            dialog->GetPaths(chosen);
+            return chosen.size();
+        };
+        // The folder is loaded once the first file is taken.
+        dialog->SetPath(m_paths[0]);
+        vcttest::WaitFor([&] { return chosenCount() == 1; }, 5000);
+        const bool taken = vcttest::WaitFor(
+            [&] {
+                selectAll(dialog->GetHandle());
+                return chosenCount() == m_paths.size();
+            },
+            5000);
+        EXPECT_TRUE(taken) << "the file chooser did not take all files";
+        return wxID_OK;
+    }
+
+private:
+    wxArrayString m_paths;
+};
+
+void Press(wxCustomBmpButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsEnabled()) << button->GetId();
+    wxCommandEvent click(vctEVT_BMPBUTTON_CLICKED, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// What a list reports: `type` for `row`.
+void ListReports(wxListCtrl* list, wxEventType type, long row)
+{
+    wxListEvent event(type, list->GetId());
+    event.SetEventObject(list);
+    event.m_itemIndex = row;
+    list->GetEventHandler()->ProcessEvent(event);
+}
+
+// A click on `row` as the list reports it: the row alone selected, then the event.
+void ClickRow(vctListCtrlBase* list, long row)
+{
+    list->SetSuppressSelection(true);
+    for (long other = 0; other < list->GetItemCount(); ++other)
+        list->SetItemState(other, other == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    list->SetSuppressSelection(false);
+    ListReports(list, wxEVT_LIST_ITEM_SELECTED, row);
+}
+
+// Typing into a field and leaving it.
+void TypeAndLeave(wxTextCtrl* field, const wxString& text)
+{
+    field->ChangeValue(text);
+    wxFocusEvent leave(wxEVT_KILL_FOCUS, field->GetId());
+    leave.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(leave);
+}
+
+std::string ListRow(const wxListCtrl* list, long row)
+{
+    wxListItem item;
+    item.SetId(row);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    list->GetItem(item);
+    wxString text = wxString::Format("[%d]", item.GetImage());
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        text += "|" + list->GetItemText(row, column);
+    return text.utf8_string();
+}
+
+// Every file under `folder`, relative to it.
+std::vector<wxString> FilesUnder(const wxString& folder)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    std::vector<wxString> relative;
+    for (const wxString& file : files)
+        relative.push_back(file.Mid(folder.length()));
+    std::sort(relative.begin(), relative.end());
+    return relative;
+}
+
+class PanelsTest : public FrameTest
+{
+protected:
+    vctPathListPanel* PathList() const { return m_frame->GetPathListPanel(); }
+    vctMapPanel* MapPanel() const { return m_frame->GetMapPanel(); }
+    vctSkinPanel* SkinPanel() const { return m_frame->GetSkinPanel(); }
+
+    template <typename Panel>
+    Panel* Shown(vctPropertyKind kind) const
+    {
+        EXPECT_EQ(m_frame->GetPropertyPanelKind(), kind);
+        return dynamic_cast<Panel*>(m_frame->GetPropertyPanel());
+    }
+
+    // The map property panel, as a click on the map row shows it.
+    vctMapPropertyPnl* ShowMapProperties()
+    {
+        ClickRow(MapPanel()->GetList(), 0);
+        return Shown<vctMapPropertyPnl>(PROPERTY_KIND_MAP);
+    }
+
+    // The path property panel of the map's path at `position`, through "Edit Path".
+    vctPathPropertyPnl* ShowPathProperties(int position)
+    {
+        vctMapPropertyPnl* map = ShowMapProperties();
+        ClickRow(map->GetPathList(), position);
+        PressButton(map, MapPropertyId::EditPath);
+        return Shown<vctPathPropertyPnl>(PROPERTY_KIND_PATH);
+    }
+
+    // A path made through "Add Path" from `count` panoramas in a folder of their own.
+    vctPath* AddPathOf(int count)
+    {
+        vcttest::TempDir& folder = m_moreSources.emplace_back();
+        const wxArrayString panoramas = WritePanoramas(folder.Path(), count);
+        vctMapPropertyPnl* map = ShowMapProperties();
+        wxTEST_DIALOG(PressButton(map, MapPropertyId::AddPath), ExpectFileChoices(panoramas));
+        vcttest::PumpEvents(50);
+        return GetProjectMap()->GetPaths().back().get();
+    }
+
+    // What the window shows of the project: the map row, every tab with its rows, the
+    // marked skin.
+    std::vector<std::string> ShownRows() const
+    {
+        std::vector<std::string> rows;
+        for (long row = 0; row < MapPanel()->GetList()->GetItemCount(); ++row)
+            rows.push_back("map " + ListRow(MapPanel()->GetList(), row));
+        for (size_t position = 0; position < PathList()->GetPageCount(); ++position)
+        {
+            rows.push_back("tab " + PathList()->GetNotebook()->GetPageText(position).utf8_string());
+            const vctListCtrl* list = PathList()->GetPage(position)->GetList();
+            for (long row = 0; row < list->GetItemCount(); ++row)
+                rows.push_back(ListRow(list, row));
+        }
+        for (long row = 0; row < SkinPanel()->GetList()->GetItemCount(); ++row)
+            rows.push_back("skin " + ListRow(SkinPanel()->GetList(), row));
+        return rows;
+    }
+
+    wxString ProjectFile() const { return Current()->GetFilename(); }
+    wxString ProjectFolder() const { return ProjectFolderOf(ProjectFile()); }
+
+    std::list<vcttest::TempDir> m_moreSources;
+};
+}
+
+TEST_F(PanelsTest, AProjectEditedInTheWindowIsSavedAndReopenedWithEverythingKept)
+{
+    CreateProjectThroughTheMenu(false);
+    vctMap* map = GetProjectMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(m_frame->GetPropertyPanelKind(), PROPERTY_KIND_MAP);
+    EXPECT_EQ(MapPanel()->GetList()->GetItemCount(), 0) << "the blank sheet has no row";
+    EXPECT_TRUE(MapPanel()->GetButton(MapPanelId::AddMap)->IsEnabled());
+    ASSERT_EQ(PathList()->GetPageCount(), 1u);
+    EXPECT_EQ(SkinPanel()->GetMarkedRow(), 1);
+
+    // The floor plan, copied into the project.
+    const wxString plan = Join(m_sources.Path(), "plan.png");
+    wxTEST_DIALOG(Press(MapPanel()->GetButton(MapPanelId::AddMap)), ExpectFileChoice(plan));
+    const wxString planCopy = Join(Join(ProjectFolder(), "Map"), "plan.png");
+    ASSERT_EQ(MapPanel()->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(ListRow(MapPanel()->GetList(), 0), "[0]|plan|plan.png|" + planCopy);
+    EXPECT_TRUE(wxFileName::FileExists(planCopy));
+    EXPECT_FALSE(MapPanel()->GetButton(MapPanelId::AddMap)->IsEnabled());
+    EXPECT_EQ(map->GetSize(), wxSize(300, 200));
+
+    // A path from five panoramas: a new tab with five rows in name order.
+    vctPath* path = AddPathOf(5);
+    ASSERT_EQ(map->GetPathCount(), 2);
+    ASSERT_EQ(path->GetPointCount(), 5);
+    ASSERT_EQ(PathList()->GetPageCount(), 2u);
+    EXPECT_EQ(PathList()->GetNotebook()->GetPageText(1), "2");
+    vctPathListPage* page = PathList()->GetPage(1);
+    ASSERT_EQ(page->GetList()->GetItemCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(page->GetList()->GetItemText(i), wxString::Format("scene%d", i + 1));
+
+    // Selecting a row shows its point; moving it up swaps it with the row above.
+    ClickRow(page->GetList(), 2);
+    auto* pointPanel = Shown<vctPointPropertyPnl>(PROPERTY_KIND_POINT);
+    ASSERT_NE(pointPanel, nullptr);
+    EXPECT_EQ(pointPanel->GetPoint(), path->GetPoint(2));
+    EXPECT_EQ(pointPanel->GetNameField()->GetValue(), "scene3");
+    Press(page->GetButton(PathListId::MoveUp));
+    const char* order[] = {"scene1", "scene3", "scene2", "scene4", "scene5"};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(path->GetPoint(i)->GetName(), order[i]);
+        EXPECT_EQ(page->GetList()->GetItemText(i), order[i]);
+    }
+    EXPECT_TRUE(page->GetList()->IsSelected(1)) << "the selection moves with the row";
+
+    // A click on the icon of row 3 makes its point an anchor.
+    ASSERT_FALSE(path->GetPoint(3)->IsAnchor);
+    ListReports(page->GetList(), vctEVT_LIST_ICON_ON, 3);
+    vcttest::PumpEvents(50);
+    EXPECT_TRUE(path->GetPoint(3)->IsAnchor);
+    EXPECT_EQ(ListRow(page->GetList(), 3).substr(0, 3), "[1]");
+
+    // Renaming the path moves its scene folder.
+    const wxString oldFolder = path->GetSceneFolder();
+    vctPathPropertyPnl* pathPanel = ShowPathProperties(1);
+    ASSERT_NE(pathPanel, nullptr);
+    EXPECT_EQ(pathPanel->GetPath(), path);
+    TypeAndLeave(pathPanel->GetNameField(), "  Garden ");
+    EXPECT_EQ(path->GetName(), "Garden");
+    EXPECT_EQ(pathPanel->GetNameField()->GetValue(), "Garden");
+    EXPECT_FALSE(wxFileName::DirExists(oldFolder));
+    const wxString garden = Join(Join(ProjectFolder(), "Scene"), "Garden");
+    EXPECT_TRUE(wxFileName::FileExists(Join(garden, "scene1.jpg")));
+    EXPECT_EQ(page->GetList()->GetItemText(0, 4), Join(garden, "scene1.jpg"));
+
+    // The path colour, also for the paths made later.
+    wxColourPickerCtrl* picker = pathPanel->GetPathColourPicker();
+    picker->SetColour(*wxGREEN);
+    wxColourPickerEvent picked(picker, picker->GetId(), *wxGREEN);
+    picker->GetEventHandler()->ProcessEvent(picked);
+    EXPECT_EQ(path->PathColor, *wxGREEN);
+    EXPECT_EQ(map->PathColor, *wxGREEN);
+
+    // Another skin: the row under the cursor shows its facts, a double click chooses it.
+    ListReports(SkinPanel()->GetList(), wxEVT_LIST_ITEM_SELECTED, 0);
+    auto* skinPanel = Shown<vctSkinPropertyPnl>(PROPERTY_KIND_SKIN);
+    ASSERT_NE(skinPanel, nullptr);
+    EXPECT_EQ(skinPanel->GetNameField()->GetValue(), SkinPanel()->GetList()->GetItemText(0));
+    wxSize mainWindow, viewer;
+    wxString version, description;
+    GetProjectSkin()->ReadDescription(0, version, mainWindow, viewer, description);
+    EXPECT_EQ(skinPanel->GetWidthField()->GetValue(), wxString::Format("%d", mainWindow.x));
+    wxTEST_DIALOG(ListReports(SkinPanel()->GetList(), wxEVT_LIST_ITEM_ACTIVATED, 0),
+                  ExpectMessage("Some features will be lost if applying the selected skin. Continue or not?", wxYES));
+    EXPECT_EQ(GetProjectSkin()->GetSelected(), 0u);
+    EXPECT_EQ(SkinPanel()->GetMarkedRow(), 0);
+
+    // Save, close, reopen: the same file and the same rows.
+    const wxString file = ProjectFile();
+    const std::vector<std::string> shown = ShownRows();
+    Command(wxID_SAVE);
+    EXPECT_FALSE(Current()->IsModified());
+    const wxString saved = vcttest::ReadTextFile(file);
+    Command(wxID_CLOSE);
+    ASSERT_EQ(Current(), nullptr);
+    EXPECT_EQ(PathList()->GetPageCount(), 0u);
+    EXPECT_EQ(MapPanel()->GetList()->GetItemCount(), 0);
+    EXPECT_EQ(SkinPanel()->GetList()->GetItemCount(), 0);
+
+    ASSERT_NE(m_manager->CreateDocument(file, wxDOC_SILENT), nullptr);
+    EXPECT_EQ(ShownRows(), shown);
+    EXPECT_EQ(GetProjectMap()->FindPathByName("Garden", true)->GetPoint(3)->IsAnchor, true);
+    Current()->Modify(true);
+    Command(wxID_SAVE);
+    EXPECT_EQ(vcttest::ReadTextFile(file).utf8_string(), saved.utf8_string());
+}
+
+TEST_F(PanelsTest, RefusedEditsChangeNothingInTheModelOrOnDisk)
+{
+    CreateProjectThroughTheMenu();
+    Command(wxID_SAVE);
+    vctPath* second = AddPathOf(3);
+    ASSERT_NE(second, nullptr);
+    const wxString secondName = second->GetName();
+    // A file where a renamed scene folder would go.
+    vcttest::WriteTextFile(Join(Join(ProjectFolder(), "Scene"), "Blocked"), "in the way");
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> refuse;
+    } cases[] = {
+        {"empty path name",
+         [&] {
+             wxTEST_DIALOG(TypeAndLeave(ShowPathProperties(1)->GetNameField(), "   "),
+                           ExpectMessage("Invalid path name!", wxOK));
+         }},
+        {"duplicate path name",
+         [&] {
+             wxTEST_DIALOG(TypeAndLeave(ShowPathProperties(1)->GetNameField(), "Path1"),
+                           ExpectMessage("Path1 has already exist,Please rename it.", wxOK));
+         }},
+        {"scene folder that cannot move",
+         [&] {
+             vctPathPropertyPnl* panel = ShowPathProperties(1);
+             wxTEST_DIALOG(TypeAndLeave(panel->GetNameField(), "Blocked"),
+                           ExpectMessage("The scene folder of " + secondName +
+                                             " could not be renamed to Blocked. The path keeps its name.",
+                                         wxOK));
+             EXPECT_EQ(panel->GetNameField()->GetValue(), secondName);
+         }},
+        {"duplicate point name",
+         [&] {
+             ClickRow(PathList()->GetPage(0)->GetList(), 1);
+             auto* panel = Shown<vctPointPropertyPnl>(PROPERTY_KIND_POINT);
+             wxTEST_DIALOG(TypeAndLeave(panel->GetNameField(), "scene1"),
+                           ExpectMessage("scene1 has already exist,Please rename it.", wxOK));
+             EXPECT_EQ(panel->GetNameField()->GetValue(), "scene2");
+         }},
+        {"point name refused in the list",
+         [&] { EXPECT_FALSE(PathList()->GetPage(0)->RenamePoint(1, "scene3")); }},
+        {"map name with a colon",
+         [&] {
+             wxTEST_DIALOG(MapPanel()->RenameMap("a:b"), ExpectMessage("Invalid file name or path!", wxOK));
+             EXPECT_EQ(MapPanel()->GetList()->GetItemText(0), "plan");
+         }},
+        {"deleting a path answered No",
+         [&] {
+             vctMapPropertyPnl* panel = ShowMapProperties();
+             ClickRow(panel->GetPathList(), 1);
+             wxTEST_DIALOG(PressButton(panel, MapPropertyId::DeletePath),
+                           ExpectMessage("The path will be deleted, continue or not?", wxNO));
+         }},
+        {"deleting a point answered No",
+         [&] {
+             vctPathListPage* page = PathList()->GetPage(0);
+             ClickRow(page->GetList(), 1);
+             wxTEST_DIALOG(Press(page->GetButton(PathListId::DeletePoint)),
+                           ExpectMessage("Are you sure to delete selected item?", wxNO));
+         }},
+        {"deleting all but one point, then No to deleting the path",
+         [&] {
+             vctPathListPage* page = PathList()->GetPage(0);
+             ClickRow(page->GetList(), 0);
+             page->GetList()->SetSuppressSelection(true);
+             page->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+             page->GetList()->SetSuppressSelection(false);
+             wxTEST_DIALOG(Press(page->GetButton(PathListId::DeletePoint)),
+                           ExpectMessage("Are you sure to delete selected item?", wxYES),
+                           ExpectMessage("The path will be deleted, Continue or not?", wxNO));
+             vcttest::PumpEvents(50);
+             EXPECT_EQ(PathList()->GetPageCount(), 2u);
+         }},
+        {"replacing the map answered No",
+         [&] {
+             wxTEST_DIALOG(Press(MapPanel()->GetButton(MapPanelId::ReplaceMap)),
+                           ExpectMessage("Are you sure to replace selected item?", wxNO));
+         }},
+    };
+
+    const wxString scratch = m_work.File("model.vct");
+    const auto modelText = [&] {
+        EXPECT_TRUE(WriteProjectFile(scratch, *GetProjectSkin(), *GetProjectMap()));
+        return vcttest::ReadTextFile(scratch);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString before = modelText();
+        const std::vector<wxString> files = FilesUnder(ProjectFolder());
+        c.refuse();
+        vcttest::PumpEvents(50);
+        EXPECT_EQ(modelText(), before);
+        EXPECT_EQ(FilesUnder(ProjectFolder()), files);
+    }
+}
+
+TEST_F(PanelsTest, MakingAPathKeepsTheReadablePanoramasAndCancelLeavesTheProjectAsItWas)
+{
+    CreateProjectThroughTheMenu();
+    vcttest::TempDir folder;
+    wxArrayString panoramas = WritePanoramas(folder.Path(), 3);
+    const wxString broken = Join(folder.Path(), "a-broken.jpg");
+    vcttest::WriteTextFile(broken, "not a picture");
+    panoramas.Insert(broken, 0);
+    vctMapPropertyPnl* panel = ShowMapProperties();
+    vctMap* map = GetProjectMap();
+    const int pathsBefore = map->GetPathCount();
+
+    // Cancel pressed while the first file is reported: nothing of the new path stays.
+    std::vector<wxString> told;
+    const UserMessageHandler previous = SetUserMessageHandler([&](const wxString& text, const wxString&, long) {
+        told.push_back(text);
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<Component::vctProgressDialog*>(window))
+                PressButton(progress, wxID_CANCEL);
+        return wxOK;
+    });
+    const std::vector<wxString> scene = FilesUnder(Join(ProjectFolder(), "Scene"));
+    wxTEST_DIALOG(PressButton(panel, MapPropertyId::AddPath), ExpectFileChoices(panoramas));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "a-broken.jpg loading failed. Please check the image.");
+    EXPECT_EQ(map->GetPathCount(), pathsBefore);
+    EXPECT_EQ(PathList()->GetPageCount(), static_cast<size_t>(pathsBefore));
+    EXPECT_EQ(FilesUnder(Join(ProjectFolder(), "Scene")), scene);
+
+    // Without Cancel the readable ones make the path; the broken one is named.
+    told.clear();
+    SetUserMessageHandler([&](const wxString& text, const wxString&, long) {
+        told.push_back(text);
+        return wxOK;
+    });
+    wxTEST_DIALOG(PressButton(panel, MapPropertyId::AddPath), ExpectFileChoices(panoramas));
+    SetUserMessageHandler(previous);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "a-broken.jpg loading failed. Please check the image.");
+    ASSERT_EQ(map->GetPathCount(), pathsBefore + 1);
+    EXPECT_EQ(map->GetPaths().back()->GetPointCount(), 3);
+    EXPECT_EQ(PathList()->GetPageCount(), static_cast<size_t>(pathsBefore + 1));
+}
+
+TEST_F(PanelsTest, PropertyPanelsFollowTheSelectionAndWriteTheModel)
+{
+    CreateProjectThroughTheMenu();
+    vctMap* map = GetProjectMap();
+    vctPath* path = map->GetPaths().front().get();
+    vctPathListPage* page = PathList()->GetPage(0);
+
+    // A middle point: position fields only for an anchor, digits read up to the first
+    // other character.
+    ClickRow(page->GetList(), 1);
+    auto* point = Shown<vctPointPropertyPnl>(PROPERTY_KIND_POINT);
+    ASSERT_NE(point, nullptr);
+    EXPECT_TRUE(point->GetTypeChoice()->IsEnabled());
+    EXPECT_FALSE(point->GetSyncField()->IsEnabled());
+    EXPECT_FALSE(point->GetHotspotButton()->IsEnabled()) << "no hotspot dialog installed";
+    point->SetAnchor(true);
+    EXPECT_TRUE(path->GetPoint(1)->IsAnchor);
+    EXPECT_TRUE(point->GetXField()->IsEnabled());
+    EXPECT_EQ(ListRow(page->GetList(), 1).substr(0, 3), "[1]") << "the list follows the anchor";
+    const struct
+    {
+        const char* typed;
+        double stored;
+    } positions[] = {{"12abc", 12}, {"abc", 0}, {"250", 250}};
+    for (const auto& p : positions)
+    {
+        TypeAndLeave(point->GetXField(), p.typed);
+        EXPECT_EQ(path->GetPoint(1)->X, p.stored) << p.typed;
+    }
+    point->SetAnchor(false);
+    EXPECT_FALSE(point->GetXField()->IsEnabled());
+    EXPECT_DOUBLE_EQ(path->GetPoint(1)->Y, (path->GetPoint(0)->Y + path->GetPoint(2)->Y) / 2) << "spaced evenly";
+
+    // A rename in the point panel shows in the list; a rename of another point in the
+    // list leaves this panel alone.
+    TypeAndLeave(point->GetNameField(), "Hall");
+    EXPECT_EQ(page->GetList()->GetItemText(1), "Hall");
+    EXPECT_TRUE(page->RenamePoint(2, "Garden"));
+    EXPECT_EQ(point->GetNameField()->GetValue(), "Hall");
+
+    // The ends stay anchors.
+    ClickRow(page->GetList(), 0);
+    point = Shown<vctPointPropertyPnl>(PROPERTY_KIND_POINT);
+    EXPECT_FALSE(point->GetTypeChoice()->IsEnabled());
+    ListReports(page->GetList(), vctEVT_LIST_ICON_OFF, 0);
+    vcttest::PumpEvents(50);
+    EXPECT_TRUE(path->GetPoint(0)->IsAnchor);
+
+    // Locking the path in the map properties: the page and the point panel are read-only,
+    // "Edit Path" refuses.
+    vctMapPropertyPnl* mapPanel = ShowMapProperties();
+    ListReports(mapPanel->GetPathList(), vctEVT_LIST_ICON_ON, 0);
+    EXPECT_TRUE(path->IsLocked);
+    EXPECT_FALSE(page->IsEnabled());
+    ClickRow(mapPanel->GetPathList(), 0);
+    wxTEST_DIALOG(PressButton(mapPanel, MapPropertyId::EditPath), ExpectMessage("The path is locked!", wxOK));
+    ListReports(mapPanel->GetPathList(), vctEVT_LIST_ICON_OFF, 0);
+    EXPECT_FALSE(path->IsLocked);
+    EXPECT_TRUE(page->IsEnabled());
+
+    // A map image twice as large moves every point with it.
+    const double x = path->GetPoint(2)->X;
+    const double y = path->GetPoint(2)->Y;
+    const wxString big = Join(m_sources.Path(), "big.png");
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakeFloorPlan(600, 400), big, nullptr));
+    wxTEST_DIALOG(Press(MapPanel()->GetButton(MapPanelId::ReplaceMap)),
+                  ExpectMessage("Are you sure to replace selected item?", wxYES), ExpectFileChoice(big));
+    EXPECT_EQ(map->GetSize(), wxSize(600, 400));
+    EXPECT_EQ(MapPanel()->GetList()->GetItemText(0), "plan") << "replacing keeps the name";
+    EXPECT_DOUBLE_EQ(path->GetPoint(2)->X, 2 * x);
+    EXPECT_DOUBLE_EQ(path->GetPoint(2)->Y, 2 * y);
+    auto* shownMap = Shown<vctMapPropertyPnl>(PROPERTY_KIND_MAP);
+    ASSERT_NE(shownMap, nullptr);
+    EXPECT_EQ(shownMap->GetWidthField()->GetValue(), "600");
+
+    // A path panel cannot be bound to a path without points.
+    vctPathPropertyPnl* pathPanel = ShowPathProperties(0);
+    vctPath empty(map);
+    EXPECT_FALSE(pathPanel->SetDataObject(&empty));
+    EXPECT_EQ(pathPanel->GetPath(), path);
+    EXPECT_FALSE(pathPanel->GetDirectionButton()->IsEnabled()) << "no direction dialog installed";
+}
