@@ -1,7 +1,8 @@
 // Benchmark of the tour player against Pannellum (a yardstick only) on the same detailed
 // 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene (and where our
 // player's time went), browser memory after four scenes, frames per second while panning (and
-// the same at 2000 x 1000), and the next step of a walk from the click the page gets. Prints
+// the same at 2000 x 1000), the next step of a walk from the click the page gets, and the
+// scene drawn again after a lost WebGL context (ours only). Prints
 // the medians, the ratios against the goals and the machine's load (it may be shared).
 // Usage: node bench/bench.mjs [--program PROGRAM_FOLDER] [--work SCRATCH] [--runs 5] [--width 8000]
 // (npm run bench: the program of build/bin)
@@ -285,4 +286,4 @@ console.log(`| first scene drawn | ${seconds(o.first)} | ${seconds(t.first)} | $
 console.log(`| browser memory after ${SCENES} scenes | ${gb(o.memory)} | ${gb(t.memory)} | ${ratio(o.memory / 1024 ** 3, PSV_MEMORY_GB)} of PSV's ${PSV_MEMORY_GB} GB | <= 1.0 |`);
 console.log(`| panning, frames per second | ${o.pan.toFixed(1)} (${SMALL_WIDTH} x ${SMALL_WIDTH / 2}: ${o.smallPan.toFixed(1)}) | ${t.pan.toFixed(1)} | ${ratio(o.pan, o.smallPan)} of the ${SMALL_WIDTH}-wide rate | >= 0.67 |`);
 console.log(`| next scene of a walk (prepared) | ${seconds(o.step)} | - | fade ${seconds(380)} | little more than the fade |`);
-console.log(`| scene drawn again after a lost WebGL context | ${seconds(o.restore)} | - (stays black) | - | <= 2 s |`);
+console.log(`| scene drawn again after a lost WebGL context | ${seconds(o.restore)} | - | - | <= 2 s |`);
