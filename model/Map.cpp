@@ -397,6 +397,9 @@ bool vctMap::Save(XmlElement& root, const wxString& folder) const
 
 bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& /*folder: nothing is a file*/)
 {
+    // Projects saved before the page size setting keep the page they published.
+    m_publish.PlayerSize = PLAYER_SIZE_SKIN;
+    m_publish.EmbedSnippet = false;
     if (!root.HasChild("PublishSettings"))
         return true;
     const XmlElement element = root.Child("PublishSettings");
@@ -427,6 +430,10 @@ bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& /*folde
         }
     }
     m_publish.PublishPathOrder = order;
+    if (element.HasChild("PlayerSize"))
+        m_publish.PlayerSize = WholeNumberChild(element, "PlayerSize") == PLAYER_SIZE_FILL ? PLAYER_SIZE_FILL : PLAYER_SIZE_SKIN;
+    if (element.HasChild("EmbedSnippet"))
+        m_publish.EmbedSnippet = flag("EmbedSnippet");
     return true;
 }
 
@@ -447,5 +454,7 @@ bool vctMap::SavePublishSettings(XmlElement& root, const wxString& /*folder: not
     for (int index : m_publish.PublishPathOrder)
         order += WholeNumberText(index) + "|";
     element.AddTextChild("PublishPathOrder", order);
+    element.AddTextChild("PlayerSize", WholeNumberText(m_publish.PlayerSize));
+    element.AddTextChild("EmbedSnippet", FlagText(m_publish.EmbedSnippet));
     return true;
 }

@@ -25,6 +25,11 @@ constexpr int PANO_TYPE_CYLINDRICAL = 3;
 constexpr int BLANK_MAP_WIDTH = 800;
 constexpr int BLANK_MAP_HEIGHT = 600;
 
+// How big the published player is: the skin's main window (centred in the browser window),
+// or the whole browser window.
+constexpr int PLAYER_SIZE_SKIN = 0;
+constexpr int PLAYER_SIZE_FILL = 1;
+
 struct PublishSettings
 {
     bool CreateAutoRunInf = false;
@@ -38,6 +43,9 @@ struct PublishSettings
     wxString PublishName;
     wxString PublishDir;
     std::vector<int> PublishPathOrder; // path Index values in publishing order
+    // New projects fill the window; a project file without the setting keeps the skin's size.
+    int PlayerSize = PLAYER_SIZE_FILL;
+    bool EmbedSnippet = false; // an iframe snippet for other pages beside the tour
 };
 
 class vctMap : public DataObjectBase

@@ -60,6 +60,7 @@ bool IsPlainName(const wxString& name)
            && std::none_of(name.begin(), name.end(), [](const wxUniChar c) { return c < 0x20 || c == 0x7f; });
 }
 
+
 bool WriteUtf8File(const wxString& path, const wxString& text)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -89,57 +90,6 @@ int PartStart(int min, int max, int number, int count)
 {
     return min + (max - min) * number / count;
 }
-}
-
-vctPublishOptions MakePublishOptions(const vctMap& map, const vctSkin& skin, bool preview)
-{
-    const PublishSettings& settings = map.GetPublishSettings();
-    vctPublishOptions options;
-    options.resourceFolder = AppPaths::Join(AppPaths::GetProgramFolder(), RESOURCE_FOLDER_NAME);
-    options.archiveName = IMAGE_ARCHIVE_FILE;
-    options.skinMovie = skin.GetSkinFile(SKIN_ENTRY_MOVIE);
-    options.createAutoRun = !preview && settings.CreateAutoRunInf;
-    options.initAutoPlay = settings.InitAutoPlay;
-    options.initShowMap = settings.InitShowMap;
-    options.waitingMovie = preview ? wxString() : AppPaths::Join(options.resourceFolder, WAITING_MOVIE_FILE);
-    options.loadingWindowFile = settings.LwFile;
-    options.hasMap = map.IsHasMap;
-    options.fullScreen = settings.EnableFullScreen;
-    options.fps = 1;
-    options.playSpeed = settings.PlaySpeed;
-    options.panoType = map.PanoType;
-    options.localView = preview || !settings.PublishToWeb;
-    options.pathOrder = settings.PublishPathOrder;
-    options.pageSize = skin.GetMainWindowSize();
-    return options;
-}
-
-wxString DefaultPublishFolder()
-{
-    return AppPaths::Join(wxStandardPaths::Get().GetDocumentsDir(), DEFAULT_PUBLISH_FOLDER_NAME);
-}
-
-wxString ResolvePublishOutputFolder(const wxString& storedFolder, const wxString& projectFolder,
-                                    const wxString& defaultFolder, wxString* refusal)
-{
-    wxString reason;
-    if (storedFolder.empty())
-        reason = "no output folder is stored";
-    else if (!wxIsAbsolutePath(storedFolder))
-        reason = "the stored output folder " + storedFolder + " is not a full path";
-    else if (IsSameOrInside(storedFolder, projectFolder))
-        reason = "the stored output folder " + storedFolder + " lies in the project folder";
-    else if (IsSameOrInside(projectFolder, storedFolder))
-        reason = "the stored output folder " + storedFolder + " holds the project folder";
-    if (refusal)
-        *refusal = reason;
-    return reason.empty() ? storedFolder : defaultFolder;
-}
-
-wxString PublishOutputFolder(const wxString& folder, const wxString& name)
-{
-    const bool endsWithSeparator = !folder.empty() && wxFileName::IsPathSeparator(folder.Last());
-    return (endsWithSeparator ? folder : folder + wxFILE_SEP_PATH) + name + wxFILE_SEP_PATH;
 }
 
 vctPublishJob::vctPublishJob(vctMap* map, const wxString& name, const wxString& folder, int isPublish)
@@ -305,11 +255,13 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     CopyResource(resources, PLAYER_FILE, PLAYER_FILE);
     if (m_isPublish && !WriteLocalScriptCopies(options))
         return false;
-    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile))
+    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile, options.fillWindow))
     {
         VctLogMessage("html create fail.");
         return false;
     }
+    if (options.embedSnippet && !WriteEmbedSnippet(m_outputFolder, m_name, options.pageSize))
+        return false;
     overall.SetPos(100);
     return true;
 }
@@ -351,11 +303,13 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
     if (!CopyResource(resources, BOOT_SCRIPT_FILE, BOOT_SCRIPT_FILE)
         || !CopyResource(resources, WEB_PLAYER_FILE, PLAYER_FILE))
         return false;
-    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile))
+    if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile, options.fillWindow))
     {
         VctLogMessage("html create fail.");
         return false;
     }
+    if (options.embedSnippet && !WriteEmbedSnippet(m_outputFolder, m_name, options.pageSize))
+        return false;
     if (!Progress(overall, 3))
         return false;
 
@@ -567,7 +521,7 @@ bool vctPublishJob::WriteAutoRun(const wxString& folder, const wxString& name)
 }
 
 bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, const wxSize& size,
-                              const wxString& loadingWindowFile)
+                              const wxString& loadingWindowFile, bool fill)
 {
     wxString loadingWindowName;
     const wxString source = ResolveProjectFile(loadingWindowFile, m_projectFolder);
@@ -586,9 +540,22 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
     }
     else if (!loadingWindowFile.empty())
         VctLogMessage("loading window image is not exist.");
-    if (!WriteUtf8File(folder + name + ".html", TourPage(size, loadingWindowName)))
+    if (!WriteUtf8File(folder + name + ".html", TourPage(size, fill, loadingWindowName)))
         return false;
     NoteWritten(name + ".html");
+    return true;
+}
+
+bool vctPublishJob::WriteEmbedSnippet(const wxString& folder, const wxString& name, const wxSize& size)
+{
+    const wxString snippet = EmbedSnippetFileName(name);
+    const wxString text = EmbedSnippet(name, size);
+    if (!WriteUtf8File(folder + snippet, text))
+    {
+        VctLogMessage("embed snippet not written: " + folder + snippet);
+        return false;
+    }
+    NoteWritten(snippet);
     return true;
 }
 
@@ -602,6 +569,7 @@ bool vctPublishJob::IsNameOfTheTour(const wxString& fileName, const wxString& pa
          {BOOT_SCRIPT_FILE, PLAYER_FILE, PLAYER_CONFIG_FILE, AUTORUN_FILE, IMAGE_ARCHIVE_FILE, SOUND_OUTPUT_FOLDER})
         names.Add(fixed);
     names.Add(pageName + ".html");
+    names.Add(EmbedSnippetFileName(pageName));
     for (const auto& path : m_map->GetPaths())
     {
         names.Add(path->GetName());

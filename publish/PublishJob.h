@@ -4,6 +4,8 @@
 // Cancel stays in the output folder and is reported.
 #pragma once
 
+#include "publish/PublishOptions.h"
+
 #include <wx/arrstr.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -38,45 +40,6 @@ extern const char* const SOUND_OUTPUT_FOLDER;    // "Sound"
 extern const char* const PUBLISH_TEMP_FOLDER;    // "vctTempDir"
 // Folder in the user's documents folder that receives tours by default.
 extern const char* const DEFAULT_PUBLISH_FOLDER_NAME; // "Vistacraft Tours"
-
-// The arguments of a run.
-struct vctPublishOptions
-{
-    wxString resourceFolder;                 // the program's "Resource" folder
-    wxString archiveName = "images.bin";
-    wxString skinMovie;                      // full path of the selected skin's movie
-    bool createAutoRun = false;              // CreateAutoRunInf
-    bool initAutoPlay = false;
-    bool initShowMap = false;
-    wxString waitingMovie;                   // resource folder's waiting movie; empty for the preview
-    wxString loadingWindowFile;              // LwFile
-    bool hasMap = false;
-    bool fullScreen = false;
-    int fps = 1;
-    int playSpeed = 3;
-    int panoType = 3;
-    bool localView = true;
-    std::vector<int> pathOrder;              // PublishPathOrder
-    wxSize pageSize;                         // the selected skin's main window
-};
-
-// The options for publishing `map` (`preview`: for the preview) from its stored publish
-// settings and the selected skin, with the program's resource folder.
-vctPublishOptions MakePublishOptions(const vctMap& map, const vctSkin& skin, bool preview);
-
-// "<documents folder>/Vistacraft Tours": where a tour goes when no usable folder is known.
-wxString DefaultPublishFolder();
-
-// The folder a run publishes into when the author has not chosen one for this run. A
-// project someone sent must not choose where files are written on this machine: the
-// stored `PublishDir` is used only when it is a full path and neither the project folder
-// nor inside or above it (links resolved); otherwise `defaultFolder`. `refusal`
-// (optional) receives why the stored folder was not used, empty when it was.
-wxString ResolvePublishOutputFolder(const wxString& storedFolder, const wxString& projectFolder,
-                                    const wxString& defaultFolder, wxString* refusal = nullptr);
-
-// Output folder of a run: `folder` joined with `name`, ending with a separator.
-wxString PublishOutputFolder(const wxString& folder, const wxString& name);
 
 class vctPublishJob
 {
@@ -115,10 +78,14 @@ public:
 
     // "autorun.inf" in `folder` (ending with a separator) starting the page `name`.html.
     bool WriteAutoRun(const wxString& folder, const wxString& name);
-    // The page `name`.html in `folder` (ending with a separator) for a player of `size`;
-    // the loading-window file is copied beside it when it may be published.
+    // The page `name`.html in `folder` (ending with a separator) for a player of `size`, or
+    // one that fills the window (`fill`: the size is written as "100%"); the loading-window
+    // file is copied beside it when it may be published.
     bool WritePage(const wxString& folder, const wxString& name, const wxSize& size,
-                   const wxString& loadingWindowFile);
+                   const wxString& loadingWindowFile, bool fill = false);
+    // "`name`_embed.html" in `folder`: an iframe of the page, for pasting into other pages,
+    // that allows full screen and the motion sensors and VR; `size` its largest size.
+    bool WriteEmbedSnippet(const wxString& folder, const wxString& name, const wxSize& size);
     // Adds the map picture to the pack when it may be published, else says why not.
     void PackMap(vctPackList& packList) const;
     // True when `fileName` is, or could be, a file the run writes for the tour (page

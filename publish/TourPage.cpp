@@ -1,10 +1,47 @@
 #include "publish/TourPage.h"
 
+#include <cctype>
+
 namespace
 {
 // Where the page sends a visitor whose browser cannot start the player.
 const char* const PLAYER_DOWNLOAD_ADDRESS = "http://www.sightway.com/download/player.html";
 const char* const LOADING_WINDOW_PLACEHOLDER = "_VCT_WAITING_IMG_SWF_";
+
+// Text for an HTML attribute or element.
+wxString HtmlText(const wxString& text)
+{
+    wxString out;
+    for (const wxUniChar c : text)
+    {
+        switch (c.GetValue())
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// A file name as a relative address: every byte of its UTF-8 outside the unreserved
+// characters percent-encoded.
+wxString UrlPathText(const wxString& name)
+{
+    const wxScopedCharBuffer utf8 = name.utf8_str();
+    wxString out;
+    for (size_t i = 0; i < utf8.length(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(utf8.data()[i]);
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += wxString::Format("%%%02X", c);
+    }
+    return out;
+}
 
 wxString PageTemplate()
 {
@@ -37,11 +74,27 @@ wxString PageTemplate()
 
 }
 
-wxString TourPage(const wxSize& size, const wxString& loadingWindowName)
+wxString TourPage(const wxSize& size, bool fill, const wxString& loadingWindowName)
 {
     wxString page = PageTemplate();
-    page.Replace("VIEWWIDTH", wxString::Format("%d", size.GetWidth()));
-    page.Replace("VIEWHEIGHT", wxString::Format("%d", size.GetHeight()));
+    page.Replace("VIEWWIDTH", fill ? wxString("100%") : wxString::Format("%d", size.GetWidth()));
+    page.Replace("VIEWHEIGHT", fill ? wxString("100%") : wxString::Format("%d", size.GetHeight()));
     page.Replace(LOADING_WINDOW_PLACEHOLDER, loadingWindowName);
     return page;
+}
+
+wxString EmbedSnippetFileName(const wxString& name)
+{
+    return name + "_embed.html";
+}
+
+wxString EmbedSnippet(const wxString& name, const wxSize& size)
+{
+    const wxString page = name + ".html";
+    return wxString::Format(
+        "<!-- The tour %s in another page: put this where it should show, with src the address of %s from that page. -->\n"
+        "<iframe src=\"%s\" title=\"%s\" style=\"width:100%%;max-width:%dpx;aspect-ratio:%d/%d;border:0\" "
+        "allow=\"fullscreen; accelerometer; gyroscope; magnetometer; xr-spatial-tracking\" allowfullscreen></iframe>\n",
+        HtmlText(name), HtmlText(page), HtmlText(UrlPathText(page)), HtmlText(name), size.GetWidth(), size.GetWidth(),
+        size.GetHeight());
 }

@@ -4,6 +4,13 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-// The page for a player of `size` whose loading window shows `loadingWindowName` (a file
-// beside the page; empty for the player's own).
-wxString TourPage(const wxSize& size, const wxString& loadingWindowName);
+// The page for a player of `size`, or one filling the window (`fill`: the size written as
+// "100%"), whose loading window shows `loadingWindowName` (a file beside the page; empty
+// for the player's own).
+wxString TourPage(const wxSize& size, bool fill, const wxString& loadingWindowName);
+
+// "`name`_embed.html": the file of the embed snippet of the page `name`.html.
+wxString EmbedSnippetFileName(const wxString& name);
+// An iframe of the page `name`.html for pasting into other pages, allowing full screen, the
+// motion sensors and VR; `size` its largest size.
+wxString EmbedSnippet(const wxString& name, const wxSize& size);

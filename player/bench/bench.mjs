@@ -1,7 +1,8 @@
 // Benchmark of the tour player against Pannellum (a yardstick only) on the same detailed
 // 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene (and where our
 // player's time went), browser memory after four scenes, frames per second while panning (and
-// the same at 2000 x 1000), and the next step of a walk from the click the page gets. Prints
+// the same at 2000 x 1000), the next step of a walk from the click the page gets, and the
+// scene drawn again after a lost WebGL context (ours only). Prints
 // the medians, the ratios against the goals and the machine's load (it may be shared).
 // Usage: node bench/bench.mjs [--program PROGRAM_FOLDER] [--work SCRATCH] [--runs 5] [--width 8000]
 // (npm run bench: the program of build/bin)
@@ -173,6 +174,26 @@ const phases = (page) => page.evaluate(() => {
         .map((m) => `${m.name.slice(4)} ${(m.startTime / 1000).toFixed(2)}+${(m.duration / 1000).toFixed(2)}`).join(', ');
 });
 
+// From a lost WebGL context given back to the scene on show drawn again (its picture decoded
+// again from the walk video held in memory).
+function restoreTime(page) {
+    return page.evaluate(async () => {
+        const player = document.querySelector('#sotester').vctPlayer;
+        const lose = player.renderer.gl.getExtension('WEBGL_lose_context');
+        const root = document.querySelector('.vct-player');
+        const until = (done) => new Promise((resolve) => {
+            const look = () => (done() ? resolve() : requestAnimationFrame(look));
+            look();
+        });
+        lose.loseContext();
+        await until(() => root.dataset.context === 'lost');
+        const start = performance.now();
+        lose.restoreContext();
+        await until(() => root.dataset.shown !== '');
+        return performance.now() - start;
+    });
+}
+
 async function runOurs(tour, small) {
     const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
     const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
@@ -193,6 +214,7 @@ async function runOurs(tour, small) {
     }
     await settle(page);
     result.memory = browserMemoryBytes();
+    result.restore = await restoreTime(page);
     if (small) {
         const smallPage = await browser.newPage({ viewport: { width: 1000, height: 700 } });
         await smallPage.goto(`${small.server.url}Tour.html`);
@@ -248,13 +270,13 @@ for (let run = 1; run <= runs; run++) {
     const o = ours[run - 1];
     const t = theirs[run - 1];
     // The machine may be shared: its load stands beside the figures.
-    console.log(`run ${run} (load ${os.loadavg()[0].toFixed(1)}): ours first ${seconds(o.first)} (${o.phases}), step ${seconds(o.step)}, pan ${o.pan.toFixed(1)} fps (${SMALL_WIDTH}: ${o.smallPan.toFixed(1)}), memory ${gb(o.memory)}; Pannellum first ${seconds(t.first)}, pan ${t.pan.toFixed(1)} fps, memory ${gb(t.memory)}`);
+    console.log(`run ${run} (load ${os.loadavg()[0].toFixed(1)}): ours first ${seconds(o.first)} (${o.phases}), step ${seconds(o.step)}, back after a lost context ${seconds(o.restore)}, pan ${o.pan.toFixed(1)} fps (${SMALL_WIDTH}: ${o.smallPan.toFixed(1)}), memory ${gb(o.memory)}; Pannellum first ${seconds(t.first)}, pan ${t.pan.toFixed(1)} fps, memory ${gb(t.memory)}`);
 }
 await big.server.close();
 await small.server.close();
 
 const m = (list, key) => median(list.map((r) => r[key]));
-const o = { first: m(ours, 'first'), step: m(ours, 'step'), pan: m(ours, 'pan'), smallPan: m(ours, 'smallPan'), memory: m(ours, 'memory') };
+const o = { first: m(ours, 'first'), step: m(ours, 'step'), restore: m(ours, 'restore'), pan: m(ours, 'pan'), smallPan: m(ours, 'smallPan'), memory: m(ours, 'memory') };
 const t = { first: m(theirs, 'first'), pan: m(theirs, 'pan'), memory: m(theirs, 'memory') };
 const ratio = (a, b) => (a / b).toFixed(2);
 console.log(`\nMedians of ${runs} runs, ${WIDTH} x ${WIDTH / 2} JPEG scenes, ${VIEWER.width} x ${VIEWER.height} view, headless Chromium, software WebGL, load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
@@ -264,3 +286,4 @@ console.log(`| first scene drawn | ${seconds(o.first)} | ${seconds(t.first)} | $
 console.log(`| browser memory after ${SCENES} scenes | ${gb(o.memory)} | ${gb(t.memory)} | ${ratio(o.memory / 1024 ** 3, PSV_MEMORY_GB)} of PSV's ${PSV_MEMORY_GB} GB | <= 1.0 |`);
 console.log(`| panning, frames per second | ${o.pan.toFixed(1)} (${SMALL_WIDTH} x ${SMALL_WIDTH / 2}: ${o.smallPan.toFixed(1)}) | ${t.pan.toFixed(1)} | ${ratio(o.pan, o.smallPan)} of the ${SMALL_WIDTH}-wide rate | >= 0.67 |`);
 console.log(`| next scene of a walk (prepared) | ${seconds(o.step)} | - | fade ${seconds(380)} | little more than the fade |`);
+console.log(`| scene drawn again after a lost WebGL context | ${seconds(o.restore)} | - | - | <= 2 s |`);

@@ -75,6 +75,11 @@ function declareViewport() {
     document.head.appendChild(meta);
 }
 
+// The player speaks English; the published page names no language.
+function declareLanguage() {
+    if (!document.documentElement.lang) document.documentElement.lang = 'en';
+}
+
 function installStyle() {
     if (document.getElementById('vct-boot-style')) return;
     const style = document.createElement('style');
@@ -120,20 +125,24 @@ class SWFObject {
         const block = typeof target === 'string' ? document.getElementById(target) : target;
         if (!block) return false;
         declareViewport();
+        declareLanguage();
         installStyle();
-        const width = size(this.width, 800);
-        const height = size(this.height, 600);
+        // A size in per cent ("100%") makes the player fill the window.
+        const fill = /%\s*$/.test(String(this.width)) || /%\s*$/.test(String(this.height));
+        const width = fill ? innerWidth : size(this.width, 800);
+        const height = fill ? innerHeight : size(this.height, 600);
         const host = document.createElement('div');
         host.className = 'vct-host';
         host.id = this.id;
         host.style.width = `${width}px`;
         host.style.height = `${height}px`;
+        if (fill) Object.assign(host.style, { position: 'fixed', left: '0', top: '0' });
         host.style.background = this.background || '#FFFFFF';
         host.innerHTML = '<div class="vct-boot"><div class="vct-spinner"></div></div>';
         block.replaceChildren(host);
         // A player that cannot start (no WebGL, a broken player file) says so in the block.
         loadPlayerScript(this.movie)
-            .then((player) => player.start(host, { width, height, variables: { ...this.variables }, params: { ...this.params } }))
+            .then((player) => player.start(host, { width, height, fill, variables: { ...this.variables }, params: { ...this.params } }))
             .catch((error) => {
                 console.error(error);
                 if (error instanceof FileAccessBootError) {

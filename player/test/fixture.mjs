@@ -86,7 +86,9 @@ ${points.join('\n')}
 </Path>`;
 }
 
-function projectXml(skin, { web, autoPlay, showMap, speed }) {
+// `pageSize` 'fill' or 'skin' and `embed` are written only when given (older projects lack them).
+function projectXml(skin, { web, autoPlay, showMap, speed, pageSize, embed }) {
+    const pageXml = (pageSize ? `<PlayerSize>${pageSize === 'fill' ? 1 : 0}</PlayerSize>` : '') + (embed !== undefined ? `<EmbedSnippet>${embed ? 1 : 0}</EmbedSnippet>` : '');
     return `<?xml version="1.0" encoding="Utf-8"?>
 <!--Created By Vistacraft 2.0-->
 <Vistacraft Version="2.00.111102" Type="pro" Language="English" other="other information">
@@ -94,7 +96,7 @@ function projectXml(skin, { web, autoPlay, showMap, speed }) {
 <Map Index="0" ParentIndex="0" Name="floorplan" SyncName="floorplan.png" Width="${MAP_SIZE.width}" Height="${MAP_SIZE.height}" PanoType="1" ProjectSceneWidth="${SCENE_WIDTH * scale}" ProjectSceneHeight="${SCENE_HEIGHT * scale}" IsHasMap="1" FilePath="Map\\floorplan.png">
 ${PATHS.map(pathXml).join('\n')}
 </Map>
-<PublishSettings><CreateAutoRunInf>0</CreateAutoRunInf><OpenAfterPublish>0</OpenAfterPublish><InitAutoPlay>${autoPlay ? 1 : 0}</InitAutoPlay><InitShowMap>${showMap ? 1 : 0}</InitShowMap><PublishToWeb>${web ? 1 : 0}</PublishToWeb><EnableFullScreen>1</EnableFullScreen><PlaySpeed>${speed}</PlaySpeed><LwFile/><PublishName/><PublishDir/><PublishPathOrder>0|1|</PublishPathOrder></PublishSettings>
+<PublishSettings><CreateAutoRunInf>0</CreateAutoRunInf><OpenAfterPublish>0</OpenAfterPublish><InitAutoPlay>${autoPlay ? 1 : 0}</InitAutoPlay><InitShowMap>${showMap ? 1 : 0}</InitShowMap><PublishToWeb>${web ? 1 : 0}</PublishToWeb><EnableFullScreen>1</EnableFullScreen><PlaySpeed>${speed}</PlaySpeed><LwFile/><PublishName/><PublishDir/><PublishPathOrder>0|1|</PublishPathOrder>${pageXml}</PublishSettings>
 </Vistacraft>
 `;
 }

@@ -4,12 +4,14 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
 import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writeProject } from './fixture.mjs';
 import { near, project, samplePoints, sectorColour } from './expect.mjs';
 import { serveFolder } from './server.mjs';
+import { fakeXr } from './fake-xr.mjs';
 import { parseFlv } from '../src/player/flv.js';
 
 const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
@@ -468,10 +470,33 @@ test('web tour: scenes read alone by byte range, walking crosses chunks', async 
     check(chunkReads.length > 0 && chunkReads.every((e) => e.status === 206), 'the second chunk was not read by range');
 });
 
-test('a tour set to start walking walks by itself', async ({ context, tours }) => {
+// The autoplay tour (fill the window, speed 10) starts its guided tour by itself.
+test('autoplay: the guided tour walks every path to the last scene; a key stops it, its control goes on', async ({ context, tours }) => {
     const page = await openTour(context, tours.autoRun);
-    await waitFor(page, () => document.querySelector('.vct-player').dataset.walking === 'true', null, 'walking did not start by itself');
-    await waitFor(page, () => +document.querySelector('.vct-player').dataset.scene >= 2, null, 'walking did not advance', 10000);
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.guided === 'true', null, 'the guided tour did not start by itself');
+    check(await page.evaluate(() => document.querySelector('#sotester').vctPlayer.sound.source === 'Sound/hall.wav'), 'the Hall\'s sound should play on the guided tour');
+    await waitFor(page, () => +document.querySelector('.vct-player').dataset.scene >= 1, null, 'the guided tour did not go on to scene 2');
+    const panBefore = (await playerState(page)).pan;
+    check(panBefore > PATHS[0].pan + 0.5, `the guided tour should pan slowly at a scene: pan ${PATHS[0].pan} -> ${panBefore}`);
+    await page.keyboard.press('Shift');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.guided === 'false', null, 'a key did not stop the guided tour');
+    const stopped = await playerState(page);
+    await page.waitForTimeout(1500);
+    const later = await playerState(page);
+    check(later.route === stopped.route && later.scene === stopped.scene, `the stopped tour went on: ${stopped.route}:${stopped.scene} -> ${later.route}:${later.scene}`);
+    await page.click('[data-control="guided"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.guided === 'true', null, 'the control did not resume the guided tour');
+    await recordStates(page);
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.guided === 'false', null, 'the guided tour did not end', 40000);
+    const seen = (await recordedStates(page)).map((st) => `${st.route}:${st.scene}`);
+    const end = await playerState(page);
+    check(end.route === 1 && end.scene === 7, `the guided tour should end on the Garden's last scene, ended on ${end.route}:${end.scene}`);
+    const expected = [];
+    for (let route = 0; route < 2; route++) for (let scene = 0; scene < PATHS[route].variants.length; scene++) expected.push(`${route}:${scene}`);
+    const from = expected.indexOf(`${stopped.route}:${stopped.scene}`);
+    check(expected.slice(from).every((k) => seen.includes(k)), `the resumed tour skipped scenes: saw ${[...new Set(seen)].join(' ')}`);
+    await sceneShown(page, 'the end of the guided tour');
+    await expectScene(page, variantOf(1, 7), 'the end of the guided tour');
 });
 
 test('without WebCodecs the browser\'s video element decodes the scenes', async ({ context, tours }) => {
@@ -550,7 +575,11 @@ test('a web tour opened from disk says how to view it', async ({ context, tours 
 test('the two skins look different', async ({ context, tours }) => {
     const classic = await openTour(context, tours.local);
     const gallery = await openTour(context, tours.web);
-    const frameColour = async (page) => (await screenshot(page)).pixel(4, 30);
+    // Just inside the player's top-left corner (the page centres it).
+    const frameColour = async (page) => {
+        const corner = await page.$eval('.vct-player', (r) => r.getBoundingClientRect().toJSON());
+        return (await screenshot(page)).pixel(corner.left + 4, corner.top + 30);
+    };
     const dark = await frameColour(classic);
     const light = await frameColour(gallery);
     check(dark.every((c) => c < 80), `the Classic frame should be dark, is ${dark}`);
@@ -830,13 +859,265 @@ test('a hotspot made in the hotspot editor shows its icon, caption and hint', as
     }
 });
 
+// ---- the page, the embed, motion, VR, a lost context, accessibility ----
+
+test('the page fills a desktop window and a phone screen and follows a resize; a skin-sized page is centred', async ({ context, tours }) => {
+    const page = await newPage(context);
+    const skin = JSON.parse(fs.readFileSync(path.join(programDir, 'Skin', 'Gallery.skin', 'Gallery.swf'), 'utf8'));
+    const frame = { width: skin.mainWindow.width - skin.sceneViewer.width, height: skin.mainWindow.height - skin.sceneViewer.height };
+    const buttonSize = () => page.$eval('[data-control="next"]', (b) => b.getBoundingClientRect().height);
+    let size = null;
+    for (const [width, height] of [[1280, 900], [390, 844], [1000, 640]]) {
+        await page.setViewportSize({ width, height });
+        if (!size) {
+            await openTour(context, tours.autoRun, { page });
+            // The tour guides itself from the start: a key stops it, so the scene stays.
+            await page.keyboard.press('Shift');
+            await waitFor(page, () => document.querySelector('.vct-player').dataset.guided === 'false', null, 'a key did not stop the guided tour');
+        }
+        await waitFor(page, ([w, h]) => {
+            const r = document.querySelector('.vct-player').getBoundingClientRect();
+            return r.left === 0 && r.top === 0 && r.width === w && r.height === h;
+        }, [width, height], `the player should fill ${width} x ${height}`);
+        await drawn(page);
+        const box = await viewerBox(page);
+        check(box.width === width - frame.width && box.height === height - frame.height,
+            `${width} x ${height}: the viewer should take all but the skin's frame (${frame.width} x ${frame.height}), is ${box.width} x ${box.height}`);
+        const scrolls = await page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth);
+        check(!scrolls, `${width} x ${height}: the page scrolls`);
+        const now = await buttonSize();
+        if (width >= 640) {
+            size = size || now;
+            check(now === size, `the controls should keep their size: ${size} then ${now}`);
+        }
+        await expectScene(page, variantOf(+(await playerState(page)).route, (await playerState(page)).scene), `${width} x ${height}`);
+    }
+    const local = await newPage(context);
+    await local.setViewportSize({ width: 1280, height: 900 });
+    await openTour(context, tours.local, { page: local });
+    const placed = await local.$eval('.vct-player', (r) => r.getBoundingClientRect().toJSON());
+    check(placed.width === 800 && placed.height === 600 && placed.left === 240 && placed.top === 150, `the skin-sized player should sit centred, is at ${JSON.stringify(placed)}`);
+});
+
+test('the embed snippet beside the tour plays it inside an iframe that allows full screen and the sensors', async ({ context, tours }) => {
+    const snippetFile = path.join(tours.autoRun.folder, 'Tour_embed.html');
+    check(fs.existsSync(snippetFile), 'publishing wrote no embed snippet');
+    const snippet = fs.readFileSync(snippetFile, 'utf8');
+    check(/<iframe[^>]*\ssrc="Tour\.html"/.test(snippet) && /\sallowfullscreen[\s>=]/.test(snippet), `the snippet should be an iframe of Tour.html allowing full screen: ${snippet}`);
+    for (const feature of ['fullscreen', 'accelerometer', 'gyroscope', 'xr-spatial-tracking']) check(snippet.includes(feature), `the snippet does not allow ${feature}`);
+    const page = await newPage(context);
+    await page.goto(`${tours.autoRun.server.url}Tour_embed.html`);
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(() => document.querySelector('.vct-player[data-state="ready"][data-shown]:not([data-shown=""])'), null, { timeout: 15000 });
+    const inside = await frame.evaluate(() => {
+        const r = document.querySelector('.vct-player').getBoundingClientRect();
+        return { width: r.width, height: r.height, innerWidth, innerHeight, fullScreen: document.fullscreenEnabled };
+    });
+    check(inside.width === inside.innerWidth && inside.height === inside.innerHeight, `the player should fill the iframe: ${JSON.stringify(inside)}`);
+    check(inside.fullScreen, 'full screen should be allowed inside the iframe');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('motion: the device\'s orientation turns the view, a drag shifts it, a refusal is said', async ({ context, tours }) => {
+    const page = await newPage(context);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const orient = (alpha, beta, gamma) => cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha, beta, gamma });
+    await orient(0, 90, 0);
+    await openTour(context, tours.local, { page });
+    const start = await playerState(page);
+    await page.click('[data-control="motion"]');
+    await waitFor(page, () => document.querySelector('[data-control="motion"]').getAttribute('aria-pressed') === 'true', null, 'motion viewing did not turn on');
+    const view = async (alpha, beta, gamma, pan, tilt, what) => {
+        await orient(alpha, beta, gamma);
+        await waitFor(page, ([p, t]) => {
+            const d = document.querySelector('.vct-player').dataset;
+            return Math.abs(+d.pan - p) < 0.5 && Math.abs(+d.tilt - t) < 0.5;
+        }, [pan, tilt], `${what}: pan ${pan} tilt ${tilt} expected`);
+    };
+    // The first reading keeps the pan on show; turning right by 30 degrees turns the view so.
+    await view(0, 90, 0, start.pan, 0, 'upright');
+    await view(330, 90, 0, start.pan + 30, 0, 'turned right');
+    await view(330, 120, 0, start.pan + 30, 30, 'leaned back');
+    const box = await viewerBox(page);
+    await page.mouse.move(box.x + 400, box.y + 200);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 300, box.y + 200, { steps: 4 });
+    await page.mouse.up();
+    const shift = (100 * start.fov) / box.height;
+    await view(330, 90, 0, start.pan + 30 + shift, 0, 'after a drag of 100 px');
+    await page.click('[data-control="motion"]');
+    await orient(270, 90, 0);
+    await page.waitForTimeout(300);
+    check(Math.abs((await playerState(page)).pan - (start.pan + 30 + shift)) < 0.5, 'motion viewing off should leave the view alone');
+
+    const refused = await newPage(context);
+    const refusedCdp = await context.newCDPSession(refused);
+    await refusedCdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await refused.addInitScript(() => {
+        window.DeviceOrientationEvent.requestPermission = async () => 'denied';
+    });
+    await openTour(context, tours.local, { page: refused });
+    await refused.click('[data-control="motion"]');
+    await waitFor(refused, () => !document.querySelector('.vct-notice').hidden, null, 'a refused permission said nothing');
+    const text = await refused.$eval('.vct-notice', (n) => n.innerText);
+    check(/refused/.test(text), `the message should say the permission was refused: ${text}`);
+    check(await refused.$eval('[data-control="motion"]', (b) => b.getAttribute('aria-pressed') === 'false'), 'motion viewing should stay off');
+});
+
+test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn; a select on a hotspot follows its link', async ({ context, tours }) => {
+    const plain = await openTour(context, tours.local);
+    await drawn(plain);
+    check(await plain.$eval('[data-control="vr"]', (b) => b.hidden), 'Enter VR shows without WebXR');
+    const page = await newPage(context);
+    await page.addInitScript(fakeXr);
+    await openTour(context, tours.local, { page });
+    await waitFor(page, () => !document.querySelector('[data-control="vr"]').hidden, null, 'Enter VR did not show');
+    const yaw = (await playerState(page)).pan;
+    await page.click('[data-control="vr"]');
+    await waitFor(page, () => document.querySelector('#sotester').vctPlayer.vr.frames > 3, null, 'the headset frames were not drawn');
+    // Each eye looks ahead at the starting pan with a 90 degree view in its half of the canvas.
+    const box = await viewerBox(page);
+    const eye = { pan: yaw, tilt: 0, fov: 90 };
+    const half = box.width / 2;
+    const points = samplePoints(eye, half, box.height, variantOf(0, 0), SCENE_HEIGHT, 30);
+    const both = [...points, ...points.map((p) => ({ ...p, x: p.x + half }))];
+    // The eyes see the same (one pose); the scene's colours but where a disc to select lies over it.
+    const seen = await canvasPixels(page, both);
+    const unequal = points.filter((p, i) => !near(seen[i], seen[i + points.length], 2));
+    const wrong = both.filter((p, i) => !near(seen[i], p.expected, COLOUR_TOLERANCE));
+    check(points.length >= 6 && unequal.length === 0, `the two eyes differ at ${unequal.length} of ${points.length} places`);
+    check(wrong.length <= both.length / 4, `both eyes should show the scene: ${wrong.length} of ${both.length} samples differ`);
+    // The link hotspot, selected along its direction, leads to the Garden.
+    const h = HOTSPOTS.link;
+    const lon = ((h.x + h.width / 2 - SCENE_WIDTH / 2) * 360) / SCENE_WIDTH;
+    const lat = 90 - ((h.y + h.height / 2) / SCENE_HEIGHT) * 180;
+    const r = Math.PI / 180;
+    const ours = [Math.cos(lat * r) * Math.sin(lon * r), Math.sin(lat * r), Math.cos(lat * r) * Math.cos(lon * r)];
+    // Back from the panorama's frame (turned by the starting pan) to WebXR's.
+    const c = Math.cos(yaw * r);
+    const s = Math.sin(yaw * r);
+    const xr = [ours[0] * c - ours[2] * s, ours[1], -(ours[0] * s + ours[2] * c)];
+    await page.evaluate(([x, y, z]) => window.fakeXr.select([x - 0.01, y, z]), xr);
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1', null, 'selecting the hotspot did not follow its link');
+    check((await playerState(page)).scene === HOTSPOTS.link.dest.scene, 'the link should lead to its scene');
+    // Straight down is the way out.
+    await page.evaluate(() => window.fakeXr.select([0, -1, 0]));
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.vr === 'false', null, 'selecting the way out did not end the session');
+    await sceneShown(page, 'back on the page');
+    await expectScene(page, variantOf(1, HOTSPOTS.link.dest.scene), 'back on the page');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+// The scene on show comes back from its copy in memory (the whole picture, or the small copy
+// of a wide scene and then the whole picture decoded again), or, lost before the copy was
+// made, from its walk video read again.
+test('a lost WebGL context: the scene comes back when the context does, and the tour goes on', async ({ context, tours }) => {
+    const cases = [
+        { tour: tours.local, what: 'the copy in memory' },
+        { tour: tours.wide, what: 'the small copy, then the whole picture', wide: true },
+        { tour: tours.web, what: 'the video read again', forget: true },
+    ];
+    for (const c of cases) {
+        const page = await openTour(context, c.tour);
+        await page.click('[data-control="next"]');
+        await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '1', null, 'next did not show scene 2');
+        await sceneShown(page, 'scene 2');
+        const requests = c.tour.log.length;
+        await page.evaluate((forget) => {
+            const player = document.querySelector('#sotester').vctPlayer;
+            if (forget) player.renderer.memory = null;
+            window.vctLoseContext = player.renderer.gl.getExtension('WEBGL_lose_context');
+            window.vctLoseContext.loseContext();
+        }, !!c.forget);
+        await waitFor(page, () => document.querySelector('.vct-player').dataset.context === 'lost', null, `${c.what}: the player did not notice the lost context`);
+        await page.evaluate(() => window.vctLoseContext.restoreContext());
+        await sceneShown(page, `${c.what}: the scene after the context came back`);
+        const route = (await playerState(page)).route;
+        await expectScene(page, variantOf(route, 1), `${c.what}: the scene after the context came back`);
+        if (c.forget) check(c.tour.log.slice(requests).some((e) => e.status === 206), `${c.what}: the scene was not read again`);
+        if (c.wide) {
+            await page.evaluate(() => {
+                const player = document.querySelector('#sotester').vctPlayer;
+                player.setView({ ...player.view, fov: 40 });
+            });
+            await waitFor(page, (width) => {
+                const player = document.querySelector('#sotester').vctPlayer;
+                return player.renderer.widthDrawn(player.view) === width;
+            }, SCENE_WIDTH * WIDE, `${c.what}: the whole picture did not come back`);
+            await drawn(page);
+            await expectScene(page, variantOf(route, 1), `${c.what}: zoomed in after the context came back`);
+        }
+        await page.click('[data-control="next"]');
+        await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '2', null, `${c.what}: next did not work after the context came back`);
+        await sceneShown(page, 'scene 3 after the context came back');
+        await expectScene(page, variantOf(route, 2), `${c.what}: scene 3 after the context came back`);
+        check((await pageErrors(page)).length === 0, `${c.what}: errors: ${await pageErrors(page)}`);
+    }
+});
+
+test('accessibility: no serious axe-core findings; Tab reaches every control and hotspot with a name and a ring; the map works from the keyboard', async ({ context, tours }) => {
+    const page = await openTour(context, tours.local);
+    await hotspotsOn(page);
+    await page.addScriptTag({ path: createRequire(import.meta.url).resolve('axe-core/axe.min.js') });
+    const findings = await page.evaluate(async () => (await window.axe.run(document)).violations
+        .filter((v) => ['serious', 'critical'].includes(v.impact)).map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    check(findings.length === 0, `axe-core: ${findings.join('; ')}`);
+    const expected = await page.evaluate(() => [...document.querySelectorAll('.vct-player button, .vct-hotspot, .vct-map-body')]
+        .filter((e) => e.offsetParent !== null && !e.disabled && getComputedStyle(e).visibility !== 'hidden').length);
+    const reached = new Map();
+    await page.focus('.vct-player');
+    for (let i = 0; i < expected + 4; i++) {
+        await page.keyboard.press('Tab');
+        const now = await page.evaluate(() => {
+            const e = document.activeElement;
+            const style = getComputedStyle(e);
+            return { key: e.dataset.control || e.getAttribute('aria-label') || e.className, name: e.getAttribute('aria-label') || e.textContent.trim(), ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2, inside: !!e.closest('.vct-player') };
+        });
+        if (!now.inside) break;
+        reached.set(now.key, now);
+    }
+    const unnamed = [...reached.values()].filter((e) => !e.name || !e.ring);
+    check(reached.size >= expected, `Tab reached ${reached.size} of ${expected} controls: ${[...reached.keys()].join(', ')}`);
+    check(unnamed.length === 0, `without a name or a focus ring: ${JSON.stringify(unnamed)}`);
+    check(reached.has('Map: arrow keys choose a place on a path, Enter goes there'), 'Tab did not reach the map');
+    // On the map: down to the Garden's line, two places along it, Enter goes there.
+    await page.focus('.vct-map-body');
+    for (const key of ['ArrowDown', 'ArrowRight', 'ArrowRight', 'Enter']) await page.keyboard.press(key);
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1' && document.querySelector('.vct-player').dataset.scene === '2', null, 'the map did not go to the Garden\'s third place');
+    check((await page.$eval('.vct-map-body .vct-hidden-text', (e) => e.textContent)).includes('Garden'), 'the map did not say where it points');
+});
+
+test('reduced motion: a walk step and a scene link are cuts, without a fade or a turn', async ({ context, tours }) => {
+    const page = await newPage(context);
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await openTour(context, tours.local, { page });
+    await page.evaluate(() => {
+        const root = document.querySelector('.vct-player');
+        window.vctShown = [];
+        new MutationObserver(() => window.vctShown.push(root.dataset.shown)).observe(root, { attributes: true, attributeFilter: ['data-shown'] });
+    });
+    await page.click('[data-control="next"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:1', null, 'next did not show scene 2');
+    check(!(await page.evaluate(() => window.vctShown)).includes(''), 'the step faded');
+    await page.click('[data-control="previous"]');
+    await sceneShown(page, 'back to scene 1');
+    await recordStates(page);
+    const centre = await hotspotCentre(page, HOTSPOTS.link);
+    await page.mouse.click(centre.x, centre.y);
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.route === '1', null, 'the link was not followed');
+    await sceneShown(page, 'the linked scene');
+    const pans = (await recordedStates(page)).map((st) => st.pan);
+    check(pans.every((p) => Math.abs(p - pans[0]) < 0.01 || Math.abs(p - HOTSPOTS.link.dest.pan) < 0.01), `the link turned the view on its way: ${pans.join(' ')}`);
+});
+
 // ---- run ----
 
 fs.mkdirSync(workDir, { recursive: true });
 const tours = {
     local: await publishTour('local', 'Classic', { web: false, autoPlay: false, showMap: true, speed: 4 }),
     web: await publishTour('web', 'Gallery', { web: true, autoPlay: false, showMap: false, speed: 4 }),
-    autoRun: await publishTour('autorun', 'Gallery', { web: false, autoPlay: true, showMap: false, speed: 6 }),
+    autoRun: await publishTour('autorun', 'Gallery', { web: false, autoPlay: true, showMap: false, speed: 10, pageSize: 'fill', embed: true }),
     wide: await publishTour('wide', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 4 }, WIDE),
 };
 const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));

@@ -368,6 +368,8 @@ TEST_F(ProjectFileTest, SmallProjectLayout)
           "        <PublishName/>\n"
           "        <PublishDir/>\n"
           "        <PublishPathOrder>0|</PublishPathOrder>\n"
+          "        <PlayerSize>1</PlayerSize>\n"
+          "        <EmbedSnippet>0</EmbedSnippet>\n"
           "    </PublishSettings>\n"
           "</Vistacraft>\n";
     EXPECT_EQ(text.ToStdString(wxConvUTF8), expected.ToStdString(wxConvUTF8));
@@ -400,29 +402,38 @@ TEST_F(ProjectFileTest, SmallProjectReadsBackAsTheFormatSays)
     EXPECT_EQ(map.GetSize(), wxSize(BLANK_MAP_WIDTH, BLANK_MAP_HEIGHT));
 }
 
-TEST_F(ProjectFileTest, PublishPathOrderAndPlaySpeed)
+TEST_F(ProjectFileTest, PublishPathOrderPlaySpeedAndPlayerSize)
 {
     const wxString good = WriteSmallProject();
     const wxString order = "<PublishPathOrder>0|</PublishPathOrder>";
+    const wxString page = "<PlayerSize>1</PlayerSize>";
+    const wxString embed = "<EmbedSnippet>0</EmbedSnippet>";
     struct Case
     {
         const char* name;
         wxString text;
         std::vector<int> order;
         int playSpeed;
+        int playerSize;
+        bool embed;
     };
     const wxString settingsStart = "    <PublishSettings>";
     const Case cases[] = {
-        {"two entries", Replaced(good, order, "<PublishPathOrder>2|0|</PublishPathOrder>"), {2, 0}, 3},
-        {"empty element", Replaced(good, order, "<PublishPathOrder/>"), {}, 3},
+        {"two entries", Replaced(good, order, "<PublishPathOrder>2|0|</PublishPathOrder>"), {2, 0}, 3, PLAYER_SIZE_FILL, false},
+        {"empty element", Replaced(good, order, "<PublishPathOrder/>"), {}, 3, PLAYER_SIZE_FILL, false},
         {"stops at a piece that is not a number", Replaced(good, order, "<PublishPathOrder>3|x|4|</PublishPathOrder>"),
-         {3}, 3},
-        {"no trailing bar", Replaced(good, order, "<PublishPathOrder>5|6</PublishPathOrder>"), {5, 6}, 3},
-        {"element missing empties the order", Replaced(good, order, ""), {}, 3},
-        {"settings missing keep the file order of the paths",
-         good.Left(good.Find(settingsStart)) + "</Vistacraft>\n", {0}, 3},
-        {"speed missing", Replaced(good, "<PlaySpeed>3</PlaySpeed>", ""), {0}, 3},
-        {"speed read", Replaced(good, "<PlaySpeed>3</PlaySpeed>", "<PlaySpeed>7</PlaySpeed>"), {0}, 7},
+         {3}, 3, PLAYER_SIZE_FILL, false},
+        {"no trailing bar", Replaced(good, order, "<PublishPathOrder>5|6</PublishPathOrder>"), {5, 6}, 3, PLAYER_SIZE_FILL, false},
+        {"element missing empties the order", Replaced(good, order, ""), {}, 3, PLAYER_SIZE_FILL, false},
+        {"settings missing keep the file order of the paths and the skin's size",
+         good.Left(good.Find(settingsStart)) + "</Vistacraft>\n", {0}, 3, PLAYER_SIZE_SKIN, false},
+        {"speed missing", Replaced(good, "<PlaySpeed>3</PlaySpeed>", ""), {0}, 3, PLAYER_SIZE_FILL, false},
+        {"speed read", Replaced(good, "<PlaySpeed>3</PlaySpeed>", "<PlaySpeed>7</PlaySpeed>"), {0}, 7, PLAYER_SIZE_FILL, false},
+        {"a file from before the page settings keeps the skin's size", Replaced(Replaced(good, page, ""), embed, ""),
+         {0}, 3, PLAYER_SIZE_SKIN, false},
+        {"the skin's size and a snippet", Replaced(Replaced(good, page, "<PlayerSize>0</PlayerSize>"), embed, "<EmbedSnippet>1</EmbedSnippet>"),
+         {0}, 3, PLAYER_SIZE_SKIN, true},
+        {"an unknown size is the skin's", Replaced(good, page, "<PlayerSize>7</PlayerSize>"), {0}, 3, PLAYER_SIZE_SKIN, false},
     };
     for (const Case& c : cases)
     {
@@ -432,7 +443,10 @@ TEST_F(ProjectFileTest, PublishPathOrderAndPlaySpeed)
         ASSERT_TRUE(ReadText(c.text, map, skin));
         EXPECT_EQ(map.GetPublishSettings().PublishPathOrder, c.order);
         EXPECT_EQ(map.GetPublishSettings().PlaySpeed, c.playSpeed);
+        EXPECT_EQ(map.GetPublishSettings().PlayerSize, c.playerSize);
+        EXPECT_EQ(map.GetPublishSettings().EmbedSnippet, c.embed);
     }
+    EXPECT_EQ(PublishSettings().PlayerSize, PLAYER_SIZE_FILL) << "a new project fills the window";
 }
 
 TEST_F(ProjectFileTest, MapImageMissingGivesTheBlankSheet)

@@ -97,6 +97,11 @@ protected:
 
     wxString Page(const wxSize& size, const wxString& loadingWindow) const
     {
+        return Page(wxString::Format("%d", size.GetWidth()), wxString::Format("%d", size.GetHeight()), loadingWindow);
+    }
+
+    wxString Page(const wxString& width, const wxString& height, const wxString& loadingWindow) const
+    {
         return wxString::Format(
             "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n"
             "<title>Virtual Tour Created By Sightway</title>\n</head>\n"
@@ -105,12 +110,12 @@ protected:
             "To view virtual tour properly, Flash Player 9.0.28 or later version is needed.Please download the latest "
             "version of <a href=\"http://www.sightway.com/download/player.html\" target=\"_blank\">Flash Player</a> "
             "and install it on your computer.</div>\n<script type=\"text/javascript\">\n"
-            "var so = new SWFObject(\"vctPlayer.swf\", \"sotester\", \"%d\", \"%d\", \"9.0.0\", \"#FFFFFF\");"
+            "var so = new SWFObject(\"vctPlayer.swf\", \"sotester\", \"%s\", \"%s\", \"9.0.0\", \"#FFFFFF\");"
             "so.addVariable(\"iniFile\", \"config.bin\");so.addParam(\"allowNetworking\", \"all\");\n"
             "so.addParam(\"allowScriptAccess\", \"always\");\nso.addParam(\"allowFullScreen\", \"true\");\n"
             "so.addParam(\"scale\", \"noscale\"); \nso.addVariable(\"lwImg\", \"%s\");\nso.write(\"flashcontent\"); \n"
             "</script>\n</body>\n</html>\n",
-            size.GetWidth(), size.GetHeight(), loadingWindow);
+            width, height, loadingWindow);
     }
 
     vctSkin skin;
@@ -128,6 +133,7 @@ TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
     settings.CreateAutoRunInf = true;
     settings.LwFile = project.AddProjectFile("DImage/loading.gif", "GIF89a");
     settings.PublishPathOrder.push_back(17); // a path that is gone: skipped without a word
+    settings.EmbedSnippet = true; // and the page fills the window, as in a new project
 
     const wxString page = project.AddProjectFile("DImage/page.htm", "<html>inside</html>");
     const wxString outside = AppPaths::Join(project.Root(), "outside.htm");
@@ -153,7 +159,7 @@ TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
     EXPECT_EQ(job.GetOutputFolder(), out + "/");
     const std::set<wxString> expected{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin",
                                       "Path1/", "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/",
-                                      "Sound/walk.mp3", "loading.gif", "page.htm", "autorun.inf",
+                                      "Sound/walk.mp3", "loading.gif", "page.htm", "autorun.inf", "tour_embed.html",
                                       // script copies, for the page opened from disk
                                       "config.bin.js", "images.bin.js", "vctPlayer.swf.js", "Path1/Path1.flv.js",
                                       "Path2/Path2.flv.js"};
@@ -210,7 +216,15 @@ TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0].data, pubtest::ReadBytes(Resource(FULL_SCREEN_BAR_FILE)));
 
-    EXPECT_EQ(pubtest::ReadBytes(out + "/tour.html"), Page(skin.GetMainWindowSize(), "loading.gif").utf8_string());
+    EXPECT_EQ(pubtest::ReadBytes(out + "/tour.html"), Page("100%", "100%", "loading.gif").utf8_string());
+    const wxSize size = skin.GetMainWindowSize();
+    EXPECT_EQ(pubtest::ReadBytes(out + "/tour_embed.html"),
+              wxString::Format("<!-- The tour tour in another page: put this where it should show, with src the address of "
+                               "tour.html from that page. -->\n<iframe src=\"tour.html\" title=\"tour\" "
+                               "style=\"width:100%%;max-width:%dpx;aspect-ratio:%d/%d;border:0\" allow=\"fullscreen; "
+                               "accelerometer; gyroscope; magnetometer; xr-spatial-tracking\" allowfullscreen></iframe>\n",
+                               size.GetWidth(), size.GetWidth(), size.GetHeight())
+                  .utf8_string());
     EXPECT_EQ(pubtest::ReadBytes(out + "/autorun.inf"), "[autorun]\nshellexecute=tour.html");
     EXPECT_EQ(pubtest::ReadBytes(out + "/vctPlayer.swf"), pubtest::ReadBytes(Resource(PLAYER_FILE)));
     EXPECT_EQ(pubtest::ReadBytes(out + "/swfObject.js"), pubtest::ReadBytes(Resource(BOOT_SCRIPT_FILE)));
@@ -400,6 +414,11 @@ TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedAndAutorunI
     }
     EXPECT_EQ(pubtest::ReadBytes(folder + "wait.swf"), "movie");
 
+    vctPublishJob snippetJob(&project.Map(), "page", output.Path(), 1);
+    ASSERT_TRUE(snippetJob.WriteEmbedSnippet(folder, wxString::FromUTF8("R&D F\xc3\xbchrung"), wxSize(800, 600)));
+    const std::string snippet = pubtest::ReadBytes(folder + wxString::FromUTF8("R&D F\xc3\xbchrung_embed.html"));
+    EXPECT_NE(snippet.find("src=\"R%26D%20F%C3%BChrung.html\" title=\"R&amp;D F\xc3\xbchrung\""), std::string::npos) << snippet;
+
     vctPublishJob job(&project.Map(), "page", output.Path(), 1);
     ASSERT_TRUE(job.WriteAutoRun(folder, wxString::FromUTF8("F\xc3\xbchrung")));
     EXPECT_EQ(pubtest::ReadBytes(folder + "autorun.inf"), "[autorun]\nshellexecute=F\xc3\xbchrung.html") << "UTF-8";
@@ -408,8 +427,10 @@ TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedAndAutorunI
 TEST_F(PublishJobTest, PreviewRunsWithoutAProgressSink)
 {
     SampleProject project({2});
+    project.Map().GetPublishSettings().EmbedSnippet = true;
     vctPublishJob job(&project.Map(), "Preview", output.Path(), 0);
     ASSERT_TRUE(job.PublishLocal(MakePublishOptions(project.Map(), skin, true)));
+    EXPECT_FALSE(wxFileExists(job.GetOutputFolder() + "Preview_embed.html")) << "the preview writes no snippet";
 
     XmlDocument document;
     document.Parse(pubtest::UnscrambleConfig(job.GetOutputFolder() + "config.bin"));

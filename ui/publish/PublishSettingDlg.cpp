@@ -7,6 +7,7 @@
 
 #include <wx/artprov.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -75,6 +76,7 @@ void vctPublishSettingDlg::CreateControls()
     row(m_openAfter = new wxCheckBox(this, wxID_ANY, _("Open output folder after publish.")));
     emptyLabel();
     row(m_autoPlay = new wxCheckBox(this, wxID_ANY, _("Initial auto play")));
+    m_autoPlay->SetToolTip(_("The tour starts its guided tour of every path when it opens"));
     emptyLabel();
     row(m_showMap = new wxCheckBox(this, wxID_ANY, _("Initial show map")));
 
@@ -94,6 +96,12 @@ void vctPublishSettingDlg::CreateControls()
     choice->Add(m_fullScreen, 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(choice, 0, wxALIGN_CENTER_VERTICAL);
     grid->AddSpacer(0);
+
+    label(_("Player size:"));
+    const wxString sizes[] = {_("the skin's size"), _("fill the window")};
+    row(m_playerSize = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, sizes));
+    emptyLabel();
+    row(m_embed = new wxCheckBox(this, wxID_ANY, _("Write an embed snippet (iframe) for other pages")));
 
     label(_("Loading Window File:"));
     m_loadingWindow = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1));
@@ -139,6 +147,8 @@ bool vctPublishSettingDlg::SetValues(const PublishSettings& settings)
     (settings.PublishToWeb ? m_web : m_local)->SetValue(true);
     m_fullScreen->SetValue(settings.EnableFullScreen);
     UpdateFullScreen();
+    m_playerSize->SetSelection(settings.PlayerSize == PLAYER_SIZE_FILL ? 1 : 0);
+    m_embed->SetValue(settings.EmbedSnippet);
     m_loadingWindow->ChangeValue(settings.LwFile);
     m_fileName->ChangeValue(settings.PublishName);
     UpdateNameButtons();
@@ -171,6 +181,8 @@ bool vctPublishSettingDlg::GetValues(PublishSettings& settings) const
     settings.PublishToWeb = m_web->GetValue();
     settings.EnableFullScreen = m_fullScreen->IsEnabled() && m_fullScreen->GetValue();
     settings.PlaySpeed = m_speed->GetValue();
+    settings.PlayerSize = m_playerSize->GetSelection() == 1 ? PLAYER_SIZE_FILL : PLAYER_SIZE_SKIN;
+    settings.EmbedSnippet = m_embed->GetValue();
     settings.LwFile = m_loadingWindow->GetValue();
     settings.PublishName = m_fileName->GetValue();
     settings.PublishDir = m_output->GetValue();

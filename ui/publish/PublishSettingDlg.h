@@ -11,6 +11,7 @@ struct PublishSettings;
 class vctConfig;
 class vctMap;
 class wxCheckBox;
+class wxChoice;
 class wxCustomBmpButton;
 class wxListBox;
 class wxRadioButton;
@@ -59,6 +60,9 @@ public:
     wxCheckBox* GetAutoPlayCheck() const { return m_autoPlay; }
     wxCheckBox* GetShowMapCheck() const { return m_showMap; }
     wxCheckBox* GetFullScreenCheck() const { return m_fullScreen; }
+    // Item 0: the skin's size; item 1: fill the window (the values of PlayerSize).
+    wxChoice* GetPlayerSizeChoice() const { return m_playerSize; }
+    wxCheckBox* GetEmbedCheck() const { return m_embed; }
     wxSlider* GetSpeedSlider() const { return m_speed; }
     wxRadioButton* GetWebRadio() const { return m_web; }
     wxRadioButton* GetLocalRadio() const { return m_local; }
@@ -91,6 +95,8 @@ private:
     wxRadioButton* m_web = nullptr;
     wxRadioButton* m_local = nullptr;
     wxCheckBox* m_fullScreen = nullptr;
+    wxChoice* m_playerSize = nullptr;
+    wxCheckBox* m_embed = nullptr;
     wxTextCtrl* m_loadingWindow = nullptr;
     wxTextCtrl* m_fileName = nullptr;
     wxTextCtrl* m_output = nullptr;

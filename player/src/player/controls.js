@@ -1,9 +1,11 @@
 // The control bar: walk buttons, the scene progress bar or the strip of scene buttons, zoom,
-// map, sound and full screen, plus the floating map button some skins use.
+// the guided tour, map, sound, motion viewing, VR and full screen, plus the floating map
+// button some skins use.
 import { ICONS } from './icons.js';
 
 export class ControlBar {
-    // `actions`: previous, walk, next, zoomIn, zoomOut, map, sound, fullScreen, jump(time).
+    // `actions`: previous, walk, next, zoomIn, zoomOut, guided, map, sound, motion, vr,
+    // fullScreen, jump(time).
     constructor(bar, viewer, actions) {
         this.bar = bar;
         this.actions = actions;
@@ -41,8 +43,11 @@ export class ControlBar {
         this.buttons.zoomOut.classList.add('vct-zoom');
         this.buttons.zoomIn.classList.add('vct-zoom');
         this.separator = element('span', 'vct-separator', bar);
+        this.buttons.guided = button('guided', 'Guided tour', ICONS.guided, actions.guided);
         this.buttons.map = button('map', 'Show or hide the map', ICONS.map, actions.map);
         this.buttons.sound = button('sound', 'Sound on or off', ICONS.soundOn, actions.sound);
+        this.buttons.motion = button('motion', 'Look around by moving the device', ICONS.motion, actions.motion);
+        this.buttons.vr = button('vr', 'Enter VR', ICONS.vr, actions.vr);
         this.buttons.fullScreen = button('full-screen', 'Full screen', ICONS.fullScreen, actions.fullScreen);
         this.mapFab = button('map-fab', 'Show or hide the map', ICONS.map, actions.map, viewer);
         this.mapFab.classList.add('vct-map-fab');
@@ -50,8 +55,8 @@ export class ControlBar {
     }
 
     // `state`: walking, ready, canPrevious, canNext, map ('none' | 'bar' | 'floating'),
-    // mapOpen, progress, sceneStrip, hasSound, soundOn, fullScreenAllowed, fullScreen,
-    // time and total (scene of the path), route.
+    // mapOpen, progress, sceneStrip, hasSound, soundOn, guided, motion ('none' | 'off' | 'on'),
+    // vr (shown), fullScreenAllowed, fullScreen, time and total (scene of the path), route.
     update(state) {
         const b = this.buttons;
         b.play.innerHTML = state.walking ? ICONS.pause : ICONS.play;
@@ -71,9 +76,17 @@ export class ControlBar {
         b.sound.innerHTML = state.soundOn ? ICONS.soundOn : ICONS.soundOff;
         b.sound.setAttribute('aria-pressed', String(state.soundOn));
         b.sound.hidden = !state.hasSound;
+        b.guided.disabled = !state.ready;
+        b.guided.classList.toggle('vct-on', state.guided);
+        b.guided.setAttribute('aria-pressed', String(state.guided));
+        setTitle(b.guided, state.guided ? 'Stop the guided tour' : 'Guided tour');
+        b.motion.hidden = state.motion === 'none';
+        b.motion.classList.toggle('vct-on', state.motion === 'on');
+        b.motion.setAttribute('aria-pressed', String(state.motion === 'on'));
+        b.vr.hidden = !state.vr;
         b.fullScreen.hidden = !state.fullScreenAllowed;
         b.fullScreen.innerHTML = state.fullScreen ? ICONS.exitFullScreen : ICONS.fullScreen;
-        this.separator.hidden = b.map.hidden && b.sound.hidden && b.fullScreen.hidden;
+        this.separator.hidden = false;
         if (state.ready) this.updateProgress(state.time, state.total, state.route);
     }
 
@@ -114,4 +127,16 @@ export function element(tag, className, parent) {
 function setTitle(e, title) {
     e.title = title;
     e.setAttribute('aria-label', title);
+}
+
+// A close button with its icon; a press on it does not reach the viewer beneath.
+export function closeButton(parent, className, title, onClose) {
+    const close = element('button', className, parent);
+    close.type = 'button';
+    close.title = title;
+    close.setAttribute('aria-label', title);
+    close.innerHTML = ICONS.close;
+    close.addEventListener('click', onClose);
+    close.addEventListener('pointerdown', (event) => event.stopPropagation());
+    return close;
 }

@@ -105,3 +105,15 @@ export function reductionTap(ratio) {
     if (ratio <= 1) return 0;
     return ratio < 2 ? (ratio - 1) / 2 : ratio / 4;
 }
+
+// Where the back of a device points, from its orientation (degrees: alpha about the vertical,
+// beta about the device's x axis, gamma about its y axis, as device orientation events give
+// them): pan is the compass heading (clockwise), tilt the angle above the horizon.
+export function orientationToView(alpha, beta, gamma) {
+    const [a, b, g] = [alpha || 0, beta || 0, gamma || 0].map((v) => v * DEG);
+    // The device's -z axis in the earth's frame (x east, y north, z up).
+    const east = -Math.cos(a) * Math.sin(g) - Math.sin(a) * Math.sin(b) * Math.cos(g);
+    const north = -Math.sin(a) * Math.sin(g) + Math.cos(a) * Math.sin(b) * Math.cos(g);
+    const up = -Math.cos(b) * Math.cos(g);
+    return { pan: Math.atan2(east, north) / DEG, tilt: Math.asin(clamp(up, -1, 1)) / DEG };
+}

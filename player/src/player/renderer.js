@@ -9,6 +9,8 @@ import { yuvToRgb } from './picture.js';
 
 // The width of the small copy; a picture no wider is held only as one colour texture.
 export const LEVEL_WIDTH = 2048;
+// The most discs one VR frame draws (hotspots of a scene and the controls).
+export const MAX_MARKS = 16;
 
 const VERTEX_SHADER = `
 attribute vec2 position;
@@ -21,7 +23,8 @@ void main() {
 // `PLANES`: 1 a colour texture, 2 luma and paired chroma, 3 luma and two chroma planes.
 // `REDUCE`: draws a smaller copy of the picture (luma averaged over four taps, chroma at
 // half the size read once) instead of a view.
-function fragmentShader(planes, reduce, pairedV) {
+// `MARKS`: discs drawn over the panorama at directions (the hotspots and controls of VR).
+function fragmentShader(planes, reduce, pairedV, marks = false) {
     return `
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -30,6 +33,7 @@ precision mediump float;
 #endif
 #define PLANES ${planes}
 #define REDUCE ${reduce ? 1 : 0}
+#define MARKS ${marks ? MAX_MARKS : 0}
 varying vec2 ndc;
 uniform sampler2D plane0;
 uniform sampler2D plane1;
@@ -37,14 +41,16 @@ uniform sampler2D plane2;
 uniform mat3 yuvMatrix;
 uniform vec3 yuvOffset;
 uniform vec2 tap;
-uniform vec3 forward;
-uniform vec3 right;
-uniform vec3 up;
-uniform vec2 spread;
+uniform mat3 rays;
 uniform float latTop;
 uniform float latRange;
 uniform vec3 background;
 uniform float alpha;
+#if MARKS
+uniform vec4 markAt[MARKS];
+uniform vec3 markColour[MARKS];
+uniform int markCount;
+#endif
 const float PI = 3.14159265358979;
 
 vec4 plane0At(vec2 uv) {
@@ -73,11 +79,19 @@ void main() {
 #if REDUCE
     gl_FragColor = vec4(colourAt(ndc * 0.5 + 0.5), 1.0);
 #else
-    vec3 d = forward + ndc.x * spread.x * right + ndc.y * spread.y * up;
+    vec3 d = rays * vec3(ndc, 1.0);
     float lon = atan(d.x, d.z);
     float lat = atan(d.y, length(d.xz));
     vec2 uv = vec2(lon / (2.0 * PI) + 0.5, (latTop - lat) / latRange);
     vec3 colour = uv.y < 0.0 || uv.y > 1.0 ? background : colourAt(vec2(fract(uv.x), uv.y));
+#if MARKS
+    vec3 n = normalize(d);
+    for (int i = 0; i < MARKS; i++) {
+        if (i >= markCount) break;
+        float c = dot(n, markAt[i].xyz);
+        if (c > markAt[i].w) colour = c > mix(markAt[i].w, 1.0, 0.35) ? markColour[i] : vec3(1.0);
+    }
+#endif
     gl_FragColor = vec4(colour, alpha);
 #endif
 }`;
@@ -91,7 +105,9 @@ const SLOTS = 3;
 
 export class PanoramaRenderer {
     // `maxWidth`: the widest picture the memory budget allows; the GL maximum bounds it too.
-    constructor(canvas, maxWidth) {
+    // A lost context (a driver reset, a phone reclaiming the GPU) drops every texture and
+    // program: `onLost` is told, and `onRestored` once they can be made again.
+    constructor(canvas, maxWidth, { onLost = () => {}, onRestored = () => {} } = {}) {
         this.canvas = canvas;
         const options = { antialias: false, preserveDrawingBuffer: true, alpha: false };
         let gl = null;
@@ -105,13 +121,32 @@ export class PanoramaRenderer {
         this.webgl2 = typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext;
         this.maxTextureSize = Math.min(gl.getParameter(gl.MAX_TEXTURE_SIZE), maxWidth);
         this.levelWidth = Math.min(LEVEL_WIDTH, this.maxTextureSize);
+        this.background = [0, 0, 0];
+        this.extent = { latTop: 90, latRange: 180 };
+        this.lost = false;
+        // A copy of the scene on show in main memory, to draw it again after a lost context.
+        this.memory = null;
+        this.setUp();
+        canvas.addEventListener('webglcontextlost', (event) => {
+            event.preventDefault();
+            this.lost = true;
+            onLost();
+        });
+        canvas.addEventListener('webglcontextrestored', () => {
+            this.lost = false;
+            this.setUp();
+            onRestored();
+        });
+    }
+
+    // Everything the context holds, made anew: at the start and after a lost context.
+    setUp() {
+        const gl = this.gl;
         this.programs = new Map();
         this.slots = Array.from({ length: SLOTS }, () => null);
         this.current = 0;
         this.previous = null;
         this.blend = 1;
-        this.background = [0, 0, 0];
-        this.extent = { latTop: 90, latRange: 180 };
         this.framebuffer = gl.createFramebuffer();
         const buffer = gl.createBuffer();
         gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
@@ -122,11 +157,14 @@ export class PanoramaRenderer {
         // asked (a wait for the browser) only when the first picture comes.
         for (const planes of [1, 2, 3]) {
             for (const reduce of [false, true]) {
-                this.programs.set(programName(planes, reduce), this.buildProgram(fragmentShader(planes, reduce, this.webgl2 ? 'g' : 'a')));
+                this.programs.set(programName(planes, reduce), this.buildProgram(fragmentShader(planes, reduce, this.pairing())));
             }
         }
         this.programsChecked = false;
-        canvas.addEventListener('webglcontextlost', (event) => event.preventDefault());
+    }
+
+    pairing() {
+        return this.webgl2 ? 'g' : 'a';
     }
 
     setBackground(rgb) {
@@ -139,8 +177,9 @@ export class PanoramaRenderer {
     }
 
     // Shows the picture of `key` (prepared, or uploaded now from `picture`); with `fade` the
-    // old one stays beneath until the blend reaches 1.
+    // old one stays beneath until the blend reaches 1. Nothing is held while the context is lost.
     show(key, picture, fade) {
+        if (this.lost) return;
         let slot = this.slotOf(key);
         if (slot < 0) {
             slot = this.freeSlot();
@@ -158,7 +197,7 @@ export class PanoramaRenderer {
     // drivers finish an upload only when a draw first reads it: one pixel is drawn from it now
     // (the caller draws the view again).
     prepare(key, picture) {
-        if (this.slotOf(key) >= 0) return;
+        if (this.lost || this.slotOf(key) >= 0) return;
         const slot = this.freeSlot();
         this.upload(slot, key, picture);
         const gl = this.gl;
@@ -170,6 +209,11 @@ export class PanoramaRenderer {
 
     isPrepared(key) {
         return this.slotOf(key) >= 0;
+    }
+
+    // Whether the scene on show is held (false after a lost context until it is shown again).
+    get holdsScene() {
+        return !this.lost && !!this.slots[this.current];
     }
 
     slotOf(key) {
@@ -257,6 +301,42 @@ export class PanoramaRenderer {
         return texture;
     }
 
+    // Copies the colour picture of the scene on show (the small copy, or the whole picture
+    // when it is no wider) into main memory; the caller picks a quiet moment.
+    keepInMemory() {
+        const set = this.slots[this.current];
+        if (this.lost || !set || (this.memory && this.memory.key === set.key)) return;
+        const colour = set.level || (set.full && set.full.planes === 1 ? set.full : null);
+        if (!colour) return;
+        const gl = this.gl;
+        const pixels = new Uint8Array(colour.width * colour.height * 4);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, this.framebuffer);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, colour.textures[0], 0);
+        gl.readPixels(0, 0, colour.width, colour.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, null, 0);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        this.memory = { key: set.key, width: colour.width, height: colour.height, pixels, whole: !set.full || set.full === colour };
+    }
+
+    // After a lost context: the scene `key` on show again from the copy in memory. Returns
+    // false without one; `memory.whole` says whether the copy holds every pixel.
+    restoreFromMemory(key) {
+        const m = this.memory;
+        if (this.lost || !m || m.key !== key) return false;
+        const gl = this.gl;
+        const texture = this.createTexture();
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, m.width, m.height, 0, gl.RGBA, gl.UNSIGNED_BYTE, m.pixels);
+        gl.bindTexture(gl.TEXTURE_2D, null);
+        this.slots[this.current] = { key, full: null, level: { width: m.width, height: m.height, textures: [texture], planes: 1 } };
+        return true;
+    }
+
+    // Holds the whole `picture` for the scene `key` on show (after a restore from the small copy).
+    complete(key, picture) {
+        const slot = this.slotOf(key);
+        if (slot >= 0 && !this.lost) this.upload(slot, key, picture);
+    }
+
     // The fade is over: the picture beneath is no longer drawn.
     endFade() {
         this.blend = 1;
@@ -291,6 +371,7 @@ export class PanoramaRenderer {
     }
 
     draw(view) {
+        if (this.lost) return;
         const fading = this.previous !== null && this.blend < 1;
         if (fading) this.drawSlot(this.previous, view, 1);
         this.drawSlot(this.current, view, fading ? this.blend : 1);
@@ -298,23 +379,31 @@ export class PanoramaRenderer {
 
     // Draws the picture of a slot over what is there, `alpha` of it.
     drawSlot(slot, view, alpha) {
-        const gl = this.gl;
-        const set = this.slots[slot];
         const { width, height } = this.canvas;
-        gl.viewport(0, 0, width, height);
+        this.drawRays(this.slots[slot], viewRays(view, width / height), { x: 0, y: 0, width, height }, view.fov, alpha);
+    }
+
+    // One eye of a VR frame: the scene on show through `rays` into `viewport` of the bound
+    // framebuffer, with `marks` ({ direction, radius (degrees), colour [0..1] }) over it.
+    drawEye(rays, viewport, fov, marks) {
+        if (this.lost) return;
+        this.drawRays(this.slots[this.current], rays, viewport, fov, 1, marks);
+    }
+
+    // `rays` (column-major 3 x 3) turns a screen position (x, y, 1) into its viewing direction.
+    drawRays(set, rays, viewport, fov, alpha, marks = null) {
+        const gl = this.gl;
+        gl.viewport(viewport.x, viewport.y, viewport.width, viewport.height);
         if (!set) return;
-        const picture = this.pictureFor(set, view);
-        const program = this.useProgram(picture.planes, false);
-        const tanHalf = Math.tan(view.fov * DEG / 2);
-        const { forward, right, up } = cameraBasis(view.pan, view.tilt);
-        program.uniform3('forward', forward);
-        program.uniform3('right', right);
-        program.uniform3('up', up);
-        gl.uniform2f(program.location('spread'), tanHalf * width / height, tanHalf);
+        const picture = this.pictureFor(set, fov, viewport.height);
+        const program = marks ? this.markProgram(picture.planes) : this.useProgram(picture.planes, false);
+        if (marks) this.gl.useProgram(program.handle);
+        gl.uniformMatrix3fv(program.location('rays'), false, rays);
         gl.uniform1f(program.location('latTop'), this.extent.latTop * DEG);
         gl.uniform1f(program.location('latRange'), this.extent.latRange * DEG);
         program.uniform3('background', this.background);
         gl.uniform1f(program.location('alpha'), alpha);
+        if (marks) setMarks(gl, program, marks);
         this.bindPicture(program, picture);
         if (alpha < 1) {
             gl.enable(gl.BLEND);
@@ -327,15 +416,27 @@ export class PanoramaRenderer {
     }
 
     // The small copy while it is dense enough for the view, else the full-size picture.
-    pictureFor(set, view) {
+    pictureFor(set, fov, pixelsHigh) {
         const held = [set.level, set.full].filter(Boolean);
-        return held[chooseLevel(held.map((p) => p.width), widthForView(view.fov, this.canvas.height))];
+        return held[chooseLevel(held.map((p) => p.width), widthForView(fov, pixelsHigh))];
     }
 
     // Which copy a view of the scene on show is drawn from (its width), for tests and watchers.
     widthDrawn(view) {
         const set = this.slots[this.current];
-        return set ? this.pictureFor(set, view).width : 0;
+        return set ? this.pictureFor(set, view.fov, this.canvas.height).width : 0;
+    }
+
+    // The programs with marks are made only when a VR session first draws.
+    markProgram(planes) {
+        this.checkPrograms();
+        const name = `${programName(planes, false)}m`;
+        if (!this.programs.has(name)) {
+            const program = this.buildProgram(fragmentShader(planes, false, this.pairing(), true));
+            this.checkProgram(program);
+            this.programs.set(name, program);
+        }
+        return this.programs.get(name);
     }
 
     bindPicture(program, picture) {
@@ -399,18 +500,45 @@ export class PanoramaRenderer {
 
     // Throws with the compiler's words when a program did not build; binds the samplers once.
     checkPrograms() {
-        if (this.programsChecked) return;
-        const gl = this.gl;
-        for (const program of this.programs.values()) {
-            if (!gl.getProgramParameter(program.handle, gl.LINK_STATUS)) {
-                const log = program.shaders.map((s) => gl.getShaderInfoLog(s)).join(' ').trim() || gl.getProgramInfoLog(program.handle);
-                throw new RendererError(`The panorama shader did not build: ${log}`);
-            }
-            gl.useProgram(program.handle);
-            ['plane0', 'plane1', 'plane2'].forEach((sampler, i) => gl.uniform1i(program.location(sampler), i));
-        }
+        if (this.programsChecked || this.gl.isContextLost()) return;
+        for (const program of this.programs.values()) this.checkProgram(program);
         this.programsChecked = true;
     }
+
+    checkProgram(program) {
+        const gl = this.gl;
+        if (!gl.getProgramParameter(program.handle, gl.LINK_STATUS)) {
+            const log = program.shaders.map((s) => gl.getShaderInfoLog(s)).join(' ').trim() || gl.getProgramInfoLog(program.handle);
+            throw new RendererError(`The panorama shader did not build: ${log}`);
+        }
+        gl.useProgram(program.handle);
+        ['plane0', 'plane1', 'plane2'].forEach((sampler, i) => gl.uniform1i(program.location(sampler), i));
+    }
+}
+
+// The ray matrix of a view on a screen `aspect` wide per unit of height.
+export function viewRays(view, aspect) {
+    const tanHalf = Math.tan(view.fov * DEG / 2);
+    const { forward, right, up } = cameraBasis(view.pan, view.tilt);
+    const x = tanHalf * aspect;
+    return new Float32Array([
+        right[0] * x, right[1] * x, right[2] * x,
+        up[0] * tanHalf, up[1] * tanHalf, up[2] * tanHalf,
+        forward[0], forward[1], forward[2],
+    ]);
+}
+
+function setMarks(gl, program, marks) {
+    const shown = marks.slice(0, MAX_MARKS);
+    const at = new Float32Array(4 * MAX_MARKS);
+    const colours = new Float32Array(3 * MAX_MARKS);
+    shown.forEach((m, i) => {
+        at.set([...m.direction, Math.cos(m.radius * DEG)], 4 * i);
+        colours.set(m.colour, 3 * i);
+    });
+    gl.uniform4fv(program.location('markAt'), at);
+    gl.uniform3fv(program.location('markColour'), colours);
+    gl.uniform1i(program.location('markCount'), shown.length);
 }
 
 const programName = (planes, reduce) => `${planes}${reduce ? 'r' : ''}`;

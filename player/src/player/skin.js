@@ -78,10 +78,16 @@ export function applyTheme(element, theme) {
 }
 
 // Places the viewer, the title and the control bar in a main window of the given size.
-// `scale` < 1 when the page block was fitted into a smaller window.
-export function computeLayout(skin, width, height, fullScreen, scale = 1) {
-    const viewerSize = skin.sceneViewer ? { width: Math.round(skin.sceneViewer.width * scale), height: Math.round(skin.sceneViewer.height * scale) } : {};
+// `scale` < 1 when the page block was fitted into a smaller window; with `fill` the block is
+// the whole window: the title and bar keep the room the skin gives them, the viewer the rest.
+export function computeLayout(skin, width, height, { fullScreen = false, scale = 1, fill = false } = {}) {
     const margin = Math.round(skin.layout.viewerMargin * scale);
+    let viewerSize = {};
+    if (fill && skin.sceneViewer && skin.mainWindow) {
+        viewerSize = { width: width - (skin.mainWindow.width - skin.sceneViewer.width), height: height - (skin.mainWindow.height - skin.sceneViewer.height) };
+    } else if (skin.sceneViewer && !fill) {
+        viewerSize = { width: Math.round(skin.sceneViewer.width * scale), height: Math.round(skin.sceneViewer.height * scale) };
+    }
     if (fullScreen) {
         return {
             viewer: { x: 0, y: 0, width, height },

@@ -55,6 +55,8 @@ PublishSettings Settings(bool web, bool fullScreen, bool showMap, int speed, con
     settings.PublishName = web ? "Web Tour" : "Tour";
     settings.PublishDir = "/srv/tours";
     settings.PublishPathOrder = order;
+    settings.PlayerSize = web ? PLAYER_SIZE_FILL : PLAYER_SIZE_SKIN;
+    settings.EmbedSnippet = showMap;
     return settings;
 }
 
@@ -64,7 +66,8 @@ bool SameSettings(const PublishSettings& a, const PublishSettings& b)
            && a.InitAutoPlay == b.InitAutoPlay && a.InitShowMap == b.InitShowMap && a.PublishToWeb == b.PublishToWeb
            && a.EnableFullScreen == b.EnableFullScreen && a.PlaySpeed == b.PlaySpeed && a.LwFile == b.LwFile
            && a.PublishName == b.PublishName && a.PublishDir == b.PublishDir
-           && a.PublishPathOrder == b.PublishPathOrder;
+           && a.PublishPathOrder == b.PublishPathOrder && a.PlayerSize == b.PlayerSize
+           && a.EmbedSnippet == b.EmbedSnippet;
 }
 }
 
