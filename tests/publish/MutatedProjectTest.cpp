@@ -157,8 +157,10 @@ std::vector<Case> Cases()
          Nothing, 0, "", NoCheck},
         {"path name refused at load", Nothing, [](Workspace& w) { w.Replace("Name=\"Path1\"", "Name=\"..\""); }, 1,
          "the path \"..\" was left out", NoCheck},
+        // The path is kept under a name with replacement characters; its scenes then lie in
+        // no folder of that name.
         {"path name of invalid UTF-8", Nothing,
-         [](Workspace& w) { w.Replace("Name=\"Path1\"", "Name=\"P\xff\xfe\""); }, 1, "was left out", NoCheck},
+         [](Workspace& w) { w.Replace("Name=\"Path1\"", "Name=\"P\xff\xfe\""); }, 1, "does not exist", NoCheck},
         {"error quoting invalid UTF-8", Nothing,
          [](Workspace& w) { w.Replace("<Map ", "<M\xff\xfe "); }, 1, "cannot read the project",
          [](Workspace&, const vcttest::ProcessOutcome& run) {
