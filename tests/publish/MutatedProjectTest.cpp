@@ -10,6 +10,7 @@
 #include "model/Skin.h"
 #include "publish/PublishJob.h"
 #include "tests/publish/PublishTestSupport.h"
+#include "tests/support/HostilePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,37 +29,6 @@
 namespace
 {
 using pubtest::SampleProject;
-
-// Standard CRC-32 of PNG chunks.
-unsigned Crc32(const std::string& bytes)
-{
-    unsigned crc = 0xFFFFFFFFu;
-    for (const unsigned char byte : bytes)
-    {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void PutBigEndian(std::string& bytes, size_t at, unsigned value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
-}
-
-// A small valid PNG file whose header declares `width` x `height`.
-void DeclareSize(const wxString& png, unsigned width, unsigned height)
-{
-    std::string bytes = pubtest::ReadBytes(png);
-    ASSERT_GT(bytes.size(), 33u);
-    PutBigEndian(bytes, 16, width);
-    PutBigEndian(bytes, 20, height);
-    PutBigEndian(bytes, 29, Crc32(bytes.substr(12, 17)));
-    wxFFile file(png, "wb");
-    file.Write(bytes.data(), bytes.size());
-}
 
 bool IsLink(const wxString& path)
 {
@@ -172,7 +142,7 @@ std::vector<Case> Cases()
          [](Workspace& w, const vcttest::ProcessOutcome&) { EXPECT_FALSE(wxFileExists(w.Out() + "/config.bin")); }},
         {"scene declaring 30000 x 15000 pixels", [](Workspace& w) {
              ASSERT_TRUE(wxImage(4, 4).SaveFile(w.Scene(1), wxBITMAP_TYPE_PNG));
-             DeclareSize(w.Scene(1), 30000, 15000);
+             vcttest::WriteBytes(w.Scene(1), vcttest::PngDeclaring(30000, 15000));
          },
          Nothing, 1, "declares 30000 x 15000 pixels", NoCheck},
         {"scene that cannot be decoded",

@@ -33,7 +33,8 @@ std::string Little16(unsigned value)
     return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
 }
 
-// A real PNG whose header chunk then declares `width` x `height` (with a right CRC).
+}
+
 std::string PngDeclaring(unsigned width, unsigned height)
 {
     std::string bytes = EncodedPicture(wxBITMAP_TYPE_PNG, 16, 16);
@@ -42,6 +43,9 @@ std::string PngDeclaring(unsigned width, unsigned height)
     PutBigEndian(bytes, 29, Crc32(bytes.substr(12, 17)), 4);
     return bytes;
 }
+
+namespace
+{
 
 // A real JPEG whose frame header then declares `width` x `height`; `fill` bytes 0xFF stand
 // before that header (legal padding), and `frameType` replaces its marker (0xC2: progressive).

@@ -14,6 +14,9 @@ namespace vcttest
 // (wxBITMAP_TYPE_JPEG, _PNG or _GIF), as bytes.
 std::string EncodedPicture(int type, int width, int height);
 
+// A real PNG whose header then declares `width` x `height` (with a right checksum).
+std::string PngDeclaring(unsigned width, unsigned height);
+
 struct HostilePicture
 {
     const char* what;
