@@ -4,6 +4,7 @@
 #include "base/UserMessage.h"
 #include "model/Skin.h"
 #include "ui/art/Palette.h"
+#include "ui/art/Paint.h"
 #include "ui/art/PanelArt.h"
 #include "ui/controls/ProgressDialog.h"
 #include "ui/controls/SimpleControls.h"
@@ -96,7 +97,7 @@ void PaintBanner(wxGraphicsContext& gc)
 
 wxBitmap SkinIcon()
 {
-    wxImage picture = PanelArt::HeaderPicture(PROPERTY_KIND_SKIN).ConvertToImage();
+    wxImage picture = PanelArt::HeaderPicture(PanelArt::Header::Skin).ConvertToImage();
     return wxBitmap(picture.Scale(SKIN_ICON_SIZE, SKIN_ICON_SIZE, wxIMAGE_QUALITY_HIGH));
 }
 }
@@ -435,7 +436,7 @@ vctWizardDialog::vctWizardDialog(wxWindow* parent, const wxBitmap& picture, cons
 
 wxBitmap vctWizardDialog::CreatePicture()
 {
-    return PanelArt::Paint(PICTURE_WIDTH, PICTURE_HEIGHT, PaintBanner);
+    return Art::Paint(PICTURE_WIDTH, PICTURE_HEIGHT, PaintBanner);
 }
 
 void vctWizardDialog::ShowPage(vctWizardPanel* page)
