@@ -350,7 +350,10 @@ TEST(Startup, OpenedProjectSaysWhatItMissesOnce)
     vcttest::CapturedMessages messages;
     wxGetApp().OpenProjectFile(file);
     ASSERT_EQ(CurrentDocumentPath(), file);
-    ASSERT_EQ(messages.Texts().size(), 1u) << wxJoin(messages.Texts(), '\n', 0);
+    wxString said;
+    for (const wxString& text : messages.Texts())
+        said += text + "\n";
+    ASSERT_EQ(messages.Texts().size(), 1u) << said;
     EXPECT_TRUE(messages.Contains("gone.mp3")) << messages.Texts()[0];
 }
 
