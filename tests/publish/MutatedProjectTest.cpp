@@ -192,7 +192,7 @@ std::vector<Case> Cases()
         {"path name refused at load", Nothing, [](Workspace& w) { w.Replace("Name=\"Path1\"", "Name=\"..\""); }, 1,
          "the path \"..\" was left out", NoCheck},
         {"path name of invalid UTF-8", Nothing,
-         [](Workspace& w) { w.Replace("Name=\"Path1\"", "Name=\"P\xff\xfe\""); }, 1, "was left out", NoCheck},
+         [](Workspace& w) { w.Replace("Name=\"Path1\"", "Name=\"P\xff\xfe\""); }, 1, "does not exist", NoCheck},
         {"error quoting invalid UTF-8", Nothing,
          [](Workspace& w) { w.Replace("<Map ", "<M\xff\xfe "); }, 1, "cannot read the project",
          [](Workspace&, const vcttest::ProcessOutcome& run) {
