@@ -43,16 +43,21 @@ wxString ReadableText(const wxString& text)
     return readable;
 }
 
-int AnswerWithoutListener(const wxString& text, const wxString& title, long style)
+int AnswerThatChangesNothing(long style)
 {
-    VctLogMessage("Message: " + text);
-    std::fprintf(stderr, "%s: %s\n", static_cast<const char*>(title.utf8_str()),
-                 static_cast<const char*>(text.utf8_str()));
     if (style & wxCANCEL)
         return wxCANCEL;
     if (style & wxYES_NO)
         return wxNO;
     return wxOK;
+}
+
+int AnswerWithoutListener(const wxString& text, const wxString& title, long style)
+{
+    VctLogMessage("Message: " + text);
+    std::fprintf(stderr, "%s: %s\n", static_cast<const char*>(title.utf8_str()),
+                 static_cast<const char*>(text.utf8_str()));
+    return AnswerThatChangesNothing(style);
 }
 }
 
@@ -89,6 +94,19 @@ BusyHandler SetBusyHandler(BusyHandler handler)
     BusyHandler previous = std::move(CurrentBusyHandler());
     CurrentBusyHandler() = std::move(handler);
     return previous;
+}
+
+vctQuietMessages::vctQuietMessages()
+    : m_previous(SetUserMessageHandler([](const wxString& text, const wxString&, long style) {
+          VctLogMessage("Message not shown: " + text);
+          return AnswerThatChangesNothing(style);
+      }))
+{
+}
+
+vctQuietMessages::~vctQuietMessages()
+{
+    SetUserMessageHandler(std::move(m_previous));
 }
 
 vctBusyScope::vctBusyScope()

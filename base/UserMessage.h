@@ -29,6 +29,20 @@ using UserMessageHandler = std::function<int(const wxString& text, const wxStrin
 // (empty for none).
 UserMessageHandler SetUserMessageHandler(UserMessageHandler handler);
 
+// While it lives, messages go only to the log and questions get the answer that changes
+// nothing: for work done again afterwards, which then says what it finds.
+class vctQuietMessages
+{
+public:
+    vctQuietMessages();
+    ~vctQuietMessages();
+    vctQuietMessages(const vctQuietMessages&) = delete;
+    vctQuietMessages& operator=(const vctQuietMessages&) = delete;
+
+private:
+    UserMessageHandler m_previous;
+};
+
 // Tells the user that work they wait for has begun (true) or ended (false).
 using BusyHandler = std::function<void(bool busy)>;
 BusyHandler SetBusyHandler(BusyHandler handler);

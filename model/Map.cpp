@@ -350,13 +350,22 @@ bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
 
     const wxString stored = element.Attribute("FilePath");
     wxString imagePath = ResolveStoredPath(projectFolder, stored);
+    wxString mapLeftOut;
     if (imagePath.empty() && !stored.empty())
+    {
         VctLogMessage("refused map image outside the project folder: " + stored);
+        mapLeftOut = "the map picture \"" + QuoteForMessage(stored) + "\" was left out: it is outside the project folder";
+    }
     if (!imagePath.empty() && !wxFileName::FileExists(imagePath))
+    {
+        mapLeftOut = "the map picture \"" + QuoteForMessage(imagePath) + "\" was left out: it does not exist";
         imagePath.clear();
+    }
     SetMapImage(imagePath, false);
 
     LoadPaths(element, projectFolder);
+    if (!mapLeftOut.empty())
+        m_leftOutAtLoad.Add(mapLeftOut);
     LoadPublishSettings(root, projectFolder);
     return true;
 }

@@ -97,7 +97,8 @@ public:
 
     const std::vector<std::unique_ptr<vctPath>>& GetPaths() const { return m_paths; }
     int GetPathCount() const { return static_cast<int>(m_paths.size()); }
-    // What the last Load left out of the project (paths refused), one line each.
+    // What the last Load left out of the project (paths refused, a map picture missing or
+    // outside the project folder), one line each.
     const wxArrayString& GetLeftOutAtLoad() const { return m_leftOutAtLoad; }
     // With reportMissing a miss writes "Path is not founded" to the runtime log.
     vctPath* FindPathByIndex(int index, bool reportMissing = false) const;

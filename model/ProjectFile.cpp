@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "base/Xml.h"
 #include "model/Map.h"
 #include "model/Skin.h"
@@ -78,6 +79,8 @@ bool CanReadProject(const wxString& path, wxString* error)
     vctSkin skin(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin"));
     vctMap map;
     wxString reason;
+    // The document reads the file once more and says what it finds: once, not twice.
+    const vctQuietMessages quiet;
     if (ReadProjectFile(path, skin, map, nullptr, &reason))
         return true;
     if (error)

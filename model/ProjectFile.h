@@ -31,5 +31,6 @@ bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString*
                      wxString* error = nullptr);
 
 // Whether `path` opens as a project: its project folder exists and the file reads (into
-// objects of its own, so the open project is left alone). `error` receives the reason.
+// objects of its own, so the open project is left alone). A trial: what the reading would
+// tell the user goes only to the log. `error` receives the reason.
 bool CanReadProject(const wxString& path, wxString* error);

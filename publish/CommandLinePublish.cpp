@@ -29,6 +29,9 @@ namespace
 constexpr int EXIT_PUBLISHED = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
+// The tour was written but goes without something the project asks for (said on stderr):
+// a script must not take it for a whole tour.
+constexpr int EXIT_INCOMPLETE = 3;
 
 // Messages meant for a message box go to stderr; a question gets the answer that changes
 // nothing.
@@ -147,6 +150,13 @@ int Publish(const Arguments& arguments, const wxString& logPath)
     const vctPublishOutcome outcome = run.Publish(parent, name, web);
     if (outcome == vctPublishOutcome::Failed)
         PrintConsoleError(logPath.empty() ? wxString("publishing failed") : "publishing failed; details are in " + logPath);
+    // What was left out when the project was read is missing from the tour as well.
+    if (outcome == vctPublishOutcome::Incomplete
+        || (outcome == vctPublishOutcome::Published && !map.GetLeftOutAtLoad().empty()))
+    {
+        PrintConsoleLine(stdout, "Published " + run.GetPagePath() + ", incomplete (see stderr)");
+        return EXIT_INCOMPLETE;
+    }
     if (outcome != vctPublishOutcome::Published)
         return EXIT_FAILED;
     PrintConsoleLine(stdout, "Published " + run.GetPagePath());

@@ -4,6 +4,7 @@
 #include "base/FolderUtils.h"
 #include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -12,6 +13,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -251,6 +253,19 @@ bool IsPublishableFile(const wxString& path, const wxString& projectFolder)
            && !IsProjectFolderALink(projectFolder) && IsPathInsideFolder(path, projectFolder);
 }
 
+wxString PictureRefusal(const wxString& path, const wxString& projectFolder)
+{
+    if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        return wxString::Format(_("%s does not exist and is not published."), QuoteForMessage(path));
+    if (!IsPublishableFile(path, projectFolder))
+        return wxString::Format(_("%s is not a file inside the project folder and is not published."),
+                                QuoteForMessage(path));
+    PictureProblem problem;
+    if (!IsPictureAcceptable(path, &problem))
+        return problem.text + _(": it is not published.");
+    return wxString();
+}
+
 bool CopyPublishedFile(const wxString& source, const wxString& destination, bool overwrite)
 {
     return CopyToNewFile(source, destination, overwrite);
@@ -425,8 +440,15 @@ void vctPlayerConfig::WriteHotspot(XmlElement& parent, const vctPoint& scene, co
 
 wxString vctPlayerConfig::PackedImage(const wxString& path)
 {
-    if (!IsPublishableFile(path, m_projectFolder))
+    if (path.empty())
         return wxString();
+    // The browser would decode whatever is packed.
+    const wxString refusal = PictureRefusal(path, m_projectFolder);
+    if (!refusal.empty())
+    {
+        GoWithout(refusal);
+        return wxString();
+    }
     return IMAGES_PREFIX + m_packList.Add(path);
 }
 
@@ -496,9 +518,12 @@ wxString vctPlayerConfig::SceneLinkCommand(const LinkDetail& link) const
 wxString vctPlayerConfig::PopupImageCommand(const LinkDetail& link)
 {
     const wxString image = ResolveProjectFile(link.ImageName, m_projectFolder);
-    if (!IsPublishableFile(image, m_projectFolder))
+    if (image.empty())
+        return wxString();
+    const wxString refusal = PictureRefusal(image, m_projectFolder);
+    if (!refusal.empty())
     {
-        VctLogMessage("pop-up image is missing or outside the project folder: " + link.ImageName);
+        GoWithout(refusal);
         return wxString();
     }
     wxString packed = image;
@@ -514,18 +539,19 @@ wxString vctPlayerConfig::PopupImageCommand(const LinkDetail& link)
         else if (link.WindowWidth > 0 && link.WindowHeight > 0 && link.WindowWidth <= MAX_PICTURE_SIDE
                  && link.WindowHeight <= MAX_PICTURE_SIDE)
         {
-            PictureProblem problem;
-            wxImage picture = ReadPicture(image, &problem);
+            wxImage picture = ReadPicture(image);
             if (picture.IsOk()
                 && picture.Rescale(link.WindowWidth, link.WindowHeight, wxIMAGE_QUALITY_HIGH).IsOk()
                 && SavePicture(picture, scaled))
                 packed = scaled;
             else
-                VctLogMessage("pop-up image not scaled: " + (problem.text.empty() ? image : problem.text));
+                GoWithout(wxString::Format(_("%s could not be scaled and is shown at its own size."),
+                                           QuoteForMessage(image)));
         }
         else
-            VctLogMessage(wxString::Format("pop-up window size %d x %d refused: ", link.WindowWidth,
-                                           link.WindowHeight) + image);
+            GoWithout(wxString::Format(_("The pop-up window size %d x %d of %s is refused: the picture is shown "
+                                         "at its own size."),
+                                       link.WindowWidth, link.WindowHeight, QuoteForMessage(image)));
     }
     return "popupImage(" + wxString(IMAGES_PREFIX) + m_packList.Add(packed) + ")";
 }
@@ -619,6 +645,13 @@ bool vctPlayerConfig::Save(const wxString& path) const
         return false;
     }
     return true;
+}
+
+void vctPlayerConfig::GoWithout(const wxString& sentence)
+{
+    VctLogMessage(sentence);
+    if (m_shortfalls.Index(sentence) == wxNOT_FOUND)
+        m_shortfalls.Add(sentence);
 }
 
 void vctPlayerConfig::Fail(const wxString& problem)

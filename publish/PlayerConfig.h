@@ -69,6 +69,11 @@ wxImage MakeHintPicture(const vctHotspot& hotspot);
 // folder, its folders resolved.
 bool IsPublishableFile(const wxString& path, const wxString& projectFolder);
 
+// Why the picture `path` that the project names may not be packed into the tour (missing,
+// outside the project folder, or refused by the picture reader), as a sentence naming the
+// file; empty when it may. Nothing is decoded.
+wxString PictureRefusal(const wxString& path, const wxString& projectFolder);
+
 // True when the project folder itself is a link: nothing under it is published.
 bool IsProjectFolderALink(const wxString& projectFolder);
 
@@ -171,6 +176,9 @@ public:
     const wxArrayString& CopiedFiles() const { return m_copiedFiles; }
     // What could not be written (a hint picture): each makes the run fail.
     const wxArrayString& Failures() const { return m_failures; }
+    // What the project asks for and the tour goes without (a refused or missing picture),
+    // each a sentence for the author.
+    const wxArrayString& Shortfalls() const { return m_shortfalls; }
 
 private:
     void WriteHotspot(XmlElement& parent, const vctPoint& scene, const vctHotspot& hotspot, int time);
@@ -182,6 +190,7 @@ private:
     wxString PopupImageCommand(const LinkDetail& link);
     wxString WebLinkCommand(const LinkDetail& link);
     void Fail(const wxString& problem);
+    void GoWithout(const wxString& sentence);
 
     const vctMap& m_map;
     PlayerVariant m_variant;
@@ -191,6 +200,7 @@ private:
     vctPackList& m_packList;
     wxArrayString m_copiedFiles;
     wxArrayString m_failures;
+    wxArrayString m_shortfalls;
     wxArrayString m_reservedNames;
     std::optional<std::vector<int>> m_pathOrder; // every path while not set
     XmlDocument m_document;

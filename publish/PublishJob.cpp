@@ -14,6 +14,7 @@
 #include "publish/ImageArchive.h"
 #include "publish/PlayerConfig.h"
 #include "publish/Scrambler.h"
+#include "publish/StaleOutput.h"
 #include "publish/ScriptCopies.h"
 #include "publish/TourPage.h"
 #include "publish/WalkVideo.h"
@@ -50,6 +51,24 @@ class SilentProgress : public vctProgressSink
 {
 public:
     bool Update(int, const wxString&) override { return true; }
+};
+
+// Passes progress on and remembers a Cancel: a cancelled run needs no reason told.
+class CancelWatch : public vctProgressSink
+{
+public:
+    explicit CancelWatch(vctProgressSink& sink) : m_sink(sink) {}
+    bool Update(int value, const wxString& message) override
+    {
+        const bool going = m_sink.Update(value, message);
+        m_cancelled = m_cancelled || !going;
+        return going;
+    }
+    bool Cancelled() const { return m_cancelled; }
+
+private:
+    vctProgressSink& m_sink;
+    bool m_cancelled = false;
 };
 
 // A name that may become a file name and may stand in the page's script and in
@@ -148,19 +167,30 @@ bool vctPublishJob::PublishWeb(const vctPublishOptions& options)
 bool vctPublishJob::Run(bool web, const vctPublishOptions& options)
 {
     m_written.Clear();
+    m_shortfalls.Clear();
+    m_failure.clear();
     if (!CheckFolders() || !CheckPathOrder(options))
         return false;
 
     SilentProgress silent;
-    vctProgressSink& sink = m_sink ? *m_sink : silent;
+    CancelWatch sink(m_sink ? *m_sink : silent);
     const bool done = web ? RunWeb(options, sink) : RunLocal(options, sink);
-    if (!done)
+    if (done)
     {
-        VctLogMessage(DescribeWrittenItems());
-        if (m_isPublish && !m_written.empty())
-            ShowUserMessage(_("Publishing did not finish.") + " " + DescribeWrittenItems());
+        RemoveStaleOutput(m_outputFolder, m_written, m_name, PathFolders());
+        if (!m_shortfalls.empty())
+            ShowUserMessage(_("The tour was published without what follows:") + "\n" + wxJoin(m_shortfalls, '\n', 0),
+                            wxOK | wxICON_WARNING);
+        return true;
     }
-    return done;
+    if (sink.Cancelled())
+        m_failure.clear(); // the author knows why
+    VctLogMessage(DescribeWrittenItems());
+    if (m_isPublish && (!m_written.empty() || !m_failure.empty()))
+        ShowUserMessage(_("Publishing did not finish.") + (m_failure.empty() ? "" : " " + m_failure) + " "
+                            + DescribeWrittenItems(),
+                        wxOK | wxICON_ERROR);
+    return false;
 }
 
 bool vctPublishJob::CheckFolders()
@@ -191,11 +221,26 @@ bool vctPublishJob::CheckFolders()
 
 bool vctPublishJob::CheckPathOrder(const vctPublishOptions& options)
 {
-    if (!PublishedPaths(*m_map, options.pathOrder).empty())
-        return true;
-    VctLogMessage("the publishing order names no path of the project");
-    ShowUserMessage(_("The publishing order names no path of the project: nothing to publish."));
-    return false;
+    const std::vector<PublishedPath> paths = PublishedPaths(*m_map, options.pathOrder);
+    if (paths.empty())
+    {
+        VctLogMessage("the publishing order names no path of the project");
+        ShowUserMessage(_("The publishing order names no path of the project: nothing to publish."));
+        return false;
+    }
+    // The player cannot walk a path without scenes.
+    if (std::all_of(paths.begin(), paths.end(),
+                    [](const PublishedPath& published) { return published.path->GetPointCount() == 0; }))
+    {
+        VctLogMessage("the published paths hold no scenes");
+        ShowUserMessage(_("The published paths hold no scenes: nothing to publish."));
+        return false;
+    }
+    for (const PublishedPath& published : paths)
+        if (published.path->GetPointCount() == 0)
+            GoWithout(wxString::Format(_("The path %s has no scenes: the tour cannot walk it."),
+                                       QuoteForMessage(published.path->GetName())));
+    return true;
 }
 
 bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& sink)
@@ -256,10 +301,8 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     if (m_isPublish && !WriteLocalScriptCopies(options))
         return false;
     if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile, options.fillWindow))
-    {
-        VctLogMessage("html create fail.");
-        return false;
-    }
+        return Fail("html create fail.",
+                    wxString::Format(_("%s cannot be written."), QuoteForMessage(GetPagePath())));
     if (options.embedSnippet && !WriteEmbedSnippet(m_outputFolder, m_name, options.pageSize))
         return false;
     overall.SetPos(100);
@@ -278,7 +321,10 @@ bool vctPublishJob::WriteLocalScriptCopies(const vctPublishOptions& options)
     const bool done = WriteScriptCopies(m_outputFolder, names, written);
     for (const wxString& item : written)
         NoteWritten(item);
-    return done;
+    if (!done)
+        return Fail(wxString(), wxString::Format(_("The script copies of the tour cannot be written into %s."),
+                                                 QuoteForMessage(m_outputFolder)));
+    return true;
 }
 
 bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& sink)
@@ -304,10 +350,8 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
         || !CopyResource(resources, WEB_PLAYER_FILE, PLAYER_FILE))
         return false;
     if (!WritePage(m_outputFolder, m_name, options.pageSize, options.loadingWindowFile, options.fillWindow))
-    {
-        VctLogMessage("html create fail.");
-        return false;
-    }
+        return Fail("html create fail.",
+                    wxString::Format(_("%s cannot be written."), QuoteForMessage(GetPagePath())));
     if (options.embedSnippet && !WriteEmbedSnippet(m_outputFolder, m_name, options.pageSize))
         return false;
     if (!Progress(overall, 3))
@@ -359,10 +403,8 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
 {
     const wxString& pathName = path.GetName();
     if (!IsSafeFileName(pathName))
-    {
-        VctLogMessage("path name cannot name a folder: " + pathName);
-        return false;
-    }
+        return Fail("path name cannot name a folder: " + pathName,
+                    wxString::Format(_("The path name %s cannot name a folder."), QuoteForMessage(pathName)));
     SceneRange scenes{0, path.GetPointCount()};
     if (variant == PlayerVariant::Web)
         scenes = CutIntoChunks(path.GetPointCount())[chunk];
@@ -392,7 +434,8 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
     if (!encoded)
     {
         Cancel(progressMin);
-        return false;
+        return Fail("walk video not made: " + video,
+                    wxString::Format(_("The walk video %s was not made."), QuoteForMessage(video)));
     }
     if (chunk == 0)
         CopySound(path);
@@ -422,14 +465,14 @@ void vctPublishJob::CopySound(const vctPath& path)
 
 bool vctPublishJob::WriteConfig(vctPlayerConfig& config)
 {
+    for (const wxString& shortfall : config.Shortfalls()) // logged by the configuration
+        if (m_shortfalls.Index(shortfall) == wxNOT_FOUND)
+            m_shortfalls.Add(shortfall);
     if (!config.Failures().empty())
-    {
-        ShowUserMessage(_("Publishing failed:") + " " + config.Failures()[0]);
-        return false;
-    }
+        return Fail(config.Failures()[0], config.Failures()[0]);
     const wxString file = m_outputFolder + PLAYER_CONFIG_FILE;
     if (!config.Save(file))
-        return false;
+        return Fail(wxString(), wxString::Format(_("%s cannot be written."), QuoteForMessage(file)));
     NoteWritten(PLAYER_CONFIG_FILE);
     return true;
 }
@@ -451,8 +494,9 @@ bool vctPublishJob::ScrambleConfig()
         done = WriteNewFile(path, scrambled);
     }
     if (!done)
-        VctLogMessage("config.bin not scrambled: " + path);
-    return done;
+        return Fail("config.bin not scrambled: " + path,
+                    wxString::Format(_("%s cannot be written."), QuoteForMessage(path)));
+    return true;
 }
 
 bool vctPublishJob::PackImages(const vctPackList& packList, const wxString& archiveName)
@@ -461,34 +505,48 @@ bool vctPublishJob::PackImages(const vctPackList& packList, const wxString& arch
     if (wxFileExists(m_outputFolder + archiveName))
         NoteWritten(archiveName);
     if (!packed)
-        VctLogMessage("images pack fail: " + m_outputFolder + archiveName);
-    return packed;
+        return Fail("images pack fail: " + m_outputFolder + archiveName,
+                    wxString::Format(_("%s cannot be written."), QuoteForMessage(m_outputFolder + archiveName)));
+    return true;
 }
 
 bool vctPublishJob::CopyResource(const wxString& resourceFolder, const wxString& file, const wxString& outputName)
 {
     if (!CopyPublishedFile(AppPaths::Join(resourceFolder, file), m_outputFolder + outputName, true))
-    {
-        VctLogMessage(file + " copy fail!");
-        return false;
-    }
+        return Fail(file + " copy fail!", wxString::Format(_("%s cannot be written."),
+                                                           QuoteForMessage(m_outputFolder + outputName)));
     NoteWritten(outputName);
     return true;
 }
 
-void vctPublishJob::PackMap(vctPackList& packList) const
+void vctPublishJob::PackMap(vctPackList& packList)
 {
     const wxString map = m_map->GetFilePath();
     if (map.empty())
         return;
-    if (!IsPublishableFile(map, m_projectFolder))
+    // The browser would decode whatever is packed.
+    const wxString refusal = PictureRefusal(map, m_projectFolder);
+    if (!refusal.empty())
     {
-        VctLogMessage("map refused, not a file inside the project folder: " + map);
-        ShowUserMessage(wxString::Format(_("%s is not a file inside the project folder and is not published."),
-                                         QuoteForMessage(map)));
+        GoWithout(refusal);
         return;
     }
     packList.Add(map);
+}
+
+bool vctPublishJob::Fail(const wxString& logLine, const wxString& reason)
+{
+    if (!logLine.empty())
+        VctLogMessage(logLine);
+    m_failure = reason;
+    return false;
+}
+
+void vctPublishJob::GoWithout(const wxString& sentence)
+{
+    VctLogMessage(sentence);
+    if (m_shortfalls.Index(sentence) == wxNOT_FOUND)
+        m_shortfalls.Add(sentence);
 }
 
 wxArrayString vctPublishJob::ReservedOutputNames(const vctPublishOptions& options) const
@@ -502,6 +560,15 @@ wxArrayString vctPublishJob::ReservedOutputNames(const vctPublishOptions& option
     for (const auto& path : m_map->GetPaths())
         names.Add(path->GetName());
     return names;
+}
+
+wxArrayString vctPublishJob::PathFolders() const
+{
+    wxArrayString folders;
+    for (const auto& path : m_map->GetPaths())
+        if (IsSafeFileName(path->GetName()))
+            folders.Add(path->GetName());
+    return folders;
 }
 
 void vctPublishJob::NoteWritten(const wxString& item)
@@ -551,10 +618,8 @@ bool vctPublishJob::WriteEmbedSnippet(const wxString& folder, const wxString& na
     const wxString snippet = EmbedSnippetFileName(name);
     const wxString text = EmbedSnippet(name, size);
     if (!WriteUtf8File(folder + snippet, text))
-    {
-        VctLogMessage("embed snippet not written: " + folder + snippet);
-        return false;
-    }
+        return Fail("embed snippet not written: " + folder + snippet,
+                    wxString::Format(_("%s cannot be written."), QuoteForMessage(folder + snippet)));
     NoteWritten(snippet);
     return true;
 }

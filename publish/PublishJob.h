@@ -75,6 +75,9 @@ public:
     const wxArrayString& GetWrittenItems() const { return m_written; }
     // One line naming the output folder and what the last run left in it.
     wxString DescribeWrittenItems() const;
+    // What the project asks for and the last run's tour goes without, each a sentence the
+    // author was told at the end of the run.
+    const wxArrayString& GetShortfalls() const { return m_shortfalls; }
 
     // "autorun.inf" in `folder` (ending with a separator) starting the page `name`.html.
     bool WriteAutoRun(const wxString& folder, const wxString& name);
@@ -86,8 +89,8 @@ public:
     // "`name`_embed.html" in `folder`: an iframe of the page, for pasting into other pages,
     // that allows full screen and the motion sensors and VR; `size` its largest size.
     bool WriteEmbedSnippet(const wxString& folder, const wxString& name, const wxSize& size);
-    // Adds the map picture to the pack when it may be published, else says why not.
-    void PackMap(vctPackList& packList) const;
+    // Adds the map picture to the pack when it may be published, else notes why not.
+    void PackMap(vctPackList& packList);
     // True when `fileName` is, or could be, a file the run writes for the tour (page
     // `pageName`): a file of the project may not take its place.
     bool IsNameOfTheTour(const wxString& fileName, const wxString& pageName) const;
@@ -98,12 +101,16 @@ private:
     bool RunWeb(const vctPublishOptions& options, vctProgressSink& sink);
     // The name, the temporary folder and the output folder can be used; tells the user why not.
     bool CheckFolders();
-    // The publishing order names at least one path; tells the user when it does not.
+    // The publishing order names at least one path with scenes; tells the user when it does
+    // not, and notes each published path without scenes.
     bool CheckPathOrder(const vctPublishOptions& options);
     // Sets the overall progress; false (after Cancel) when the user cancelled.
     bool Progress(ProgbarSetter& setter, int percent);
     // Logs the Cancel with the progress reached.
     void Cancel(double progress);
+    // Logs `logLine` and keeps `reason` for the author; returns false.
+    bool Fail(const wxString& logLine, const wxString& reason);
+    void GoWithout(const wxString& sentence);
     // Encodes one video and writes its walk line; false when it failed or was cancelled.
     bool WalkVideo(vctPlayerConfig& config, const vctPath& path, PlayerVariant variant, int chunk,
                    vctProgressSink& sink, int progressMin, int progressMax);
@@ -117,6 +124,8 @@ private:
     bool CopyResource(const wxString& resourceFolder, const wxString& file, const wxString& outputName);
     wxArrayString ReservedOutputNames(const vctPublishOptions& options) const;
     void NoteWritten(const wxString& item);
+    // The folders of the output folder that hold the paths' walk videos.
+    wxArrayString PathFolders() const;
 
     vctMap* m_map; // not owned
     wxString m_name;
@@ -127,5 +136,7 @@ private:
     wxString m_projectFolder;
     vctProgressSink* m_sink = nullptr; // not owned
     wxArrayString m_written;
+    wxArrayString m_shortfalls;
+    wxString m_failure; // why the last run stopped, when not by a Cancel or a message
     std::unique_ptr<vctWalkVideoCache> m_videoCache;
 };

@@ -80,7 +80,7 @@ vctPublishOutcome vctPublishRun::Publish(const wxString& folder, const wxString&
         return vctPublishOutcome::Failed;
     m_outputFolder = job.GetOutputFolder();
     m_pagePath = job.GetPagePath();
-    return vctPublishOutcome::Published;
+    return job.GetShortfalls().empty() ? vctPublishOutcome::Published : vctPublishOutcome::Incomplete;
 }
 
 vctPublishOutcome vctPublishRun::PrepareOutputFolder(const wxString& output) const

@@ -16,7 +16,8 @@ enum class vctPublishOutcome
     Cancelled,  // a question was answered No
     Refused,    // the author was told why nothing was published
     Failed,     // the job failed or was cancelled
-    Published
+    Published,
+    Incomplete  // published without something the project asks for (the author was told)
 };
 
 class vctPublishRun
@@ -33,7 +34,7 @@ public:
     // `name`), for a web server when `web`.
     vctPublishOutcome Publish(const wxString& folder, const wxString& name, bool web);
 
-    // After a published run: the output folder and its page.
+    // After a published (or incomplete) run: the output folder and its page.
     const wxString& GetOutputFolder() const { return m_outputFolder; }
     const wxString& GetPagePath() const { return m_pagePath; }
 

@@ -7,6 +7,7 @@
 #include "base/RuntimeLog.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
+#include "model/Path.h"
 #include "model/ProjectFile.h"
 #include "model/Skin.h"
 #include "tests/support/TestSupport.h"
@@ -330,6 +331,30 @@ TEST(Startup, ForwardedProjectThatCannotBeReadKeepsTheOpenOneAndSaysWhy)
     }
     EXPECT_EQ(CurrentDocumentPath(), work.File("Good.vct"));
     EXPECT_TRUE(LogContains(RunningProgramFolder(), "project not opened: " + work.File("Broken.vct") + ": cannot parse"));
+}
+
+TEST(Startup, OpenedProjectSaysWhatItMissesOnce)
+{
+    vcttest::TempDir work;
+    const wxString file = work.File("Quiet.vct");
+    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
+    {
+        vctSkin skin(AppPaths::Join(RunningProgramFolder(), "Skin"));
+        vctMap map(wxString(), file);
+        auto path = std::make_unique<vctPath>(&map);
+        path->SetName("Hall");
+        path->SoundFile = AppPaths::Join(ProjectFolderOf(file), "Sound/gone.mp3");
+        map.AddPath(std::move(path));
+        ASSERT_TRUE(WriteProjectFile(file, skin, map));
+    }
+    vcttest::CapturedMessages messages;
+    wxGetApp().OpenProjectFile(file);
+    ASSERT_EQ(CurrentDocumentPath(), file);
+    wxString said;
+    for (const wxString& text : messages.Texts())
+        said += text + "\n";
+    ASSERT_EQ(messages.Texts().size(), 1u) << said;
+    EXPECT_TRUE(messages.Contains("gone.mp3")) << messages.Texts()[0];
 }
 
 TEST(Startup, HelpAndCommandLineErrorsNeedNoDisplay)

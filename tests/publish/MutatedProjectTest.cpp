@@ -124,7 +124,41 @@ std::vector<Case> Cases()
              link.WindowWidth = 100000;
              link.WindowHeight = 100000;
          },
-         Nothing, 0, "", NoCheck},
+         Nothing, 3, "100000 x 100000", NoCheck},
+        // What the project asks for and the tour goes without is said, and is no plain success.
+        {"map picture gone", Nothing, [](Workspace& w) { wxRemoveFile(w.project.Map().GetFilePath()); }, 3,
+         "floorplan.png\" was left out", NoCheck},
+        {"pop-up picture gone",
+         [](Workspace& w) {
+             LinkDetail& link = w.project.PathAt(0).GetPoint(0)->GetHotspots()[0]->GetLinkDetail();
+             link.LinkToType = LINK_TO_POPUP_IMAGE;
+             link.ImageName = w.project.AddProjectImage("DImage/gone.png", wxImage(8, 8));
+         },
+         [](Workspace& w) { wxRemoveFile(w.project.ProjectFolder() + "/DImage/gone.png"); }, 3,
+         "gone.png does not exist", NoCheck},
+        {"hotspot picture that cannot be read",
+         [](Workspace& w) {
+             const wxString file = w.project.AddProjectFile("Scene/Hotspot/over.png", "not a picture");
+             w.project.PathAt(0).GetPoint(0)->GetHotspots()[0]->SetAppearanceImage(IMAGE_MOUSE_OVER, file);
+         },
+         Nothing, 3, "over.png",
+         [](Workspace& w, const vcttest::ProcessOutcome&) {
+             for (const pubtest::ArchiveEntry& entry : pubtest::ReadArchive(w.Out() + "/images.bin"))
+                 EXPECT_FALSE(entry.name.Contains("over")) << entry.name;
+         }},
+        {"paths without scenes",
+         [](Workspace& w) {
+             vctPath& path = w.project.PathAt(0);
+             ASSERT_TRUE(path.DeletePoints({path.GetPoint(0)->GetIndex(), path.GetPoint(1)->GetIndex()}));
+         },
+         Nothing, 1, "hold no scenes",
+         [](Workspace& w, const vcttest::ProcessOutcome& run) {
+             EXPECT_FALSE(run.out.Contains("Published")) << run.out;
+             EXPECT_FALSE(wxFileExists(w.Out() + "/config.bin"));
+         }},
+        {"picture archive that cannot be written", Nothing,
+         [](Workspace& w) { ASSERT_TRUE(wxFileName::Mkdir(w.Out() + "/images.bin", 0777, wxPATH_MKDIR_FULL)); }, 1,
+         "images.bin cannot be written", NoCheck},
         {"path name refused at load", Nothing, [](Workspace& w) { w.Replace("Name=\"Path1\"", "Name=\"..\""); }, 1,
          "the path \"..\" was left out", NoCheck},
         // The path is kept under a name with replacement characters; its scenes then lie in

@@ -203,3 +203,39 @@ TEST_F(PublishCliTest, FailuresExitNonZeroWithAOneLineReason)
     }
 }
 }
+
+TEST_F(PublishCliTest, FinishedPublishLeavesOnlyWhatItWroteAndTheAuthorsFiles)
+{
+    project.Map().GetPublishSettings().PublishName = "tour";
+    WriteProject();
+    const auto publish = [this](const wxString& folder, bool web) {
+        std::vector<wxString> arguments = {"--publish", project.ProjectFile(), "--output", folder};
+        if (web)
+            arguments.push_back("--web");
+        const vcttest::ProcessOutcome run = vcttest::RunProcess(
+            AppPaths::Join(vcttest::ProgramFolder(), "vistacraft"), arguments, {"DISPLAY", "WAYLAND_DISPLAY"});
+        EXPECT_EQ(run.signal, 0) << vcttest::Describe(run);
+        EXPECT_EQ(run.exitCode, 0) << vcttest::Describe(run);
+    };
+    vcttest::TempDir fresh;
+    publish(fresh.Path(), true);
+
+    // A local publish, then what an interrupted one leaves: temporaries of new files.
+    publish(output.Path(), false);
+    const wxString tour = AppPaths::Join(output.Path(), "tour");
+    ASSERT_TRUE(wxFileExists(tour + "/config.bin.js"));
+    vcttest::WriteTextFile(tour + "/.config.a1B2c3.bin", "partial");
+    vcttest::WriteTextFile(tour + "/Path1/.Path1.Zz0x9Q.flv", "partial");
+    vcttest::WriteTextFile(tour + "/tour_embed.html", "old snippet");
+    // The author's own files, which the publisher could not have made.
+    const std::set<wxString> authors = {"notes.txt", ".hidden-note", "Path1/plan.pdf"};
+    for (const wxString& file : authors)
+        vcttest::WriteTextFile(tour + "/" + file, "the author's");
+
+    publish(output.Path(), true);
+    std::set<wxString> expected = pubtest::ListTree(AppPaths::Join(fresh.Path(), "tour"));
+    expected.insert(authors.begin(), authors.end());
+    EXPECT_EQ(pubtest::ListTree(tour), expected);
+    for (const wxString& file : authors)
+        EXPECT_EQ(vcttest::ReadTextFile(tour + "/" + file), "the author's") << file;
+}

@@ -38,6 +38,7 @@ PublishCommandResult CommandResult(vctPublishOutcome outcome)
     case vctPublishOutcome::Failed:
         return PublishCommandResult::Failed;
     case vctPublishOutcome::Published:
+    case vctPublishOutcome::Incomplete: // the author was told what the tour goes without
         break;
     }
     return PublishCommandResult::Published;
@@ -92,7 +93,8 @@ PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin
         return PublishCommandResult::Refused;
     settings = chosen;
     const vctPublishOutcome outcome = run.Publish(settings.PublishDir, settings.PublishName, settings.PublishToWeb);
-    if (outcome == vctPublishOutcome::Published && settings.OpenAfterPublish)
+    const bool published = outcome == vctPublishOutcome::Published || outcome == vctPublishOutcome::Incomplete;
+    if (published && settings.OpenAfterPublish)
         OpenPublishedTour(run.GetOutputFolder(), run.GetPagePath());
     return CommandResult(outcome);
 }

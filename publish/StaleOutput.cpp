@@ -1,0 +1,88 @@
+#include "publish/StaleOutput.h"
+
+#include "base/RuntimeLog.h"
+#include "publish/PublishJob.h"
+#include "publish/TourPage.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/regex.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+bool IsRealFolder(const wxString& folder)
+{
+    struct stat info;
+    return lstat(folder.fn_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Files and links directly inside `folder`, hidden ones included; no folders.
+wxArrayString FilesIn(const wxString& folder)
+{
+    wxArrayString names;
+    wxLogNull quiet; // a folder that cannot be read holds nothing to remove
+    wxDir dir(folder);
+    wxString name;
+    for (bool found = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+         found; found = dir.GetNext(&name))
+    {
+        if (!IsRealFolder(folder + name))
+            names.Add(name);
+    }
+    return names;
+}
+
+bool IsTourFile(const wxString& name, const wxString& pageName)
+{
+    if (IsNewFileTemporaryName(name) || name.Lower().EndsWith(".js"))
+        return true;
+    for (const wxString& fixed : {wxString(PLAYER_FILE), wxString(PLAYER_CONFIG_FILE), wxString(IMAGE_ARCHIVE_FILE),
+                                  wxString(AUTORUN_FILE), EmbedSnippetFileName(pageName)})
+        if (name == fixed)
+            return true;
+    return false;
+}
+
+bool IsPathFolderFile(const wxString& name)
+{
+    return IsNewFileTemporaryName(name) || name.Lower().EndsWith(".js") || name.Lower().EndsWith(".flv");
+}
+}
+
+bool IsNewFileTemporaryName(const wxString& fileName)
+{
+    // mkstemps fills the six places with letters and digits.
+    static const wxRegEx pattern("^\\..+\\.[A-Za-z0-9]{6}(\\.[^.]+)?$", wxRE_ADVANCED);
+    return pattern.Matches(fileName);
+}
+
+wxArrayString RemoveStaleOutput(const wxString& outputFolder, const wxArrayString& written,
+                                const wxString& pageName, const wxArrayString& pathFolders)
+{
+    wxArrayString removed;
+    const auto removeStale = [&](const wxString& prefix, bool (*isStale)(const wxString&, const wxString&)) {
+        for (const wxString& name : FilesIn(outputFolder + prefix))
+        {
+            const wxString item = prefix + name;
+            if (written.Index(item) != wxNOT_FOUND || !isStale(name, pageName))
+                continue;
+            wxLogNull quiet; // logged below
+            if (wxRemoveFile(outputFolder + item))
+                removed.Add(item);
+            else
+                VctLogMessage("stale file not removed: " + outputFolder + item);
+        }
+    };
+    removeStale(wxString(), IsTourFile);
+    for (const wxString& folder : pathFolders)
+    {
+        if (IsRealFolder(outputFolder + folder))
+            removeStale(folder + "/", [](const wxString& name, const wxString&) { return IsPathFolderFile(name); });
+    }
+    for (const wxString& item : removed)
+        VctLogMessage("stale file removed: " + outputFolder + item);
+    return removed;
+}
