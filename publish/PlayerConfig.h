@@ -3,6 +3,9 @@
 // lines. Every value is element text; project text is escaped by the XML library.
 #pragma once
 
+#include "publish/HintPicture.h"
+#include "publish/PackList.h"
+
 #include "base/Xml.h"
 
 #include <wx/arrstr.h>
@@ -21,8 +24,6 @@ class vctPoint;
 
 // Scenes per walk-video chunk of the web variant.
 constexpr int SCENES_PER_CHUNK = 6;
-// Widest line of a hint picture, in pixels.
-constexpr int HINT_LINE_WIDTH = 150;
 
 enum class PlayerVariant
 {
@@ -61,9 +62,6 @@ wxString PlayerColour(const wxColour& colour);
 // Up to six significant digits, as a stream prints them, whatever the locale ("57.5184").
 wxString PlayerNumber(double value);
 
-// The hint text (trimmed) broken into lines no wider than HINT_LINE_WIDTH in the hint font,
-// on the hint background with a one-pixel border. Invalid when the trimmed text is empty.
-wxImage MakeHintPicture(const vctHotspot& hotspot);
 
 // A file the publisher may copy or pack: a regular file (not a link) inside the project
 // folder, its folders resolved.
@@ -97,27 +95,6 @@ std::vector<PublishedPath> PublishedPaths(const vctMap& map, const std::vector<i
 // `pathOrder` leaves out: the player would have no video for it. The run disables them.
 std::vector<const vctHotspot*> SceneLinksLeftOut(const vctMap& map, const std::vector<int>& pathOrder);
 
-// The files for images.bin, in the order added, each once and each under an entry name of
-// its own: a file whose name is taken by an earlier one (without regard to case, as the
-// player matches names) gets a numbered name, so no file can stand in for another. The
-// tour's own files are added first and keep their names.
-class vctPackList
-{
-public:
-    // The entry name of `path` (empty for an empty path); a repeat gets its first name.
-    wxString Add(const wxString& path);
-    bool Contains(const wxString& path) const { return m_files.Index(path) != wxNOT_FOUND; }
-    // The entry name `path` was added under; its file name when it was not added.
-    wxString EntryOf(const wxString& path) const;
-    const wxArrayString& Files() const { return m_files; }
-    const wxArrayString& Entries() const { return m_entries; } // one per file, same order
-
-private:
-    bool IsTaken(const wxString& entry) const;
-
-    wxArrayString m_files;
-    wxArrayString m_entries;
-};
 
 // The values of the `System` element that come from the run rather than the map.
 struct PlayerSystemValues

@@ -16,6 +16,7 @@
 #include "publish/Scrambler.h"
 #include "publish/StaleOutput.h"
 #include "publish/ScriptCopies.h"
+#include "publish/TourNames.h"
 #include "publish/TourPage.h"
 #include "publish/WalkVideo.h"
 #include "publish/WalkVideoCache.h"
@@ -177,7 +178,7 @@ bool vctPublishJob::Run(bool web, const vctPublishOptions& options)
     const bool done = web ? RunWeb(options, sink) : RunLocal(options, sink);
     if (done)
     {
-        RemoveStaleOutput(m_outputFolder, m_written, m_name, PathFolders());
+        RemoveStaleOutput(m_outputFolder, m_written, m_name, PathFolders(*m_map));
         if (!m_shortfalls.empty())
             ShowUserMessage(_("The tour was published without what follows:") + "\n" + wxJoin(m_shortfalls, '\n', 0),
                             wxOK | wxICON_WARNING);
@@ -266,7 +267,7 @@ bool vctPublishJob::RunLocal(const vctPublishOptions& options, vctProgressSink& 
     packList.Add(options.skinMovie);
     PackMap(packList);
     vctPlayerConfig config(*m_map, PlayerVariant::Local, m_outputFolder, m_tempFolder, packList);
-    config.ReserveOutputNames(ReservedOutputNames(options));
+    config.ReserveOutputNames(ReservedOutputNames(*m_map, m_name, options));
     config.SetPathOrder(options.pathOrder);
     config.WriteSystem(SystemValues(options, m_isPublish));
     if (!Progress(overall, 2))
@@ -338,7 +339,7 @@ bool vctPublishJob::RunWeb(const vctPublishOptions& options, vctProgressSink& si
     packList.Add(options.skinMovie);
     PackMap(packList);
     vctPlayerConfig config(*m_map, PlayerVariant::Web, m_outputFolder, m_tempFolder, packList);
-    config.ReserveOutputNames(ReservedOutputNames(options));
+    config.ReserveOutputNames(ReservedOutputNames(*m_map, m_name, options));
     config.SetPathOrder(options.pathOrder);
     config.WriteSystem(SystemValues(options, m_isPublish));
     if (options.createAutoRun)
@@ -549,27 +550,7 @@ void vctPublishJob::GoWithout(const wxString& sentence)
         m_shortfalls.Add(sentence);
 }
 
-wxArrayString vctPublishJob::ReservedOutputNames(const vctPublishOptions& options) const
-{
-    wxArrayString names;
-    for (const char* fixed : {BOOT_SCRIPT_FILE, PLAYER_FILE, PLAYER_CONFIG_FILE, AUTORUN_FILE, SOUND_OUTPUT_FOLDER})
-        names.Add(fixed);
-    names.Add(m_name + ".html");
-    names.Add(options.archiveName);
-    names.Add(wxFileName(options.loadingWindowFile).GetFullName());
-    for (const auto& path : m_map->GetPaths())
-        names.Add(path->GetName());
-    return names;
-}
 
-wxArrayString vctPublishJob::PathFolders() const
-{
-    wxArrayString folders;
-    for (const auto& path : m_map->GetPaths())
-        if (IsSafeFileName(path->GetName()))
-            folders.Add(path->GetName());
-    return folders;
-}
 
 void vctPublishJob::NoteWritten(const wxString& item)
 {
@@ -596,7 +577,7 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
     {
         const wxString fileName = wxFileName(source).GetFullName();
         // It stands in the page's script and beside the tour's own files.
-        if (IsPublishableFile(source, m_projectFolder) && IsPlainName(fileName) && !IsNameOfTheTour(fileName, name))
+        if (IsPublishableFile(source, m_projectFolder) && IsPlainName(fileName) && !IsNameOfTheTour(*m_map, fileName, name))
         {
             loadingWindowName = fileName;
             if (CopyPublishedFile(source, folder + fileName, true))
@@ -624,24 +605,3 @@ bool vctPublishJob::WriteEmbedSnippet(const wxString& folder, const wxString& na
     return true;
 }
 
-bool vctPublishJob::IsNameOfTheTour(const wxString& fileName, const wxString& pageName) const
-{
-    // Every script beside the page is the tour's: the player and the script copies of its data.
-    if (fileName.Lower().EndsWith(".js"))
-        return true;
-    wxArrayString names;
-    for (const char* fixed :
-         {BOOT_SCRIPT_FILE, PLAYER_FILE, PLAYER_CONFIG_FILE, AUTORUN_FILE, IMAGE_ARCHIVE_FILE, SOUND_OUTPUT_FOLDER})
-        names.Add(fixed);
-    names.Add(pageName + ".html");
-    names.Add(EmbedSnippetFileName(pageName));
-    for (const auto& path : m_map->GetPaths())
-    {
-        names.Add(path->GetName());
-        names.Add(path->GetName() + ".flv");
-    }
-    for (const wxString& taken : names)
-        if (fileName.IsSameAs(taken, false))
-            return true;
-    return false;
-}

@@ -91,9 +91,6 @@ public:
     bool WriteEmbedSnippet(const wxString& folder, const wxString& name, const wxSize& size);
     // Adds the map picture to the pack when it may be published, else notes why not.
     void PackMap(vctPackList& packList);
-    // True when `fileName` is, or could be, a file the run writes for the tour (page
-    // `pageName`): a file of the project may not take its place.
-    bool IsNameOfTheTour(const wxString& fileName, const wxString& pageName) const;
 
 private:
     bool Run(bool web, const vctPublishOptions& options);
@@ -122,10 +119,7 @@ private:
     bool WriteLocalScriptCopies(const vctPublishOptions& options);
     // Copies a resource file into the output folder; false (logged "<file> copy fail!").
     bool CopyResource(const wxString& resourceFolder, const wxString& file, const wxString& outputName);
-    wxArrayString ReservedOutputNames(const vctPublishOptions& options) const;
     void NoteWritten(const wxString& item);
-    // The folders of the output folder that hold the paths' walk videos.
-    wxArrayString PathFolders() const;
 
     vctMap* m_map; // not owned
     wxString m_name;
