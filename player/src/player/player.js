@@ -14,7 +14,7 @@ import { MotionControl } from './motion-control.js';
 import { PlayerFrame } from './player-frame.js';
 import { PopupPicture } from './popup-picture.js';
 import { PanoramaRenderer } from './renderer.js';
-import { Routes, formatLink, linkedView, parseLink, resolveLink } from './routes.js';
+import { Routes, formatLink, isOpenableAddress, linkedView, parseLink, resolveLink } from './routes.js';
 import { SceneCache, memoryBudget } from './scene-cache.js';
 import { FALLBACK_SKIN, readSkin } from './skin.js';
 import { BackgroundSound } from './sound.js';
@@ -568,7 +568,7 @@ export class Player {
     }
 }
 
-// Opens an address of a hotspot: web addresses and files of the tour, nothing else.
+// Opens an address of a hotspot: web and mail addresses and files of the tour, nothing else.
 function openAddress(address, target) {
     let url;
     try {
@@ -577,8 +577,7 @@ function openAddress(address, target) {
         console.warn(`not an address: ${address}`);
         return;
     }
-    const sameSite = url.origin === location.origin && url.protocol === location.protocol;
-    if (!['http:', 'https:'].includes(url.protocol) && !sameSite) {
+    if (!isOpenableAddress(url, location)) {
         console.warn(`address refused: ${address}`);
         return;
     }

@@ -170,3 +170,11 @@ export function linkedView(linked, base) {
     const { pan, tilt, fov } = linked.view;
     return { pan: pan ?? base.pan, tilt: tilt ?? base.tilt, fov: fov ?? base.fov };
 }
+
+// Addresses a hotspot may open: web pages, mail, and files of the tour itself (the same
+// origin and scheme as the page); never a script or data address.
+const OPENABLE_SCHEMES = ['http:', 'https:', 'mailto:'];
+export function isOpenableAddress(url, page) {
+    const sameSite = url.origin === page.origin && url.protocol === page.protocol;
+    return OPENABLE_SCHEMES.includes(url.protocol) || sameSite;
+}

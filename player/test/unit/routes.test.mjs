@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { Routes, formatLink, parseLink, resolveLink } from '../../src/player/routes.js';
+import { Routes, formatLink, isOpenableAddress, parseLink, resolveLink } from '../../src/player/routes.js';
 
 function walk(index, name, flv, frameCount, extra = {}) {
     return { index, name, flv, frameCount, loop: false, initPan: 10 * index, initTilt: 0, initFov: 90, minTilt: -90, maxTilt: 90, ...extra };
@@ -70,3 +70,18 @@ test('an address names a path, a scene and a view', () => {
     assert.equal(link, '#path=2&scene=7&pan=-12.3&tilt=3&fov=70');
     assert.deepEqual(parseLink(link), { path: 2, scene: 7, pan: -12.3, tilt: 3, fov: 70 });
 });
+
+test('a hotspot opens web and mail addresses the publisher keeps and the tour\'s own files, nothing else', () => {
+    const pages = [new URL('http://127.0.0.1:8080/tour/Tour.html'), new URL('file:///home/a/tour/Tour.html')];
+    for (const page of pages) {
+        const open = (address) => isOpenableAddress(new URL(address, page.href), page);
+        assert.ok(open('https://example.com/t'), `https from ${page.protocol}`);
+        assert.ok(open('http://example.com/t'));
+        assert.ok(open('mailto:desk@example.com'), `mail from ${page.protocol}`);
+        assert.ok(open('page.htm'), 'a file beside the page');
+        for (const address of ['javascript:alert(1)', 'JAVASCRIPT:alert(1)', 'data:text/html,<b>x</b>', 'vbscript:x', 'blob:http://127.0.0.1:8080/x']) {
+            assert.ok(!open(address), `${address} from ${page.protocol}`);
+        }
+    }
+});
+
