@@ -928,6 +928,13 @@ test('motion: the device\'s orientation turns the view, a drag shifts it, a refu
     const start = await playerState(page);
     await page.click('[data-control="motion"]');
     await waitFor(page, () => document.querySelector('[data-control="motion"]').getAttribute('aria-pressed') === 'true', null, 'motion viewing did not turn on');
+    // The player takes its first reading as the direction on show: make sure it has one
+    // before the device turns (a busy machine may deliver it late).
+    await page.evaluate(() => {
+        window.vctTestReading = new Promise((resolve) => addEventListener('deviceorientation', () => resolve(), { once: true }));
+    });
+    await orient(0.1, 90, 0);
+    await page.evaluate(() => window.vctTestReading);
     const view = async (alpha, beta, gamma, pan, tilt, what) => {
         await orient(alpha, beta, gamma);
         await waitFor(page, ([p, t]) => {
