@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include <cctype>
+#include <cstring>
 
 #include <wx/ffile.h>
 #include <wx/strconv.h>
@@ -64,7 +65,7 @@ bool XmlElement::HasText() const
 wxString XmlElement::Text() const
 {
     const char* text = m_element->GetText();
-    return text ? FromUTF8Lossy(text) : wxString();
+    return text ? FromUTF8Lossy(text, std::strlen(text)) : wxString();
 }
 
 int XmlElement::TextAsInt() const
@@ -93,13 +94,13 @@ wxString XmlElement::Attribute(const char* name) const
     const char* value = m_element->Attribute(name);
     if (!value)
         Fail(std::string("missing attribute ") + name + " of " + m_element->Name());
-    return FromUTF8Lossy(value);
+    return FromUTF8Lossy(value, std::strlen(value));
 }
 
 wxString XmlElement::AttributeOr(const char* name, const wxString& fallback) const
 {
     const char* value = m_element->Attribute(name);
-    return value ? FromUTF8Lossy(value) : fallback;
+    return value ? FromUTF8Lossy(value, std::strlen(value)) : fallback;
 }
 
 int XmlElement::IntAttribute(const char* name) const
@@ -162,24 +163,25 @@ std::string DeclaredEncoding(const std::string& bytes)
     if (bytes.compare(0, 5, "<?xml") != 0)
         return std::string();
     const size_t end = bytes.find("?>");
-    const size_t name = bytes.find("encoding", 0);
-    if (end == std::string::npos || name == std::string::npos || name > end)
+    if (end == std::string::npos)
         return std::string();
-    const size_t open = bytes.find_first_of("\"'", name);
-    if (open == std::string::npos || open > end)
+    const std::string declaration = bytes.substr(0, end);
+    const size_t name = declaration.find("encoding");
+    const size_t open = name == std::string::npos ? name : declaration.find_first_of("\"'", name);
+    if (open == std::string::npos)
         return std::string();
-    const size_t close = bytes.find(bytes[open], open + 1);
-    if (close == std::string::npos || close > end)
+    const size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string::npos)
         return std::string();
-    std::string encoding = bytes.substr(open + 1, close - open - 1);
+    std::string encoding = declaration.substr(open + 1, close - open - 1);
     for (char& c : encoding)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return encoding;
 }
 
-// The document as UTF-8 when it declares another encoding; a UTF-8 document as it is (its
-// texts are converted one by one, a bad byte replaced, see FromUTF8Lossy).
-std::string AsUtf8(const std::string& bytes)
+// Turns the document into UTF-8 when it declares another encoding; a UTF-8 document stays
+// as it is (its texts are converted one by one, a bad byte replaced, see FromUTF8Lossy).
+void ToUtf8(std::string& bytes)
 {
     const std::string encoding = DeclaredEncoding(bytes);
     if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8")
@@ -190,10 +192,9 @@ std::string AsUtf8(const std::string& bytes)
         {
             const wxString text(bytes.data(), conversion, bytes.size());
             if (!text.empty())
-                return std::string(text.utf8_str());
+                bytes = text.utf8_string();
         }
     }
-    return bytes;
 }
 }
 
@@ -210,8 +211,8 @@ void XmlDocument::LoadFile(const wxString& path)
         if (length < 0 || file.Read(bytes.data(), bytes.size()) != bytes.size())
             Fail("cannot read " + Utf8(path));
     }
-    const std::string utf8 = AsUtf8(bytes);
-    if (m_doc->Parse(utf8.data(), utf8.size()) != tinyxml2::XML_SUCCESS)
+    ToUtf8(bytes);
+    if (m_doc->Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS)
         Fail("cannot parse " + Utf8(path) + ": " + m_doc->ErrorStr());
 }
 
@@ -258,25 +259,25 @@ XmlElement XmlDocument::Root(const char* name) const
     return XmlElement(root);
 }
 
-wxString FromUTF8Lossy(const std::string& text)
+wxString FromUTF8Lossy(const char* text, size_t size)
 {
-    const wxString strict = wxString::FromUTF8(text.data(), text.size());
-    if (!strict.empty() || text.empty())
+    const wxString strict = wxString::FromUTF8(text, size);
+    if (!strict.empty() || size == 0)
         return strict;
     wxString result;
     size_t at = 0;
-    while (at < text.size())
+    while (at < size)
     {
         // The longest valid sequence starting here (1 to 4 bytes), else one replaced byte.
         size_t length = 0;
         for (size_t candidate = 4; candidate >= 1 && !length; --candidate)
         {
-            if (at + candidate <= text.size() && !wxString::FromUTF8(text.data() + at, candidate).empty())
+            if (at + candidate <= size && !wxString::FromUTF8(text + at, candidate).empty())
                 length = candidate;
         }
         if (length)
         {
-            result += wxString::FromUTF8(text.data() + at, length);
+            result += wxString::FromUTF8(text + at, length);
             at += length;
         }
         else
@@ -286,4 +287,9 @@ wxString FromUTF8Lossy(const std::string& text)
         }
     }
     return result;
+}
+
+wxString FromUTF8Lossy(const std::string& text)
+{
+    return FromUTF8Lossy(text.data(), text.size());
 }

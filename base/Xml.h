@@ -24,6 +24,7 @@ public:
 
 // UTF-8 text from outside (an error message quoting a broken file) as a string; each
 // byte that is not valid UTF-8 becomes U+FFFD instead of the whole text being lost.
+wxString FromUTF8Lossy(const char* text, size_t size);
 wxString FromUTF8Lossy(const std::string& text);
 
 class XmlElement

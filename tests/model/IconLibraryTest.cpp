@@ -5,6 +5,7 @@
 
 #include "base/AppPaths.h"
 #include "base/FolderUtils.h"
+#include "tests/model/IconLibraryFiles.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sampledata/SampleImages.h"
 
@@ -15,64 +16,16 @@
 namespace
 {
 // Writes a picture: PNG from the sample generator, GIF copied from the shipped default icon.
-bool WritePicture(const wxString& path)
-{
-    if (wxFileName(path).GetExt() != "gif")
-        return vctsample::SaveSampleImage(vctsample::MakeColourBars(32, 32), path, nullptr);
-    const wxString shipped = AppPaths::Join(
-        AppPaths::Join(AppPaths::Join(AppPaths::Join(vcttest::ProgramFolder(), "Libraries"), "Image"), "Hotspot"),
-        "Default");
-    return wxCopyFile(AppPaths::Join(shipped, "0.gif"), path);
-}
+using icontest::FilesOf;
+using icontest::Names;
+using icontest::WritePicture;
 
-wxArrayString Names(std::initializer_list<const char*> names)
-{
-    wxArrayString list;
-    for (const char* name : names)
-        list.Add(name);
-    return list;
-}
-
-wxArrayString FilesOf(const wxString& folder)
-{
-    wxArrayString files;
-    FolderList(folder, files, wxString(), FolderListMode::Files);
-    for (wxString& file : files)
-        file = wxFileName(file).GetFullName();
-    files.Sort();
-    return files;
-}
-
-class IconLibraryEditorTest : public ::testing::Test
+class IconLibraryEditorTest : public ::testing::Test, protected icontest::IconLibraryFiles
 {
 protected:
-    void SetUp() override
-    {
-        shipped = m_temp.File("shipped");
-        user = m_temp.File("user");
-        MakeIcon(AppPaths::Join(shipped, "Default"), {"0.gif", "1.gif", "2.gif"});
-        MakeIcon(AppPaths::Join(shipped, "Photo"), {"0.png", "1.png", "2.png"});
-        for (int i = 0; i < 5; ++i)
-        {
-            pictures.Add(m_temp.File(wxString::Format("picture%d.png", i)));
-            EXPECT_TRUE(vctsample::SaveSampleImage(vctsample::MakeColourBars(48, 48), pictures.Last(), nullptr));
-        }
-    }
-
-    static void MakeIcon(const wxString& folder, std::initializer_list<const char*> files)
-    {
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        for (const char* file : files)
-            EXPECT_TRUE(WritePicture(AppPaths::Join(folder, file)));
-    }
-
     vctIconLibrary Library() const { return vctIconLibrary(shipped, user); }
     vctIconLibraryEditor Editor() const { return vctIconLibraryEditor(Library()); }
 
-    vcttest::TempDir m_temp;
-    wxString shipped;
-    wxString user;
-    wxArrayString pictures;
     vcttest::CapturedMessages messages;
 };
 
@@ -122,7 +75,7 @@ TEST_F(IconLibraryEditorTest, TheShippedIconsCannotBeDeletedOrRenamed)
 
 TEST_F(IconLibraryEditorTest, EditingAShippedIconMakesAnOwnCopyThatDeleteTakesBack)
 {
-    const wxString gif = m_temp.File("replacement.gif");
+    const wxString gif = temp.File("replacement.gif");
     ASSERT_TRUE(WritePicture(gif));
     EXPECT_TRUE(Editor().ReplacePicture("Photo", 0, gif));
     // Exactly one "0." picture, the new one, in the author's copy; the shipped icon is as it was.
@@ -167,8 +120,8 @@ TEST_F(IconLibraryEditorTest, RenameMovesTheFolderOrLeavesTheDiskAsItWas)
 TEST_F(IconLibraryEditorTest, AFolderThatCannotBeMadeAddsNothing)
 {
     // The user library's place is taken by a file: no folder can be made inside it.
-    vcttest::WriteTextFile(m_temp.File("blocked"), "not a folder");
-    const vctIconLibrary blocked(shipped, AppPaths::Join(m_temp.File("blocked"), "library"));
+    vcttest::WriteTextFile(temp.File("blocked"), "not a folder");
+    const vctIconLibrary blocked(shipped, AppPaths::Join(temp.File("blocked"), "library"));
     vcttest::CapturedLog log;
     EXPECT_TRUE(vctIconLibraryEditor(blocked).AddIcon(pictures).empty());
     EXPECT_TRUE(messages.Contains("Can't create folder."));

@@ -4,6 +4,7 @@
 #include "base/Config.h"
 #include "base/FolderUtils.h"
 #include "model/IconLib.h"
+#include "tests/model/IconLibraryFiles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/ControlTestHelpers.h"
 #include "tests/ui/HotspotTestSupport.h"
@@ -21,30 +22,15 @@
 namespace
 {
 // Writes a picture: PNG from the sample generator, GIF copied from the shipped default icon.
-bool WritePicture(const wxString& path)
-{
-    if (wxFileName(path).GetExt() != "gif")
-        return vctsample::SaveSampleImage(vctsample::MakeColourBars(32, 32), path, nullptr);
-    const wxString shipped = AppPaths::Join(
-        AppPaths::Join(AppPaths::Join(AppPaths::Join(vcttest::ProgramFolder(), "Libraries"), "Image"), "Hotspot"),
-        "Default");
-    return wxCopyFile(AppPaths::Join(shipped, "0.gif"), path);
-}
+using icontest::FilesOf;
+using icontest::Names;
+using icontest::WritePicture;
 
-class IconLibraryTest : public ::testing::Test
+class IconLibraryTest : public ::testing::Test, protected icontest::IconLibraryFiles
 {
 protected:
     void SetUp() override
     {
-        shipped = m_temp.File("shipped");
-        user = m_temp.File("user");
-        MakeIcon(AppPaths::Join(shipped, "Default"), {"0.gif", "1.gif", "2.gif"});
-        MakeIcon(AppPaths::Join(shipped, "Photo"), {"0.png", "1.png", "2.png"});
-        for (int i = 0; i < 5; ++i)
-        {
-            pictures.Add(m_temp.File(wxString::Format("picture%d.png", i)));
-            EXPECT_TRUE(vctsample::SaveSampleImage(vctsample::MakeColourBars(48, 48), pictures.Last(), nullptr));
-        }
         dialog = new vctManageIconLibDlg(nullptr);
         EXPECT_TRUE(dialog->SetLibrary(vctIconLibrary(shipped, user), 0));
         dialog->Show();
@@ -56,13 +42,6 @@ protected:
         controltest::Settle();
     }
 
-    static void MakeIcon(const wxString& folder, std::initializer_list<const char*> files)
-    {
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        for (const char* file : files)
-            EXPECT_TRUE(WritePicture(AppPaths::Join(folder, file)));
-    }
-
     wxArrayString Rows() const
     {
         wxArrayString rows;
@@ -71,28 +50,6 @@ protected:
         return rows;
     }
 
-    static wxArrayString Names(std::initializer_list<const char*> names)
-    {
-        wxArrayString list;
-        for (const char* name : names)
-            list.Add(name);
-        return list;
-    }
-
-    wxArrayString FilesOf(const wxString& folder) const
-    {
-        wxArrayString files;
-        FolderList(folder, files, wxString(), FolderListMode::Files);
-        for (wxString& file : files)
-            file = wxFileName(file).GetFullName();
-        files.Sort();
-        return files;
-    }
-
-    vcttest::TempDir m_temp;
-    wxString shipped;
-    wxString user;
-    wxArrayString pictures;
     vctManageIconLibDlg* dialog = nullptr;
     vcttest::CapturedMessages messages;
 };
@@ -111,7 +68,7 @@ TEST_F(IconLibraryTest, TheListFollowsTheDiskAndSelectsWhatChanged)
     EXPECT_EQ(Rows(), Names({"Default", "New Icon2", "Photo"}));
 
     ASSERT_TRUE(dialog->SelectIcon("Photo"));
-    const wxString gif = m_temp.File("replacement.gif");
+    const wxString gif = temp.File("replacement.gif");
     ASSERT_TRUE(WritePicture(gif));
     EXPECT_TRUE(dialog->ReplacePicture(0, gif));
     EXPECT_TRUE(dialog->GetPreview(0)->GetBitmap().IsOk());
