@@ -19,6 +19,8 @@ namespace
 {
 // A drag shorter than this (window pixels) in add mode is a click.
 constexpr int CLICK_SLOP = 3;
+// Side of a hotspot added by a click, window pixels: the same on screen at every zoom.
+constexpr double CLICKED_SIDE = 40;
 
 wxRect Spanned(const wxPoint& a, const wxPoint& b)
 {
@@ -101,17 +103,8 @@ void DrawHotspotFrame(wxDC& dc, const wxRect& box, bool selected)
     {
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.SetPen(wxPen(*wxBLUE, 1));
-        const int s = HotspotCanvasCtrl::HANDLE_SIZE;
-        const wxPoint corners[] = {{x - 3, y - 3},
-                                   {x + (w - s) / 2, y - 3},
-                                   {x + w - 3, y - 3},
-                                   {x + w - 3, y + (h - s) / 2},
-                                   {x + w - 3, y + h - 3},
-                                   {x + (w - s) / 2, y + h - 3},
-                                   {x - 3, y + h - 3},
-                                   {x - 3, y + (h - s) / 2}};
-        for (const wxPoint& corner : corners)
-            dc.DrawRectangle(corner.x, corner.y, s, s);
+        for (const HotspotHandle& handle : HandlesOf(box))
+            dc.DrawRectangle(handle.square);
     }
     dc.DestroyClippingRegion();
 }
@@ -188,9 +181,11 @@ bool HotspotCanvasCtrl::IsSelected(const vctHotspot& hotspot) const
 
 wxRect HotspotCanvasCtrl::WindowRect(const vctHotspot& hotspot) const
 {
+    // Exactly where DrawWindowOverlay draws it, so that the handles are hit where they show.
     const double zoom = GetZoom();
     const wxPoint2DDouble origin = GetOrigin();
-    return wxRect(static_cast<int>(hotspot.GetX() * zoom - origin.m_x), static_cast<int>(hotspot.GetY() * zoom - origin.m_y),
+    return wxRect(static_cast<int>(hotspot.GetX() * zoom) - static_cast<int>(origin.m_x),
+                  static_cast<int>(hotspot.GetY() * zoom) - static_cast<int>(origin.m_y),
                   static_cast<int>(hotspot.GetExtentWidth() * zoom), static_cast<int>(hotspot.GetExtentHeight() * zoom));
 }
 
@@ -198,13 +193,7 @@ int HotspotCanvasCtrl::HitTestHandle(const wxPoint& windowPoint) const
 {
     if (m_selection.size() != 1)
         return 0;
-    const wxPoint2DDouble image = WindowToImage(windowPoint.x, windowPoint.y);
-    const int px = static_cast<int>(image.m_x);
-    const int py = static_cast<int>(image.m_y);
-    const vctHotspot& hotspot = *m_selection.front();
-    return HandleAt(wxRect(static_cast<int>(hotspot.GetX()), static_cast<int>(hotspot.GetY()),
-                           static_cast<int>(hotspot.GetExtentWidth()), static_cast<int>(hotspot.GetExtentHeight())),
-                    px, py);
+    return HandleAt(WindowRect(*m_selection.front()), windowPoint);
 }
 
 void HotspotCanvasCtrl::ShowHandleCursor(int flags)
@@ -256,14 +245,11 @@ void HotspotCanvasCtrl::OnLeftDown(wxMouseEvent& event)
     {
         m_handleFlags = HitTestHandle(m_pressPoint);
         ShowHandleCursor(m_handleFlags);
-        const wxPoint2DDouble p = WindowToImage(m_pressPoint.x, m_pressPoint.y);
-        const wxPoint pixel(static_cast<int>(p.m_x), static_cast<int>(p.m_y));
         vctHotspot* hit = nullptr;
         for (const auto& hotspot : m_point->GetHotspots())
         {
-            const wxRect r(static_cast<int>(hotspot->GetX()), static_cast<int>(hotspot->GetY()),
-                           static_cast<int>(hotspot->GetExtentWidth()), static_cast<int>(hotspot->GetExtentHeight()));
-            if (wxRect(r).Inflate(3).Contains(pixel))
+            // The handles stand out of the frame: a press on one hits its hotspot.
+            if (WindowRect(*hotspot).Inflate(HANDLE_SIDE / 2 + HANDLE_GRAB).Contains(m_pressPoint))
             {
                 hit = hotspot.get();
                 break;
@@ -395,7 +381,9 @@ void HotspotCanvasCtrl::EndAdd(const wxPoint& releasePoint)
     {
         if (press.m_x < 0 || press.m_y < 0 || press.m_x >= scene.x || press.m_y >= scene.y)
             return; // a click beside the panorama adds nothing
-        PostRect(HOTSPOT_ADD, wxRect2DDouble(0, 0, 0, 0), wxPoint2DDouble(std::floor(press.m_x), std::floor(press.m_y)));
+        const double side = std::max(MIN_EXTENT, std::round(CLICKED_SIDE / GetZoom()));
+        const wxPoint2DDouble corner(std::floor(press.m_x), std::floor(press.m_y));
+        PostRect(HOTSPOT_ADD, wxRect2DDouble(corner.m_x, corner.m_y, side, side), corner);
         return;
     }
     const wxPoint2DDouble release = WindowToImage(releasePoint.x, releasePoint.y);

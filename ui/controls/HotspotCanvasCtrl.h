@@ -19,7 +19,7 @@ enum vctHotspotEventKind : int
 {
     HOTSPOT_NONE_SELECTED = 0,
     HOTSPOT_SELECTED = 1,
-    HOTSPOT_ADD = 2,     // position; a drawn rectangle, or width 0 for the default size
+    HOTSPOT_ADD = 2,     // position and the rectangle drawn or clicked
     HOTSPOT_CHANGED = 3, // rectangle
     HOTSPOT_DELETE = 4,  // hotspots
     HOTSPOT_REDRAW = 5,
@@ -59,7 +59,6 @@ class HotspotCanvasCtrl : public ImageCanvasCtrl
 {
 public:
     static constexpr int CANVAS_ID = 6076;
-    static constexpr int HANDLE_SIZE = 6;
     // Below this width or height (scene pixels) a resize step is dropped and a drawn
     // hotspot is not made.
     static constexpr double MIN_EXTENT = 2;
@@ -81,8 +80,8 @@ public:
     bool SetPoint(vctPoint* point);
     vctPoint* GetPoint() const { return m_point; }
 
-    // In add mode the next press adds a hotspot: a click one of the default size, a drag
-    // one of the drawn size.
+    // In add mode the next press adds a hotspot: a click one of a fixed size on screen, a
+    // drag one of the drawn size.
     void SetAddMode(bool on);
     bool IsAddMode() const { return m_addMode; }
     int GetMode() const { return m_mode; }

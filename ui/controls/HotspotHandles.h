@@ -4,6 +4,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <array>
+
 namespace Component
 {
 // Handle flags; a corner is the sum of its two sides.
@@ -16,7 +18,21 @@ enum : int
     HANDLE_MOVE = 256,
 };
 
-// The handle of `rect` at (x, y), all in scene pixels: HANDLE_MOVE more than 3 pixels
-// inside, a side or corner within 6 pixels of it, 0 elsewhere.
-int HandleAt(const wxRect& rect, int x, int y);
+// Side of a drawn handle, window pixels, at every zoom.
+constexpr int HANDLE_SIDE = 6;
+// How far beside a drawn handle a press still takes it, window pixels.
+constexpr int HANDLE_GRAB = 2;
+
+struct HotspotHandle
+{
+    int flags;
+    wxRect square; // as drawn, window pixels
+};
+
+// The eight handles of a hotspot shown at `box` (window pixels), corners first.
+std::array<HotspotHandle, 8> HandlesOf(const wxRect& box);
+
+// The handle of the hotspot shown at `box` under `at`, both in window pixels: HANDLE_MOVE
+// well inside, a side or corner on or just beside its drawn handle, 0 elsewhere.
+int HandleAt(const wxRect& box, const wxPoint& at);
 }

@@ -4,6 +4,8 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 wxDEFINE_EVENT(vctEVT_ICON_SELECTED, vctIconSelectedEvent);
 
 // ---- vctBitmapGrid ----
@@ -62,9 +64,15 @@ wxBitmap PictureOf(const wxImage* image)
 }
 }
 
+wxPoint PlaceInside(const wxRect& area, const wxPoint& wanted, const wxSize& size)
+{
+    return wxPoint(std::max(area.x, std::min(wanted.x, area.GetRight() + 1 - size.x)),
+                   std::max(area.y, std::min(wanted.y, area.GetBottom() + 1 - size.y)));
+}
+
 vctSimpleTransientPopup::vctSimpleTransientPopup(wxWindow* parent,
                                                  const std::vector<std::unique_ptr<vctIconLibData>>& icons,
-                                                 const wxSize& size)
+                                                 const wxSize& room)
     : wxPopupTransientWindow(parent)
 {
     for (const auto& icon : icons)
@@ -78,7 +86,7 @@ vctSimpleTransientPopup::vctSimpleTransientPopup(wxWindow* parent,
 
     SetBackgroundColour(*wxWHITE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_grid = new vctBitmapGrid(this, GRID_ID, wxDefaultPosition, wxSize(GRID_WIDTH, size.y), wxBORDER_NONE);
+    m_grid = new vctBitmapGrid(this, GRID_ID, wxDefaultPosition, wxSize(GRID_WIDTH, room.y), wxBORDER_NONE);
     m_grid->CreateGrid(0, 3, wxGrid::wxGridSelectRows);
     m_grid->HideRowLabels();
     m_grid->EnableEditing(false);
@@ -101,6 +109,8 @@ vctSimpleTransientPopup::vctSimpleTransientPopup(wxWindow* parent,
         m_grid->SetRowImages(row, &pictures[0], &pictures[1], &pictures[2]);
         m_grid->SetRowSize(row, CELL_SIZE);
     }
+    const int allRows = m_grid->GetColLabelSize() + m_grid->GetNumberRows() * CELL_SIZE;
+    m_grid->SetInitialSize(wxSize(GRID_WIDTH, std::min(allRows, room.y)));
     sizer->Add(m_grid, 1, wxEXPAND);
     SetSizerAndFit(sizer);
 

@@ -71,6 +71,10 @@ private:
     const vctBitmapGrid& m_grid;
 };
 
+// The top-left corner for a window of `size` that should start at `wanted`: moved as little
+// as needed to lie wholly inside `area` (its top-left corner wins when it is too large).
+wxPoint PlaceInside(const wxRect& area, const wxPoint& wanted, const wxSize& size);
+
 class vctSimpleTransientPopup : public wxPopupTransientWindow
 {
 public:
@@ -78,9 +82,10 @@ public:
     static constexpr int GRID_WIDTH = 170;
     static constexpr int CELL_SIZE = 50;
 
-    // Keeps its own copy of `icons`; `size` gives the grid's height.
+    // Keeps its own copy of `icons`. The grid shows all its rows, or as many as `room` (the
+    // most the picker may take, usually the screen's) holds, and scrolls the rest.
     vctSimpleTransientPopup(wxWindow* parent, const std::vector<std::unique_ptr<vctIconLibData>>& icons,
-                            const wxSize& size);
+                            const wxSize& room);
 
     vctBitmapGrid* GetGrid() const { return m_grid; }
 

@@ -247,6 +247,10 @@ void PathEditCanvasCtrl::PostMoving(const vctPoint& point)
 void PathEditCanvasCtrl::PruneSelection()
 {
     m_selection = LivePoints(m_map, m_selection);
+    // The path list may have deselected points since.
+    m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
+                                     [](const vctPoint* point) { return !IsSelected(*point); }),
+                      m_selection.end());
 }
 
 bool PathEditCanvasCtrl::IsInSelection(const vctPoint& point) const
@@ -543,8 +547,10 @@ void PathEditCanvasCtrl::OnKeyDown(wxKeyEvent& event)
         MoveSelectedPoints(0, step, true);
         break;
     default:
+        // Every other key belongs to someone else: the menu shortcuts work over the stage.
         m_moved = false;
-        break;
+        event.Skip();
+        return;
     }
     Refresh();
 }

@@ -128,7 +128,7 @@ private:
     void PostSelectionCount();
     void PostMoving(const vctPoint& point);
     // Forgets entries of the selection that are no longer points of the map (the frame
-    // deletes points after the canvas reported them).
+    // deletes points after the canvas reported them) or no longer selected.
     void PruneSelection();
     bool IsInSelection(const vctPoint& point) const;
     // Moves every selected point of every unlocked path by (dx, dy) map pixels, as far as

@@ -1,6 +1,8 @@
 #include "ui/dialogs/HotspotDlg.h"
 
 #include "base/AppPaths.h"
+#include "base/UserMessage.h"
+#include "base/Xml.h"
 #include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "model/Hotspot.h"
@@ -21,7 +23,6 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
@@ -47,6 +48,17 @@ wxArrayString DefaultPictures(const wxString& projectFolder)
         copies.Add(ImportHotspotFile(pictures[i], projectFolder, pictures[i] + " copy fail."));
     return copies;
 }
+
+// What the project file would keep of the scene's name and hotspots.
+std::string SavedState(const vctPoint& point)
+{
+    XmlDocument document;
+    XmlElement root = document.CreateRoot("Scene");
+    root.SetAttribute("Name", point.GetName());
+    for (const auto& hotspot : point.GetHotspots())
+        hotspot->Save(root, wxString());
+    return document.ToString();
+}
 }
 
 vctHotspotDlg::vctHotspotDlg(wxWindow* parent, vctConfig& config, const vctSkin* skin, wxWindowID id,
@@ -61,19 +73,18 @@ vctHotspotDlg::vctHotspotDlg(wxWindow* parent, vctConfig& config, const vctSkin*
 void vctHotspotDlg::CreateControls()
 {
     auto* tools = new wxBoxSizer(wxHORIZONTAL);
-    auto addTool = [this, tools](wxCustomBmpButton* button, const wxString& caption) {
-        tools->Add(button, 0, wxALIGN_CENTER_VERTICAL);
-        tools->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+    // Each caption is part of its button, so that a click on the words acts too.
+    auto addTool = [this, tools](int id, DialogArt::Picture picture, long style, const wxString& tip,
+                                 const wxString& caption) {
+        auto* button = new wxCustomBmpButton(this, id, DialogArt::Make(picture), wxDefaultPosition, wxDefaultSize,
+                                             style | vctBMPBUTTON_BITMAP_LEFT, tip);
+        button->SetLabel(caption);
+        tools->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        return button;
     };
-    m_add = new wxCustomBmpButton(this, ID_ADD, DialogArt::Make(DialogArt::Picture::AddHotspot), wxDefaultPosition,
-                                  wxDefaultSize, vctBMPBUTTON_TOGGLE, _("Add hotspot"));
-    addTool(m_add, _("Add Hotspot"));
-    addTool(new wxCustomBmpButton(this, ID_DELETE, DialogArt::Make(DialogArt::Picture::Delete), wxDefaultPosition,
-                                  wxDefaultSize, 0, _("Delete hotspot")),
-            _("Delete Hotspot"));
-    addTool(new wxCustomBmpButton(this, ID_LIBRARY, DialogArt::Make(DialogArt::Picture::IconLibrary),
-                                  wxDefaultPosition, wxDefaultSize, 0, _("Manage icon library")),
-            _("Manage icon library"));
+    m_add = addTool(ID_ADD, DialogArt::Picture::AddHotspot, vctBMPBUTTON_TOGGLE, _("Add hotspot"), _("Add Hotspot"));
+    addTool(ID_DELETE, DialogArt::Picture::Delete, 0, _("Delete hotspot"), _("Delete Hotspot"));
+    addTool(ID_LIBRARY, DialogArt::Picture::IconLibrary, 0, _("Manage icon library"), _("Manage icon library"));
     wxArrayString entries;
     for (const char* entry : ZOOM_ENTRIES)
         entries.Add(wxGetTranslation(entry));
@@ -113,11 +124,14 @@ void vctHotspotDlg::CreateControls()
     Bind(vctEVT_BMPBUTTON_CLICKED, &vctHotspotDlg::OnAddToggle, this, ID_ADD);
     Bind(vctEVT_BMPBUTTON_CLICKED, &vctHotspotDlg::OnDelete, this, ID_DELETE);
     Bind(vctEVT_BMPBUTTON_CLICKED, &vctHotspotDlg::OnLibrary, this, ID_LIBRARY);
+    Bind(wxEVT_CLOSE_WINDOW, &vctHotspotDlg::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &vctHotspotDlg::OnCharHook, this);
 }
 
 bool vctHotspotDlg::SetPoint(vctPoint* point)
 {
     m_point = point;
+    m_boundState = SavedState(*point);
     m_canvas->SetPoint(point);
     const wxImage panorama = ReadPicture(point->GetFilePath()); // unreadable: the canvas stays empty
     if (panorama.IsOk())
@@ -178,10 +192,7 @@ void vctHotspotDlg::AddHotspot(const wxPoint2DDouble& position, const wxRect2DDo
     if (m_hotspotPanel)
         m_hotspotPanel->CloseIconPicker();
     vctHotspot* hotspot = m_point->AddHotspotAt(position.m_x, position.m_y);
-    wxRect2DDouble rect = hotspot->GetRect();
-    if (drawn.m_width > 0 && drawn.m_height > 0)
-        rect = drawn;
-    hotspot->SetRect(KeepInScene(rect, m_canvas->GetSceneSize(), true));
+    hotspot->SetRect(KeepInScene(drawn, m_canvas->GetSceneSize(), true));
     hotspot->SetAppearanceImages(pictures);
     m_point->SetAllHotspotSelection(0);
     hotspot->SetSelection(1);
@@ -296,6 +307,53 @@ void vctHotspotDlg::OnDelete(wxCommandEvent&)
 void vctHotspotDlg::OnLibrary(wxCommandEvent&)
 {
     ShowIconLibraryManager(this);
+}
+
+bool vctHotspotDlg::HasChanges() const
+{
+    return m_point && SavedState(*m_point) != m_boundState;
+}
+
+void vctHotspotDlg::CloseAsking()
+{
+    // A field being typed in commits when it loses the focus: its edit counts too.
+    m_canvas->SetFocus();
+    if (!HasChanges())
+    {
+        EndDialog(wxID_CANCEL);
+        return;
+    }
+    switch (ShowUserMessage(_("The hotspots of this scene have been changed. Keep the changes?"),
+                            wxYES_NO | wxCANCEL | wxICON_QUESTION))
+    {
+    case wxYES:
+        if (Validate() && TransferDataFromWindow())
+            EndDialog(wxID_OK);
+        break;
+    case wxNO:
+        EndDialog(wxID_CANCEL);
+        break;
+    default:
+        break; // the author goes on editing
+    }
+}
+
+void vctHotspotDlg::OnClose(wxCloseEvent& event)
+{
+    if (!event.CanVeto())
+    {
+        event.Skip();
+        return;
+    }
+    CloseAsking();
+}
+
+void vctHotspotDlg::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        CloseAsking();
+    else
+        event.Skip();
 }
 
 int EditPointHotspots(wxWindow* parent, vctPoint* point, vctConfig& config, const vctSkin* skin)

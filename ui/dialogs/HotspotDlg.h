@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/geometry.h>
 
+#include <string>
 #include <vector>
 
 class vctConfig;
@@ -51,6 +52,11 @@ public:
 
     // Shows the point's scene (its panorama read from its file) at 100 %.
     bool SetPoint(vctPoint* point);
+    // The scene's name or hotspots differ from what they were when SetPoint bound them.
+    bool HasChanges() const;
+    // The close box and Escape: unchanged, the dialog ends as cancelled; changed, it asks
+    // whether to keep the changes (ends as OK), drop them (cancelled) or go on editing.
+    void CloseAsking();
     void ShowPropertyPanel(int kind);
 
     // The zoom box's entry: "Best Fit" or a percentage ("4%", "250"); false for text that
@@ -73,10 +79,13 @@ private:
     void OnAddToggle(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnLibrary(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     vctConfig& m_config;
     const vctSkin* m_skin;
     vctPoint* m_point = nullptr;
+    std::string m_boundState; // the scene as bound, in its saved form
     Component::HotspotCanvasCtrl* m_canvas = nullptr;
     vctFoldPanelBar* m_foldBar = nullptr;
     vctFoldPanel* m_properties = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/dialogs/RangeValidator.h"
 #include "ui/dialogs/TextHintSetDlg.h"
 
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -473,9 +474,12 @@ void vctHotspotPropertyPnl::ShowIconPicker()
 {
     CloseIconPicker();
     const auto icons = ListIconLibrary(vctIconLibrary::Installed());
-    m_iconPicker = new vctSimpleTransientPopup(this, icons, wxSize(170, 200));
     const wxPoint mouse = wxGetMousePosition();
-    m_iconPicker->Position(wxPoint(mouse.x - 150, mouse.y - 200), wxSize(0, 0));
+    const int display = wxDisplay::GetFromPoint(mouse);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    m_iconPicker = new vctSimpleTransientPopup(this, icons, screen.GetSize());
+    m_iconPicker->Move(PlaceInside(screen, wxPoint(mouse.x - 150, mouse.y - 200), m_iconPicker->GetSize()),
+                       wxSIZE_NO_ADJUSTMENTS);
     m_iconPicker->Popup();
 }
 

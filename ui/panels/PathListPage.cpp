@@ -275,7 +275,11 @@ void vctPathListPage::RowSelected(long row, bool ctrl)
     if (!path || !m_list->IsValidRow(row))
         return;
     if (!ctrl)
+    {
+        // The rows go quietly, so the points must be told here: the stage would keep them.
         Quietly(m_list, [&] { m_list->DeselectAllBut(row); });
+        path->SetAllSelection(0, true);
+    }
     const std::vector<long> selected = GetSelectedRows();
     if (static_cast<long>(selected.size()) == m_list->GetItemCount())
     {

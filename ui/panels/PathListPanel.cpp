@@ -67,8 +67,14 @@ void vctPathListPanel::RenumberTabs()
 void vctPathListPanel::SelectTabOf(vctPathListPage* page)
 {
     const int position = m_notebook->GetPageIndex(page);
-    if (position != wxNOT_FOUND && m_notebook->GetSelection() != position)
-        m_notebook->SetSelection(position);
+    if (position == wxNOT_FOUND || m_notebook->GetSelection() == position)
+        return;
+    // The notebook gives the new page the keyboard; a tab shown because of work done
+    // elsewhere (the stage, a property field) must leave it there.
+    wxWindow* focus = FindFocus();
+    m_notebook->SetSelection(position);
+    if (focus && !IsDescendant(focus) && FindFocus() != focus)
+        focus->SetFocus();
 }
 
 void vctPathListPanel::RemovePage(vctPathListPage* page)

@@ -2,6 +2,7 @@
 
 #include "base/UserMessage.h"
 #include "model/Path.h"
+#include "model/PathEditRules.h"
 #include "model/Point.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/DialogHooks.h"
@@ -85,14 +86,24 @@ bool vctPointPropertyPnl::SetDataObject(vctPoint* point, bool isEndPoint, bool p
     m_hotspots->Enable(static_cast<bool>(GetHotspotEditor()));
     if (!point)
         return true;
-    m_type->SetSelection(point->IsAnchor ? ANCHOR_POINT : NORMAL_POINT);
-    m_type->Enable(!isEndPoint);
     m_name->ChangeValue(point->GetName());
     m_sync->ChangeValue(point->GetSyncName());
-    ShowPosition(point->X, point->Y);
-    m_x->Enable(point->IsAnchor);
-    m_y->Enable(point->IsAnchor);
+    ShowPlace(isEndPoint);
     return true;
+}
+
+void vctPointPropertyPnl::ShowPlace(bool isEndPoint)
+{
+    m_type->SetSelection(m_point->IsAnchor ? ANCHOR_POINT : NORMAL_POINT);
+    m_type->Enable(!isEndPoint);
+    ShowPosition(m_point->X, m_point->Y);
+    m_x->Enable(m_point->IsAnchor);
+    m_y->Enable(m_point->IsAnchor);
+}
+
+void vctPointPropertyPnl::ShowPlace()
+{
+    ShowPlace(IsEndPoint(*m_point->GetPath(), m_point->GetIndex()));
 }
 
 void vctPointPropertyPnl::ShowPosition(double x, double y)
@@ -162,9 +173,8 @@ void vctPointPropertyPnl::SetAnchor(bool anchor)
         return;
     m_point->IsAnchor = anchor;
     m_point->GetPath()->RespacePoints();
-    m_type->SetSelection(anchor ? ANCHOR_POINT : NORMAL_POINT);
-    m_x->Enable(anchor);
-    m_y->Enable(anchor);
+    // A plain point has just been respaced: the fields show where it went.
+    ShowPlace();
     SendPointMessage(MsgKind::PointAnchorChanged);
 }
 
@@ -190,19 +200,21 @@ int vctPointPropertyPnl::EditHotspots()
 
 void vctPointPropertyPnl::Update(vctMsgEditPath message)
 {
-    // Only news about the bound point: another point's anchor or name must not land here.
     const std::int32_t kind = message.GetKind();
-    if ((kind != MsgKind::PointAnchorChanged && kind != MsgKind::PointRenamed) ||
-        message.GetSender() == MSG_SENDER_UNSET || !m_point || message.PathId != m_point->GetParentIndex() ||
-        message.PointIndex != m_point->GetIndex())
+    if (message.GetSender() == MSG_SENDER_UNSET || !m_point || message.PathId != m_point->GetParentIndex())
         return;
-    switch (message.GetKind())
+    // Reordering or re-anchoring any point of the path respaces the plain points: the bound
+    // point may have moved or become an end.
+    if (kind == MsgKind::PathPointsChanged || kind == MsgKind::PointAnchorChanged)
+        ShowPlace();
+    // Only news about the bound point: another point's anchor or name must not land here.
+    if (message.PointIndex != m_point->GetIndex())
+        return;
+    switch (kind)
     {
     case MsgKind::PointAnchorChanged:
         m_point->IsAnchor = message.Flag;
-        m_x->Enable(message.Flag);
-        m_y->Enable(message.Flag);
-        m_type->SetSelection(message.Flag ? ANCHOR_POINT : NORMAL_POINT);
+        ShowPlace();
         break;
     case MsgKind::PointRenamed:
         m_name->ChangeValue(message.Name);

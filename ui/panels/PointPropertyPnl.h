@@ -54,6 +54,9 @@ public:
     using Observer::Update;
 
 private:
+    // Type, position and which of them can be edited, from the bound point.
+    void ShowPlace(bool isEndPoint);
+    void ShowPlace();
     void SendPointMessage(std::int32_t kind);
 
     vctProjectContext m_context;

@@ -12,13 +12,21 @@
 #include "model/Skin.h"
 #include "tests/ui/WizardTestSupport.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/controls/CustomBmpButton.h"
+#include "ui/controls/ListCtrls.h"
 #include "ui/controls/PathEditPanel.h"
 #include "ui/frame/VistacraftFrm.h"
+#include "ui/panels/PathListPage.h"
+#include "ui/panels/PathListPanel.h"
+#include "ui/panels/PointPropertyPnl.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
@@ -583,4 +591,119 @@ TEST_F(StageTest, PaintedLinesAndSelectedPointsLandWhereTheModelSays)
     EXPECT_EQ(PixelAt(shown, WindowOf(550, 320)), Html(wxColour(235, 235, 225)));
     // An unselected anchor: white inside its black ring.
     EXPECT_EQ(PixelAt(shown, WindowOf(Point(1, 2)) + wxPoint(0, -3)), Html(*wxWHITE));
+}
+
+TEST_F(StageTest, MenuShortcutsWorkWhileTheStageHasTheKeyboard)
+{
+    Open();
+    vctPoint* point = Point(1, 1);
+    Click(WindowOf(point));
+    Click(WindowOf(point)); // its tab is shown now: the stage keeps the keyboard however that goes
+    ASSERT_EQ(wxWindow::FindFocus(), m_canvas) << "the pointer on the stage gives it the keyboard";
+    // The keys the stage uses stay with it ...
+    m_simulator.Char(WXK_RIGHT);
+    vcttest::PumpEvents(100);
+    EXPECT_EQ(point->X, 401);
+    ASSERT_TRUE(Modified());
+    // ... every other one reaches the menu.
+    m_simulator.Char('s', wxMOD_CONTROL);
+    vcttest::PumpEvents(200);
+    EXPECT_FALSE(Modified()) << "Ctrl+S saved the project";
+    EXPECT_TRUE(vcttest::ReadTextFile(m_manager->GetCurrentDocument()->GetFilename()).Contains("X=\"401\""));
+}
+
+TEST_F(StageTest, APointOfAPathWhoseTabIsHiddenTakesTheKeysAtOnce)
+{
+    Open();
+    wxAuiNotebook* tabs = m_frame->GetPathListPanel()->GetNotebook();
+    ASSERT_NE(tabs->GetSelection(), 0) << "the tab of path 0 is not shown";
+    vctPoint* point = Point(0, 0);
+    Click(WindowOf(point));
+    ASSERT_EQ(tabs->GetSelection(), 0) << "the path list follows the stage";
+    EXPECT_EQ(wxWindow::FindFocus(), m_canvas);
+    m_simulator.Char(WXK_RIGHT);
+    vcttest::PumpEvents(100);
+    EXPECT_EQ(point->X, 101) << "the first arrow moves the point";
+}
+
+TEST_F(StageTest, RowsPickedInThePathListReplaceTheStageSelection)
+{
+    Open();
+    vctPathListPage* page = m_frame->GetPathListPanel()->FindPage(1);
+    ASSERT_NE(page, nullptr);
+    Click(WindowOf(Point(1, 0)));
+    ASSERT_EQ(m_frame->GetPathListPanel()->GetNotebook()->GetCurrentPage(), page);
+    // Two rows of the list, one after the other, each alone.
+    for (long row : {1, 2})
+    {
+        wxRect rect;
+        ASSERT_TRUE(page->GetList()->GetItemRect(row, rect));
+        // On the name, which stands at the right of the first column.
+        const wxPoint name(page->GetList()->GetColumnWidth(0) - 10, rect.y + rect.height / 2);
+        m_simulator.MouseMove(page->GetList()->ClientToScreen(name));
+        vcttest::PumpEvents(30);
+        m_simulator.MouseClick();
+        vcttest::PumpEvents(100);
+        ASSERT_EQ(page->GetSelectedRows(), std::vector<long>{row});
+    }
+    // Only the row picked last is selected, on the stage too: a click on it picks it alone.
+    int selected = 0;
+    for (const auto& path : m_map->GetPaths())
+        for (const auto& point : path->GetPoints())
+            selected += point->GetSelection();
+    EXPECT_EQ(selected, 1);
+    Click(WindowOf(Point(1, 2)));
+    EXPECT_EQ(m_canvas->GetSelection(), std::vector<vctPoint*>{Point(1, 2)});
+    EXPECT_EQ(m_frame->GetPropertyPanelKind(), PROPERTY_KIND_POINT);
+    EXPECT_TRUE(m_frame->GetPropertyPanel()->IsEnabled()) << "one point: the panel is enabled";
+}
+
+TEST_F(StageTest, ThePointPanelFollowsThePointWhenItIsReanchoredOrReordered)
+{
+    Open();
+    m_frame->SetSize(wxSize(1100, 1000)); // room for the path list's buttons
+    vcttest::PumpEvents(100);
+    vctPoint* point = Point(0, 1); // plain, between the anchors of path 0
+    Click(WindowOf(point));
+    auto* panel = dynamic_cast<vctPointPropertyPnl*>(m_frame->GetPropertyPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetPoint(), point);
+    m_simulator.Char(WXK_DOWN, wxMOD_CONTROL);
+    vcttest::PumpEvents(100);
+    ASSERT_EQ(point->Y, 105);
+    EXPECT_EQ(panel->GetYField()->GetValue(), "105");
+
+    const auto chooseType = [panel](int type) {
+        panel->GetTypeChoice()->SetSelection(type);
+        wxCommandEvent chosen(wxEVT_CHOICE, panel->GetTypeChoice()->GetId());
+        chosen.SetInt(type);
+        chosen.SetEventObject(panel->GetTypeChoice());
+        panel->GetTypeChoice()->GetEventHandler()->ProcessEvent(chosen);
+        vcttest::PumpEvents(50);
+    };
+    // A plain point goes back onto the line between the anchors, and the fields with it.
+    chooseType(0);
+    EXPECT_EQ(point->Y, 100);
+    EXPECT_EQ(panel->GetYField()->GetValue(), "100");
+    chooseType(1);
+    EXPECT_TRUE(panel->GetYField()->IsEnabled());
+    EXPECT_EQ(panel->GetYField()->GetValue(), "100");
+
+    // Moved down in the path list it takes the next place: (300, 100), then the end.
+    vctPathListPage* page = m_frame->GetPathListPanel()->FindPage(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetSelectedRows(), std::vector<long>{1});
+    wxWindow* down = page->GetButton(PathListId::MoveDown);
+    for (const char* x : {"300", "400"})
+    {
+        ASSERT_TRUE(down->IsEnabled());
+        m_simulator.MouseMove(down->GetScreenRect().GetPosition() + down->GetSize() / 2);
+        vcttest::PumpEvents(30);
+        m_simulator.MouseClick();
+        vcttest::PumpEvents(600); // two clicks in a row would be a double click
+        EXPECT_EQ(panel->GetPoint(), point);
+        EXPECT_EQ(wxString::Format("%d", static_cast<int>(point->X)), x);
+        EXPECT_EQ(panel->GetXField()->GetValue(), x);
+    }
+    EXPECT_FALSE(panel->GetTypeChoice()->IsEnabled()) << "the last point of its path stays an anchor";
 }

@@ -8,6 +8,7 @@
 #include "ui/controls/CustomBmpButton.h"
 #include "ui/controls/CustomToggleCtrl.h"
 #include "ui/controls/HotspotCanvasCtrl.h"
+#include "ui/controls/IconPicker.h"
 #include "ui/dialogs/HotspotDlg.h"
 #include "ui/dialogs/HotspotPropertyPnl.h"
 #include "ui/dialogs/ScenePropertyPnl.h"
@@ -17,9 +18,11 @@
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <functional>
@@ -448,6 +451,82 @@ TEST_F(HotspotEditorTest, WheelAndKeysZoomWithinTheLimits)
     EXPECT_EQ(dialog->GetZoomBox()->GetValue(), "Best Fit");
 }
 
+TEST_F(HotspotEditorTest, TheWordsBesideAToolActLikeItsPicture)
+{
+    wxWindow* caption = wxWindow::FindWindowByLabel("Add Hotspot", dialog);
+    ASSERT_NE(caption, nullptr);
+    const wxRect shown = caption->GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(wxPoint(shown.GetRight() - 4, shown.y + shown.height / 2));
+    Settle();
+    mouse.MouseClick();
+    Settle();
+    EXPECT_TRUE(canvas()->IsAddMode());
+    EXPECT_TRUE(dialog->GetAddButton()->IsPressed());
+    vcttest::PumpEvents(600); // not a double click
+    mouse.MouseClick();
+    Settle();
+    EXPECT_FALSE(canvas()->IsAddMode()) << "a second click ends add mode";
+}
+
+TEST_F(HotspotEditorTest, FarOutNewHotspotsKeepTheirSizeOnScreenAndTheirHandlesCanBeGrabbed)
+{
+    struct Case
+    {
+        const char* zoom;
+        int x, y; // apart from the hotspots of the cases before
+    };
+    for (const Case& c : {Case{"25%", 50, 50}, Case{"Best Fit", 450, 280}, Case{"200%", 400, 150}})
+    {
+        SCOPED_TRACE(c.zoom);
+        ASSERT_TRUE(dialog->ApplyZoomText(c.zoom));
+        Settle();
+        const double scale = canvas()->GetZoom();
+        vctHotspot* hotspot = ClickNewHotspot(c.x, c.y);
+        const wxRect shown = canvas()->WindowRect(*hotspot);
+        EXPECT_NEAR(shown.width, 40, 2);
+        EXPECT_NEAR(shown.height, 40, 2);
+        // The bottom-right handle, taken beside the frame where it is drawn, pulled further.
+        const double width = hotspot->GetExtentWidth();
+        const double height = hotspot->GetExtentHeight();
+        const wxPoint corner = shown.GetBottomRight() + wxPoint(3, 3);
+        EXPECT_EQ(canvas()->HitTestHandle(corner), Component::HANDLE_BOTTOM | Component::HANDLE_RIGHT);
+        Drag(corner, corner + wxPoint(20, 10));
+        EXPECT_EQ(hotspot->GetSelection(), 1);
+        EXPECT_NEAR(hotspot->GetExtentWidth(), width + 20 / scale, 2 / scale);
+        EXPECT_NEAR(hotspot->GetExtentHeight(), height + 10 / scale, 2 / scale);
+        // Inside the frame the press moves it.
+        const double x = hotspot->GetX();
+        const wxPoint inside = canvas()->WindowRect(*hotspot).GetPosition() + wxPoint(20, 20);
+        Drag(inside, inside + wxPoint(8, 0));
+        EXPECT_NEAR(hotspot->GetX(), x + 8 / scale, 2 / scale);
+    }
+}
+
+TEST_F(HotspotEditorTest, TheIconPickerShowsEveryRowOnTheScreen)
+{
+    ClickNewHotspot(100, 100);
+    vctHotspotPropertyPnl* panel = dialog->GetHotspotPanel();
+    ASSERT_NE(panel, nullptr);
+    wxWindow* button = panel->GetControl(vctHotspotPropertyPnl::ID_ICON_LIBRARY);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsEnabled());
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+    Settle();
+    mouse.MouseClick();
+    ASSERT_TRUE(vcttest::WaitFor([&] { return panel->GetIconPicker() && panel->GetIconPicker()->IsShown(); }));
+    const vctSimpleTransientPopup* picker = panel->GetIconPicker();
+    const vctBitmapGrid* grid = picker->GetGrid();
+    const int rows = grid->GetNumberRows();
+    ASSERT_EQ(rows, static_cast<int>(ListIconLibrary(vctIconLibrary::Installed()).size()));
+    EXPECT_GE(grid->GetClientSize().y, grid->GetColLabelSize() + rows * vctSimpleTransientPopup::CELL_SIZE)
+        << "all " << rows << " rows unclipped";
+    const wxRect screen = wxDisplay(static_cast<unsigned>(wxDisplay::GetFromWindow(picker))).GetClientArea();
+    EXPECT_TRUE(screen.Contains(picker->GetScreenRect())) << "on the screen";
+    panel->CloseIconPicker();
+}
+
 class HotspotCancelTest : public hotspottest::ProjectFixture
 {
 };
@@ -502,5 +581,86 @@ TEST_F(HotspotCancelTest, CancelPutsEverythingBackAndOkKeepsTheEdits)
     EXPECT_TRUE(after.Contains("X=\"400\""));
     // A new hotspot never reuses the index of one handed out during the cancelled edit.
     EXPECT_NE(point->GetHotspots()[0]->GetIndex(), point->GetHotspots()[1]->GetIndex());
+}
+
+// The dialog run modally as the point panel runs it, driven from inside its own loop.
+class HotspotCloseTest : public hotspottest::ProjectFixture
+{
+protected:
+    // Runs EditPointHotspots; `drive` gets the shown dialog. The dialog's end code.
+    int RunDialog(std::function<void(vctHotspotDlg&)> drive)
+    {
+        wxTheApp->CallAfter([drive] {
+            vctHotspotDlg* shown = nullptr;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<vctHotspotDlg*>(window); dialog && dialog->IsModal())
+                    shown = dialog;
+            ASSERT_NE(shown, nullptr);
+            vcttest::WaitFor([shown] { return shown->GetCanvas()->GetCanvasClientSize().x > 300; });
+            drive(*shown);
+            // A dialog still open here has refused to close: end it as the test's failure.
+            if (shown->IsModal())
+            {
+                ADD_FAILURE() << "the dialog stayed open";
+                shown->EndModal(wxID_ABORT);
+            }
+        });
+        return EditPointHotspots(nullptr, point, GetConfig(), nullptr);
+    }
+
+    static void AddHotspot(vctHotspotDlg& dialog)
+    {
+        dialog.GetCanvas()->SetAddMode(true);
+        SendMouse(dialog.GetCanvas(), wxEVT_LEFT_DOWN, wxPoint(300, 200));
+        SendMouse(dialog.GetCanvas(), wxEVT_LEFT_UP, wxPoint(300, 200));
+        Settle();
+    }
+
+    // Escape pressed over the dialog.
+    static void PressEscape(vctHotspotDlg& dialog)
+    {
+        wxUIActionSimulator keys;
+        keys.MouseMove(dialog.GetCanvas()->GetScreenRect().GetPosition() + wxPoint(20, 20));
+        Settle();
+        keys.Char(WXK_ESCAPE);
+        Settle();
+    }
+};
+
+TEST_F(HotspotCloseTest, TheCloseBoxAndEscapeAskBeforeDroppingChanges)
+{
+    // Unchanged: closes without a word.
+    EXPECT_EQ(RunDialog([](vctHotspotDlg& dialog) { dialog.Close(); }), wxID_CANCEL);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(RunDialog(PressEscape), wxID_CANCEL);
+    EXPECT_TRUE(messages.Texts().empty());
+
+    // Changed, Escape, Cancel: the dialog stays with the edit; then the close box and No drop it.
+    EXPECT_EQ(RunDialog([this](vctHotspotDlg& dialog) {
+                  AddHotspot(dialog);
+                  messages.answer = wxCANCEL;
+                  PressEscape(dialog);
+                  EXPECT_TRUE(dialog.IsModal()) << "Cancel goes on editing";
+                  EXPECT_EQ(point->GetHotspotCount(), 1);
+                  messages.answer = wxNO;
+                  dialog.Close();
+              }),
+              wxID_CANCEL);
+    ASSERT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(messages.Texts()[0], "The hotspots of this scene have been changed. Keep the changes?");
+    EXPECT_EQ(messages.Styles()[0] & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+    EXPECT_EQ(point->GetHotspotCount(), 0) << "No drops the edit";
+
+    // Changed, close box, Yes: kept as with OK.
+    messages.Clear();
+    messages.answer = wxYES;
+    EXPECT_EQ(RunDialog([](vctHotspotDlg& dialog) {
+                  AddHotspot(dialog);
+                  dialog.Close();
+              }),
+              wxID_OK);
+    EXPECT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(point->GetHotspotCount(), 1);
+    EXPECT_TRUE(SavedProject().Contains("<Hotspot "));
 }
 }
