@@ -511,8 +511,9 @@ TEST_F(PanelsTest, PanoramasOfAnotherSizeAreNamedInOneMessageAndTheOthersAdded)
     const int pathsBefore = map->GetPathCount();
     wxTEST_DIALOG(PressButton(ShowMapProperties(), MapPropertyId::AddPath), ExpectFileChoices(panoramas));
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "Every panorama of a path must be 400 x 200 pixels. These are not and were left out:\n" + wide
-                           + ": 600 x 300\n" + tall + ": 300 x 400");
+    // In the order the file chooser gives.
+    EXPECT_EQ(told[0], "Every panorama of a path must be 400 x 200 pixels. These are not and were left out:\n" + tall
+                           + ": 300 x 400\n" + wide + ": 600 x 300");
     EXPECT_FALSE(progressShown) << "the message comes before the progress window";
     ASSERT_EQ(map->GetPathCount(), pathsBefore + 1);
     vctPath* path = map->GetPaths().back().get();
@@ -520,16 +521,18 @@ TEST_F(PanelsTest, PanoramasOfAnotherSizeAreNamedInOneMessageAndTheOthersAdded)
 
     // Adding scenes to the path: the same one message, and the one that fits is added.
     told.clear();
-    const wxArrayString more = WritePanoramas(m_moreSources.emplace_back().Path(), 1);
+    const wxString addFolder = m_moreSources.emplace_back().Path();
     wxArrayString adding;
-    adding.Add(tall);
-    adding.Add(more[0]);
+    adding.Add(Join(addFolder, "extra.jpg"));
+    adding.Add(Join(addFolder, "narrow.jpg"));
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(400, 200, 6), adding[0], nullptr));
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(300, 400, 5), adding[1], nullptr));
     vctPathListPage* page = PathList()->GetPage(PathList()->GetPageCount() - 1);
-    wxTEST_DIALOG(PressButton(page, PathListId::AddPoint), ExpectFileChoices(adding));
+    wxTEST_DIALOG(Press(page->GetButton(PathListId::AddPoint)), ExpectFileChoices(adding));
     SetUserMessageHandler(previous);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "Every panorama of a path must be 400 x 200 pixels. These are not and were left out:\n" + tall
-                           + ": 300 x 400");
+    ASSERT_EQ(told.size(), 1u) << told.back();
+    EXPECT_EQ(told[0], "Every panorama of a path must be 400 x 200 pixels. These are not and were left out:\n"
+                           + adding[1] + ": 300 x 400");
     EXPECT_EQ(path->GetPointCount(), 4);
 }
 
