@@ -235,8 +235,7 @@ void Vistacraft::OpenProjectFile(const wxString& path)
 {
     if (!m_docManager || path.empty() || !wxFileName::FileExists(path))
         return;
-    // A file that cannot be read is told by the document manager.
-    wxLogNull quiet;
+    // A file that cannot be read is told by the document manager (and logged).
     m_docManager->CreateDocument(path, wxDOC_SILENT);
 }
 
