@@ -235,16 +235,7 @@ void Vistacraft::OpenProjectFile(const wxString& path)
 {
     if (!m_docManager || path.empty() || !wxFileName::FileExists(path))
         return;
-    // Opening closes the open project first: a file that cannot be read must not get
-    // that far.
-    wxString reason;
-    if (!CanReadProject(path, &reason))
-    {
-        VctLogMessage("project not opened: " + path + ": " + reason);
-        ShowUserMessage(wxString::Format(_("%s cannot be opened: %s"), path, reason), wxOK | wxICON_EXCLAMATION);
-        return;
-    }
-    wxLogNull quiet;
+    // A file that cannot be read is told by the document manager (and logged).
     m_docManager->CreateDocument(path, wxDOC_SILENT);
 }
 

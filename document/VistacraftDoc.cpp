@@ -123,7 +123,7 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
         {
             // From now on the project lives beside `file`: new content goes into its folder
             // and a second save under the same name copies nothing.
-            map->SetProjectFile(file);
+            map->MoveToProjectFile(file);
             GetConfig().StageDir = wxFileName(file).GetPath();
             return true;
         }
@@ -166,6 +166,13 @@ bool VistacraftDoc::DoOpenDocument(const wxString& file)
     }
     GetSubject().Notify(vctMsgProject(MsgKind::ProjectOpened));
     VctLogMessage(" open project msg sended.");
+    // The points keep their places on the plan's stored size.
+    const vctMap& map = *GetProjectMap();
+    if (map.IsHasMap && !map.GetMapImage())
+        ShowUserMessage(wxString::Format(_("The floor plan %s cannot be read. The project opens without it; its "
+                                           "points stay where they are."),
+                                         map.GetFilePath()),
+                        wxOK | wxICON_WARNING);
     return true;
 }
 

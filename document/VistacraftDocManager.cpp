@@ -8,6 +8,7 @@
 #include "document/ProjectGlobals.h"
 #include "document/VistacraftDoc.h"
 #include "model/Map.h"
+#include "model/Path.h"
 #include "model/ProjectFile.h"
 #include "model/Skin.h"
 
@@ -84,6 +85,16 @@ wxDocument* VistacraftDocManager::CreateDocument(const wxString& requestedPath, 
         return nullptr;
     }
 
+    // The open project is closed only for a file that will open in its place.
+    wxString reason;
+    if (!isNew && !CanReadProject(path, &reason))
+    {
+        VctLogMessage("project not opened: " + path + ": " + reason);
+        ShowUserMessage(wxString::Format(_("%s cannot be opened: %s"), path, reason), wxOK | wxICON_EXCLAMATION);
+        if (open)
+            open->Modify(restoreModified);
+        return nullptr;
+    }
     if (open && !CloseDocument(open, true))
     {
         open->Modify(restoreModified);
@@ -172,6 +183,7 @@ VistacraftDocManager::NewProject VistacraftDocManager::CreateNewProject()
     GetProjectMap()->SetHotspotDefaults(&GetConfig);
     VctLogMessage("Init map over");
 
+    KeepScenesOfSize(request.PanoramaFiles, request.PanoramaNames, wxSize());
     {
         const std::unique_ptr<vctProgressSink> progress = m_newProjectSource->ShowProgress(_("Loading images..."));
         ProgbarSetter setter(progress.get(), _("Loading images..."), 0, 100);

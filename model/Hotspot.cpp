@@ -4,6 +4,7 @@
 #include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/Xml.h"
+#include "model/ProjectValues.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -274,7 +275,16 @@ bool vctHotspot::Load(const XmlElement& element, const wxString& projectFolder)
     ReadColourElement(hint.Child("BgColor"), m_bgColor);
 
     ReadLink(element.Child("LinkToDetail"));
+    if (m_link.ImageName != LinkDetail().ImageName)
+        m_link.ImageName = ReadFileReference(m_link.ImageName, projectFolder);
     return true;
+}
+
+void vctHotspot::RebaseFiles(const wxString& from, const wxString& to)
+{
+    for (wxString& image : m_images)
+        image = RebasedPath(image, from, to);
+    m_link.ImageName = RebasedPath(m_link.ImageName, from, to);
 }
 
 void vctHotspot::ReadImages(const XmlElement& element, const wxString& projectFolder)
@@ -348,7 +358,7 @@ void vctHotspot::ReadLink(const XmlElement& element)
     }
 }
 
-bool vctHotspot::Save(XmlElement& parent, const wxString& /*projectFolder: images are written by name*/) const
+bool vctHotspot::Save(XmlElement& parent, const wxString& projectFolder) const
 {
     XmlElement element = parent.AddChild("Hotspot");
     element.SetAttribute("Index", Index);
@@ -379,11 +389,11 @@ bool vctHotspot::Save(XmlElement& parent, const wxString& /*projectFolder: image
     hint.AddTextChild("BorderColor", ColourToText(m_borderColor));
     hint.AddTextChild("BgColor", ColourToText(m_bgColor));
 
-    WriteLink(element);
+    WriteLink(element, projectFolder);
     return true;
 }
 
-void vctHotspot::WriteLink(XmlElement& parent) const
+void vctHotspot::WriteLink(XmlElement& parent, const wxString& projectFolder) const
 {
     XmlElement element = parent.AddChild("LinkToDetail");
     element.AddTextChild("LinkToType", wxString::Format("%d", m_link.LinkToType));
@@ -409,7 +419,7 @@ void vctHotspot::WriteLink(XmlElement& parent) const
     case LINK_TO_POPUP_IMAGE:
     {
         XmlElement popup = element.AddChild("LinkToPopImageAction");
-        popup.AddTextChild("ImageName", m_link.ImageName);
+        popup.AddTextChild("ImageName", StoredFileReference(m_link.ImageName, projectFolder));
         popup.AddTextChild("SizeType", wxString::Format("%d", m_link.SizeType));
         popup.AddTextChild("WindowWidth", wxString::Format("%d", m_link.WindowWidth));
         popup.AddTextChild("WindowHeight", wxString::Format("%d", m_link.WindowHeight));

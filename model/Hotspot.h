@@ -111,6 +111,8 @@ public:
     bool Load(const XmlElement& element, const wxString& projectFolder) override;
     // Appends a `Hotspot` element to `parent`.
     bool Save(XmlElement& parent, const wxString& projectFolder) const override;
+    // The project folder moved from `from` to `to`: the files of the folder named again.
+    void RebaseFiles(const wxString& from, const wxString& to);
 
     // The rectangle on the scene image. The base's integer Width and Height are not used.
     double GetX() const { return m_x; }
@@ -178,7 +180,7 @@ public:
 private:
     void ReadImages(const XmlElement& element, const wxString& projectFolder);
     void ReadLink(const XmlElement& element);
-    void WriteLink(XmlElement& parent) const;
+    void WriteLink(XmlElement& parent, const wxString& projectFolder) const;
 
     double m_x = 0.0;
     double m_y = 0.0;

@@ -40,6 +40,17 @@ bool IsAllowedLinkAddress(const wxString& address, const wxString& projectFolder
     return true;
 }
 
+bool IsTourPageAddress(const wxString& address)
+{
+    const wxString text = wxString(address).Trim(true).Trim(false);
+    static const wxRegEx scheme("^[A-Za-z][A-Za-z0-9+.-]*:", wxRE_ADVANCED);
+    if (text.empty() || scheme.Matches(text) || text.StartsWith("/") || text.StartsWith("\\")
+        || wxFileName(text).IsAbsolute())
+        return false;
+    const wxString first = text.substr(0, text.find_first_of("/\\?#")).Lower();
+    return first == "." || !first.Contains(".") || first.EndsWith(".htm") || first.EndsWith(".html");
+}
+
 double HotspotDirection(double hotspotX, double hotspotWidth, int sceneWidth)
 {
     const int half = std::max(sceneWidth, 2) / 2;

@@ -10,6 +10,12 @@
 // example a script address, would run in the published page.
 bool IsAllowedLinkAddress(const wxString& address, const wxString& projectFolder);
 
+// An address of a page inside the tour, to be opened relative to the published page
+// ("pages/info.html", "info.html", "./help/"): no scheme, not absolute, and its first step
+// names no web server (it has no dot, or it is a page name ending in .htm or .html).
+// "www.example.com/tour" is a web address written without its scheme.
+bool IsTourPageAddress(const wxString& address);
+
 // Pan (-180..180) of the centre of a hotspot on a scene sceneWidth pixels wide.
 double HotspotDirection(double hotspotX, double hotspotWidth, int sceneWidth);
 // Preview size for a skin's panorama viewer size, scaled into 190 x 138.

@@ -100,14 +100,22 @@ bool vctMap::SetMapImage(const wxString& path, bool alsoName)
     else
     {
         PictureProblem problem;
-        m_image = ReadPicture(path, &problem);
-        if (!m_image.IsOk())
+        wxImage picture = ReadPicture(path, &problem);
+        if (!picture.IsOk())
             VctLogMessage("map image refused: " + problem.text);
-        IsHasMap = true;
-        SetSyncName(wxFileName(path).GetFullName(), alsoName);
+        SetDecodedMapImage(path, std::move(picture), alsoName);
+        return m_image.IsOk();
     }
     FilePath = path;
-    return m_image.IsOk();
+    return true;
+}
+
+void vctMap::SetDecodedMapImage(const wxString& path, wxImage picture, bool alsoName)
+{
+    m_image = std::move(picture);
+    IsHasMap = true;
+    SetSyncName(wxFileName(path).GetFullName(), alsoName);
+    FilePath = path;
 }
 
 const wxImage* vctMap::GetMapImage() const
@@ -385,6 +393,19 @@ void vctMap::LoadPaths(const XmlElement& element, const wxString& projectFolder)
     }
 }
 
+void vctMap::MoveToProjectFile(const wxString& projectFile)
+{
+    const wxString from = GetProjectDir();
+    m_projectFile = projectFile;
+    const wxString to = GetProjectDir();
+    if (from.empty() || from == to)
+        return;
+    FilePath = RebasedPath(FilePath, from, to);
+    m_publish.LwFile = RebasedPath(m_publish.LwFile, from, to);
+    for (const auto& path : m_paths)
+        path->RebaseFiles(from, to);
+}
+
 bool vctMap::Save(XmlElement& root, const wxString& folder) const
 {
     XmlElement element = root.AddChild("Map");
@@ -404,7 +425,7 @@ bool vctMap::Save(XmlElement& root, const wxString& folder) const
     return SavePublishSettings(root, folder);
 }
 
-bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& /*folder: nothing is a file*/)
+bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& folder)
 {
     // Projects saved before the page size setting keep the page they published.
     m_publish.PlayerSize = PLAYER_SIZE_SKIN;
@@ -422,7 +443,7 @@ bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& /*folde
     m_publish.PlaySpeed = 3;
     if (element.HasChild("PlaySpeed"))
         WholeNumberChildOrKeep(element, "PlaySpeed", m_publish.PlaySpeed);
-    m_publish.LwFile = TextChild(element, "LwFile");
+    m_publish.LwFile = ReadFileReference(TextChild(element, "LwFile"), folder);
     m_publish.PublishName = TextChild(element, "PublishName");
     m_publish.PublishDir = TextChild(element, "PublishDir");
 
@@ -446,7 +467,7 @@ bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& /*folde
     return true;
 }
 
-bool vctMap::SavePublishSettings(XmlElement& root, const wxString& /*folder: nothing is a file*/) const
+bool vctMap::SavePublishSettings(XmlElement& root, const wxString& folder) const
 {
     XmlElement element = root.AddChild("PublishSettings");
     element.AddTextChild("CreateAutoRunInf", FlagText(m_publish.CreateAutoRunInf));
@@ -456,7 +477,7 @@ bool vctMap::SavePublishSettings(XmlElement& root, const wxString& /*folder: not
     element.AddTextChild("PublishToWeb", FlagText(m_publish.PublishToWeb));
     element.AddTextChild("EnableFullScreen", FlagText(m_publish.EnableFullScreen));
     element.AddTextChild("PlaySpeed", WholeNumberText(m_publish.PlaySpeed));
-    element.AddTextChild("LwFile", m_publish.LwFile);
+    element.AddTextChild("LwFile", StoredFileReference(m_publish.LwFile, folder));
     element.AddTextChild("PublishName", m_publish.PublishName);
     element.AddTextChild("PublishDir", m_publish.PublishDir);
     wxString order;

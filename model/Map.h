@@ -78,7 +78,8 @@ public:
     // missing map image gives the blank sheet. Throws XmlError on a fault no part of the
     // map contains (the project cannot be read).
     bool Load(const XmlElement& root, const wxString& projectFolder) override;
-    // Appends `Map` with every path, then `PublishSettings`, to `root`.
+    // Appends `Map` with every path, then `PublishSettings`, to `root`; files the author
+    // chose are named relative to `folder`, the project folder they lie in.
     bool Save(XmlElement& root, const wxString& folder) const override;
     // Reads `PublishSettings` under `root` when present; its order of paths replaces the
     // one built while reading the paths.
@@ -87,11 +88,16 @@ public:
 
     const wxString& GetProjectFile() const { return m_projectFile; }
     void SetProjectFile(const wxString& projectFile) { m_projectFile = projectFile; }
+    // After the project folder was copied for `projectFile`: the project lives there, and
+    // every file it names inside the old folder is named in the new one.
+    void MoveToProjectFile(const wxString& projectFile);
 
     // Replaces the image. Empty path: an 800 x 600 white sheet named "None". Otherwise
     // the file, and with alsoName the map's Name becomes its name without extension.
     // True when the image in memory is valid.
     bool SetMapImage(const wxString& path, bool alsoName);
+    // Replaces the image by `picture`, already read from the file `path`.
+    void SetDecodedMapImage(const wxString& path, wxImage picture, bool alsoName);
     // nullptr when the image is not valid.
     const wxImage* GetMapImage() const;
 

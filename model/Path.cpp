@@ -15,6 +15,35 @@
 
 #include <algorithm>
 
+void KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxSize required)
+{
+    wxArrayString keptFiles;
+    wxArrayString keptNames;
+    wxString leftOut;
+    for (size_t i = 0; i < files.size() && i < names.size(); ++i)
+    {
+        PictureFacts facts;
+        const bool known = ReadPictureFacts(files[i], facts);
+        if (known && (required.x <= 0 || required.y <= 0))
+            required = EvenSceneSize(facts.size);
+        if (known && EvenSceneSize(facts.size) != required)
+        {
+            leftOut += wxString::Format("\n%s: %d x %d", files[i], facts.size.x, facts.size.y);
+            continue;
+        }
+        keptFiles.Add(files[i]);
+        keptNames.Add(names[i]);
+    }
+    files = keptFiles;
+    names = keptNames;
+    if (!leftOut.empty())
+        ShowUserMessage(wxString::Format(_("Every panorama of a path must be %d x %d pixels. These are not and "
+                                           "were left out:"),
+                                         required.x, required.y)
+                            + leftOut,
+                        wxOK | wxICON_INFORMATION);
+}
+
 wxSize EvenSceneSize(const wxSize& size)
 {
     int width = size.x;
@@ -408,6 +437,13 @@ void vctPath::LoadSound(const XmlElement& element, const wxString& projectFolder
         SoundFile = sound;
     else
         ShowUserMessage(stored + _(" does not exist! Please check!"), wxOK | wxCENTRE);
+}
+
+void vctPath::RebaseFiles(const wxString& from, const wxString& to)
+{
+    SoundFile = RebasedPath(SoundFile, from, to);
+    for (const auto& point : m_points)
+        point->RebaseFiles(from, to);
 }
 
 bool vctPath::Save(XmlElement& parent, const wxString& folder) const

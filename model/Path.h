@@ -4,6 +4,7 @@
 #include "model/DataObject.h"
 #include "model/Point.h"
 
+#include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -16,6 +17,12 @@ class vctMap;
 // The size a panorama is stored at: a spherical image (width exactly twice the height)
 // keeps that proportion with an even height, any other loses an odd last column and row.
 wxSize EvenSceneSize(const wxSize& size);
+
+// Keeps in `files` (and the matching `names`) only the panoramas whose scene size is
+// `required` (when it has no area, the size of the first panorama whose size can be read)
+// and tells the author in one message which were left out, with their sizes and the size
+// they must have. A file whose size cannot be read stays: importing it says why.
+void KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxSize required);
 
 class vctPath : public DataObjectBase
 {
@@ -48,6 +55,8 @@ public:
     bool Load(const XmlElement& element, const wxString& projectFolder) override;
     // Appends a `Path` element with its points to `parent`.
     bool Save(XmlElement& parent, const wxString& folder) const override;
+    // The project folder moved from `from` to `to`: the sound and the scenes follow.
+    void RebaseFiles(const wxString& from, const wxString& to);
     // A position of the point list.
     virtual bool IsValidIndex(int position) const;
     // Same ParentIndex and Index.

@@ -34,7 +34,8 @@ vctPointDeletion PlanPointDeletion(const vctMap& map, int pathIndex, const std::
 
 void ScalePointsToMapSize(vctMap& map, const wxSize& oldSize, const wxSize& newSize)
 {
-    if (oldSize.x <= 0 || oldSize.y <= 0)
+    // A size that is not a picture's (a plan that could not be read) moves no point.
+    if (oldSize.x <= 0 || oldSize.y <= 0 || newSize.x <= 0 || newSize.y <= 0)
         return;
     const double scaleX = static_cast<double>(newSize.x) / oldSize.x;
     const double scaleY = static_cast<double>(newSize.y) / oldSize.y;

@@ -222,6 +222,13 @@ void vctPoint::LoadHotspots(const XmlElement& element, const wxString& projectFo
     }
 }
 
+void vctPoint::RebaseFiles(const wxString& from, const wxString& to)
+{
+    FilePath = RebasedPath(FilePath, from, to);
+    for (const auto& hotspot : m_hotspots)
+        hotspot->RebaseFiles(from, to);
+}
+
 bool vctPoint::Save(XmlElement& parent, const wxString& folder) const
 {
     XmlElement element = parent.AddChild("Point");

@@ -39,6 +39,8 @@ public:
     bool Load(const XmlElement& element, const wxString& projectFolder) override;
     // Appends a `Point` element with its hotspots to `parent`.
     bool Save(XmlElement& parent, const wxString& folder) const override;
+    // The project folder moved from `from` to `to`: the scene and its hotspots' files follow.
+    void RebaseFiles(const wxString& from, const wxString& to);
     // Project folder / Scene / path name / SyncName; empty while there is no SyncName.
     wxString GetFilePath() const override;
     // A name that could leave the scene folder is refused (logged, nothing changes).

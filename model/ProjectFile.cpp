@@ -9,6 +9,7 @@
 
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 const char* const PROJECT_FILE_VERSION = "2.00.111102";
 
@@ -32,7 +33,9 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
         root.SetAttribute("other", "other information");
 
         skin.Save(root, AppPaths::GetProgramFolder());
-        map.Save(root, wxFileName(path).GetPath());
+        // Files are named relative to the folder they are in now, which a Save As has
+        // just copied beside `path`.
+        map.Save(root, map.GetProjectDir());
         document.SaveFile(path);
         return true;
     }
@@ -70,10 +73,15 @@ bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString*
 
 bool CanReadProject(const wxString& path, wxString* error)
 {
-    if (!wxFileName::DirExists(ProjectFolderOf(path)))
+    wxString problem;
+    if (!wxFileName::FileExists(path))
+        problem = _("the file does not exist");
+    else if (!wxFileName::DirExists(ProjectFolderOf(path)))
+        problem = wxString::Format(_("its project folder %s is missing"), ProjectFolderOf(path));
+    if (!problem.empty())
     {
         if (error)
-            *error = "its project folder " + ProjectFolderOf(path) + " is missing";
+            *error = problem;
         return false;
     }
     vctSkin skin(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin"));
@@ -84,6 +92,7 @@ bool CanReadProject(const wxString& path, wxString* error)
     if (ReadProjectFile(path, skin, map, nullptr, &reason))
         return true;
     if (error)
-        *error = reason.empty() ? wxString("the file cannot be read") : reason;
+        *error = wxString::Format(_("it is damaged or is no project file (%s)"),
+                                  reason.empty() ? wxString("no reason given") : reason);
     return false;
 }

@@ -15,8 +15,8 @@ extern const char* const PROJECT_FILE_VERSION; // "2.00.111102"
 // The project folder of a project file: its folder joined with its name without extension.
 wxString ProjectFolderOf(const wxString& projectFile);
 
-// Writes the frame, then the skin (given the program folder) and the map (given the folder
-// of `path`) into it, and saves the file through a temporary file that replaces `path`
+// Writes the frame, then the skin (given the program folder) and the map (given its own
+// project folder) into it, and saves the file through a temporary file that replaces `path`
 // only when complete. False when writing fails; `error` (optional) then holds the reason.
 bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& map, wxString* error = nullptr);
 
@@ -30,7 +30,8 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
 bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString* version,
                      wxString* error = nullptr);
 
-// Whether `path` opens as a project: its project folder exists and the file reads (into
-// objects of its own, so the open project is left alone). A trial: what the reading would
-// tell the user goes only to the log. `error` receives the reason.
+// Whether `path` opens as a project: it exists, its project folder exists and the file reads
+// (into objects of its own, so the open project is left alone). A trial: what the reading
+// would tell the user goes only to the log. `error` receives the reason, as a sentence for
+// the author.
 bool CanReadProject(const wxString& path, wxString* error);

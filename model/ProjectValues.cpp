@@ -3,6 +3,8 @@
 #include "base/Xml.h"
 #include "model/DataObject.h"
 
+#include <wx/filename.h>
+
 #include <climits>
 #include <cmath>
 #include <locale>
@@ -110,4 +112,32 @@ wxString StoredPath(std::initializer_list<wxString> parts)
     for (const wxString& part : parts)
         joined += (joined.empty() ? wxString() : wxString("\\")) + part;
     return joined;
+}
+
+wxString StoredFileReference(const wxString& file, const wxString& projectFolder)
+{
+    const wxString inside = RebasedPath(file, projectFolder, wxString());
+    if (inside == file)
+        return file;
+    wxString stored = inside.Mid(1);
+    stored.Replace("/", "\\");
+    return stored;
+}
+
+wxString ReadFileReference(const wxString& stored, const wxString& projectFolder)
+{
+    if (stored.empty() || wxFileName(stored).IsAbsolute())
+        return stored;
+    const wxString resolved = ResolveProjectPath(projectFolder, stored);
+    return resolved.empty() ? stored : resolved;
+}
+
+wxString RebasedPath(const wxString& path, const wxString& from, const wxString& to)
+{
+    wxString folder = from;
+    while (folder.EndsWith(wxFILE_SEP_PATH))
+        folder.RemoveLast();
+    if (folder.empty() || !path.StartsWith(folder + wxFILE_SEP_PATH))
+        return path;
+    return to + path.Mid(folder.length());
 }

@@ -42,6 +42,17 @@ wxString ResolveStoredPath(const wxString& projectFolder, const wxString& stored
 // Folder and file names joined by backslashes, as the project file stores paths.
 wxString StoredPath(std::initializer_list<wxString> parts);
 
+// A file the author chose that the project names by its full path (a pop-up picture, the
+// loading window): stored relative to `projectFolder` (backslashes) when it lies inside,
+// so that the project survives being moved or saved elsewhere; else as it is.
+wxString StoredFileReference(const wxString& file, const wxString& projectFolder);
+// Reads what StoredFileReference wrote: a relative path joined with `projectFolder`; a full
+// path (older files) as it is; a relative path that would leave the folder as written, so
+// that publishing reports it.
+wxString ReadFileReference(const wxString& stored, const wxString& projectFolder);
+// `path` moved from the folder `from` into the folder `to` when it lies in `from`.
+wxString RebasedPath(const wxString& path, const wxString& from, const wxString& to);
+
 // Sets a flag for the lifetime of the object.
 class ScopedFlag
 {

@@ -6,6 +6,7 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Hotspot.h"
+#include "model/LinkRules.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
@@ -480,6 +481,9 @@ wxString vctPlayerConfig::WebLinkCommand(const LinkDetail& link)
         }
         VctLogMessage("linked file is published as an address, not copied: " + address);
     }
+    // A page beside the published one stays relative: a scheme in front would name a server.
+    if (IsTourPageAddress(address))
+        return "linkURL(" + address + "," + target + ")";
     // The hotspot editor accepts https and mailto addresses: they keep their scheme, written
     // in lower case as the player compares it.
     bool hasScheme = false;

@@ -577,7 +577,15 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
     {
         const wxString fileName = wxFileName(source).GetFullName();
         // It stands in the page's script and beside the tour's own files.
-        if (IsPublishableFile(source, m_projectFolder) && IsPlainName(fileName) && !IsNameOfTheTour(*m_map, fileName, name))
+        if (!IsLoadingWindowPicture(source))
+            GoWithout(wxString::Format(_("The loading window %s is no picture, and the player shows only pictures "
+                                         "there: the tour shows its own loading picture instead."),
+                                       QuoteForMessage(source)));
+        else if (!IsPublishableFile(source, m_projectFolder))
+            GoWithout(wxString::Format(_("The loading window %s is not a file inside the project folder and is not "
+                                         "published."),
+                                       QuoteForMessage(source)));
+        else if (IsPlainName(fileName) && !IsNameOfTheTour(*m_map, fileName, name))
         {
             loadingWindowName = fileName;
             if (CopyPublishedFile(source, folder + fileName, true))
@@ -587,7 +595,11 @@ bool vctPublishJob::WritePage(const wxString& folder, const wxString& name, cons
             VctLogMessage("loading window file is not published: " + source);
     }
     else if (!loadingWindowFile.empty())
+    {
         VctLogMessage("loading window image is not exist.");
+        GoWithout(wxString::Format(_("The loading window %s does not exist and is not published."),
+                                   QuoteForMessage(source)));
+    }
     if (!WriteUtf8File(folder + name + ".html", TourPage(size, fill, loadingWindowName)))
         return false;
     NoteWritten(name + ".html");

@@ -1,5 +1,8 @@
 #include "publish/TourPage.h"
 
+#include <wx/filename.h>
+#include <wx/intl.h>
+
 #include <cctype>
 
 namespace
@@ -7,6 +10,8 @@ namespace
 // Where the page sends a visitor whose browser cannot start the player.
 const char* const PLAYER_DOWNLOAD_ADDRESS = "http://www.sightway.com/download/player.html";
 const char* const LOADING_WINDOW_PLACEHOLDER = "_VCT_WAITING_IMG_SWF_";
+// The kinds of picture the player's loading screen shows.
+const char* const LOADING_WINDOW_TYPES[] = {"gif", "png", "jpg", "jpeg", "svg", "webp", "bmp"};
 
 // Text for an HTML attribute or element.
 wxString HtmlText(const wxString& text)
@@ -97,4 +102,21 @@ wxString EmbedSnippet(const wxString& name, const wxSize& size)
         "allow=\"fullscreen; accelerometer; gyroscope; magnetometer; xr-spatial-tracking\" allowfullscreen></iframe>\n",
         HtmlText(name), HtmlText(page), HtmlText(UrlPathText(page)), HtmlText(name), size.GetWidth(), size.GetWidth(),
         size.GetHeight());
+}
+
+bool IsLoadingWindowPicture(const wxString& file)
+{
+    const wxString type = wxFileName(file).GetExt().Lower();
+    for (const char* picture : LOADING_WINDOW_TYPES)
+        if (type == picture)
+            return true;
+    return false;
+}
+
+wxString LoadingWindowWildcard()
+{
+    wxString patterns;
+    for (const char* picture : LOADING_WINDOW_TYPES)
+        patterns += (patterns.empty() ? "*." : ";*.") + wxString(picture);
+    return wxString::Format(_("Pictures (%s)|%s"), patterns, patterns);
 }

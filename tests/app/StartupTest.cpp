@@ -327,10 +327,10 @@ TEST(Startup, ForwardedProjectThatCannotBeReadKeepsTheOpenOneAndSaysWhy)
         vcttest::CapturedMessages messages;
         wxGetApp().OpenProjectFile(work.File("Broken.vct"));
         ASSERT_EQ(messages.Texts().size(), 1u);
-        EXPECT_TRUE(messages.Contains("Broken.vct cannot be opened: cannot parse")) << messages.Texts()[0];
+        EXPECT_TRUE(messages.Contains("Broken.vct cannot be opened: it is damaged or is no project file (cannot parse")) << messages.Texts()[0];
     }
     EXPECT_EQ(CurrentDocumentPath(), work.File("Good.vct"));
-    EXPECT_TRUE(LogContains(RunningProgramFolder(), "project not opened: " + work.File("Broken.vct") + ": cannot parse"));
+    EXPECT_TRUE(LogContains(RunningProgramFolder(), "project not opened: " + work.File("Broken.vct") + ": it is damaged or is no project file (cannot parse"));
 }
 
 TEST(Startup, OpenedProjectSaysWhatItMissesOnce)

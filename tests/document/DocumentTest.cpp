@@ -10,6 +10,7 @@
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"
+#include "model/Point.h"
 #include "model/ProjectFile.h"
 #include "model/Skin.h"
 #include "model/notify/Observer.h"
@@ -253,13 +254,13 @@ TEST_F(DocumentTest, NewHotspotsOfTheOpenProjectTakeTheConfiguredStyles)
     EXPECT_TRUE(m_manager->CloseDocuments(false));
 }
 
-TEST_F(DocumentTest, OpenFailuresLeaveNoProjectAndShowNothing)
+TEST_F(DocumentTest, OpenFailuresKeepTheOpenProjectAndSayWhy)
 {
     struct Case
     {
         const char* name;
         std::function<wxString()> make; // returns the file to open
-        wxString expectedLine;                       // "%s" is the file
+        wxString expectedLine;                       // part of the reason told
         bool xmlFails;
     };
     const Case cases[] = {
@@ -269,9 +270,9 @@ TEST_F(DocumentTest, OpenFailuresLeaveNoProjectAndShowNothing)
              EXPECT_TRUE(wxFileName::Rmdir(ProjectFolderOf(file), wxPATH_RMDIR_RECURSIVE));
              return file;
          },
-         "projectdir is not exist!", false},
+         "its project folder", false},
         {"missing file",
-         [this] { return m_work.File("Missing.vct"); }, "%sNot exist", false},
+         [this] { return m_work.File("Missing.vct"); }, "the file does not exist", false},
         {"other root element",
          [this] {
              const wxString file = m_work.File("Other.vct");
@@ -279,7 +280,7 @@ TEST_F(DocumentTest, OpenFailuresLeaveNoProjectAndShowNothing)
              EXPECT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
              return file;
          },
-         "Load project xml fail.there is an exception", true},
+         "it is damaged or is no project file", true},
         {"not XML",
          [this] {
              const wxString file = m_work.File("Broken.vct");
@@ -287,24 +288,30 @@ TEST_F(DocumentTest, OpenFailuresLeaveNoProjectAndShowNothing)
              EXPECT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
              return file;
          },
-         "Load project xml fail.there is an exception", true},
+         "it is damaged or is no project file", true},
     };
+    const wxString openFile = WriteProject(m_work.Path(), "Open");
+    wxDocument* open = m_manager->CreateDocument(openFile, 0);
+    ASSERT_NE(open, nullptr);
+    open->Modify(true);
+    vctMap* openMap = GetProjectMap();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         m_projectMessages.Kinds.clear();
         const wxString file = c.make();
-        vcttest::CapturedLog log;
+        vcttest::CapturedMessages messages;
+        messages.answer = wxNO;
         EXPECT_EQ(m_manager->CreateDocument(file, 0), nullptr);
-        EXPECT_TRUE(log.Contains(wxString::Format(c.expectedLine, file)));
-        EXPECT_EQ(log.Contains("Load project xml fail"), c.xmlFails);
-        EXPECT_FALSE(log.Contains("open project msg sended"));
-        EXPECT_EQ(Current(), nullptr);
-        EXPECT_EQ(GetProjectMap(), nullptr);
-        EXPECT_EQ(GetProjectSkin(), nullptr);
-        EXPECT_TRUE(m_messages.Texts().empty());
-        // Closing resets the title that the modified flag may have put up meanwhile.
-        EXPECT_EQ(m_projectMessages.Kinds, std::vector<std::int32_t>{MsgKind::ProjectClosing});
+        // Asked whether to save the open project, then told why the file does not open.
+        ASSERT_EQ(messages.Texts().size(), 2u);
+        EXPECT_TRUE(messages.Texts()[1].StartsWith(file + " cannot be opened: ")) << messages.Texts()[1];
+        EXPECT_TRUE(messages.Texts()[1].Contains(c.expectedLine)) << messages.Texts()[1];
+        EXPECT_EQ(messages.Texts()[1].Contains("("), c.xmlFails) << "the reader's own words, when it read";
+        EXPECT_EQ(Current(), open);
+        EXPECT_EQ(GetProjectMap(), openMap);
+        EXPECT_TRUE(open->IsModified()) << "the changes not saved are still marked";
+        EXPECT_TRUE(m_projectMessages.Kinds.empty()) << "the open project was not closed";
     }
 }
 
@@ -340,6 +347,69 @@ TEST_F(DocumentTest, SaveAsCopiesTheProjectFolderOnce)
     EXPECT_FALSE(wxFileName::FileExists(Join(ProjectFolderOf(b), "Sound/second.mp3")));
     EXPECT_FALSE(log.Contains("Copy project files fail!"));
     EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+TEST_F(DocumentTest, FilesTheAuthorChoseAreNamedInsideTheProjectFolderWhereverItGoes)
+{
+    // Project A: a path whose first scene has a pop-up picture, and a loading window, both
+    // named by their full paths as an older program wrote them.
+    const wxString a = WriteProject(m_work.Path(), "A");
+    const wxString folderA = ProjectFolderOf(a);
+    const wxString picture = Join(folderA, "DImage/pop.png");
+    const wxString waiting = Join(folderA, "DImage/wait.gif");
+    vcttest::WriteTextFile(picture, "picture");
+    vcttest::WriteTextFile(waiting, "picture");
+    {
+        vctSkin skin(GetConfig().SkinDir);
+        vctMap map(wxString(), a);
+        wxArrayString files;
+        wxArrayString names;
+        for (const wxString name : {"p1.jpg", "p2.jpg"})
+        {
+            files.Add(WritePanorama(name, static_cast<int>(names.size())));
+            names.Add(name);
+        }
+        ASSERT_NE(map.CreatePathFromImages(files, names, nullptr), nullptr);
+        LinkDetail link;
+        link.LinkToType = LINK_TO_POPUP_IMAGE;
+        link.ImageName = picture;
+        map.GetPaths()[0]->GetPoint(0)->AddHotspotAt(10, 10)->SetLinkDetail(link);
+        map.GetPublishSettings().LwFile = waiting;
+        ASSERT_TRUE(WriteProjectFile(a, skin, map));
+        wxString text = vcttest::ReadTextFile(a);
+        text.Replace("DImage\\pop.png", picture);
+        text.Replace("DImage\\wait.gif", waiting);
+        vcttest::WriteTextFile(a, text);
+    }
+    ASSERT_TRUE(vcttest::ReadTextFile(a).Contains("<ImageName>" + picture + "</ImageName>"));
+
+    wxDocument* document = m_manager->CreateDocument(a, wxDOC_SILENT);
+    ASSERT_NE(document, nullptr);
+    const wxString b = m_work.File("B.vct");
+    ASSERT_TRUE(document->OnSaveDocument(b));
+    const wxString folderB = ProjectFolderOf(b);
+
+    // The copy names its own files, relative to its folder ...
+    const wxString text = vcttest::ReadTextFile(b);
+    EXPECT_TRUE(text.Contains("<ImageName>DImage\\pop.png</ImageName>")) << text;
+    EXPECT_TRUE(text.Contains("<LwFile>DImage\\wait.gif</LwFile>")) << text;
+    EXPECT_FALSE(text.Contains(folderA)) << text;
+    // ... and so does the project in memory, which now lives in B's folder.
+    const vctMap& map = *GetProjectMap();
+    EXPECT_EQ(map.GetPublishSettings().LwFile, Join(folderB, "DImage/wait.gif"));
+    const vctPoint& scene = *map.GetPaths()[0]->GetPoint(0);
+    EXPECT_EQ(scene.GetHotspots()[0]->GetLinkDetail().ImageName, Join(folderB, "DImage/pop.png"));
+    EXPECT_TRUE(scene.GetFilePath().StartsWith(folderB + "/")) << scene.GetFilePath();
+    EXPECT_TRUE(m_manager->CloseDocuments(false));
+
+    // Sent elsewhere without A: B still finds its files.
+    ASSERT_TRUE(wxFileName::Rmdir(folderA, wxPATH_RMDIR_RECURSIVE));
+    vctSkin skin(GetConfig().SkinDir);
+    vctMap moved;
+    ASSERT_TRUE(ReadProjectFile(b, skin, moved, nullptr));
+    EXPECT_EQ(moved.GetPublishSettings().LwFile, Join(folderB, "DImage/wait.gif"));
+    EXPECT_EQ(moved.GetPaths()[0]->GetPoint(0)->GetHotspots()[0]->GetLinkDetail().ImageName,
+              Join(folderB, "DImage/pop.png"));
 }
 
 TEST_F(DocumentTest, SaveAsWhereTheFolderCopyIsRefusedOrPartialKeepsTheOldFile)

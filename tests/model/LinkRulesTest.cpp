@@ -25,6 +25,22 @@ TEST(LinkAddressTest, OnlyWebMailAndTourAddressesAreAllowed)
         EXPECT_EQ(IsAllowedLinkAddress(c.address, project.Path()), c.allowed) << c.address;
 }
 
+TEST(LinkAddressTest, PagesOfTheTourAreToldFromWebAddressesWithoutScheme)
+{
+    struct Case
+    {
+        wxString address;
+        bool tourPage;
+    };
+    for (const Case& c : {Case{"pages/info.html", true}, Case{"info.html", true}, Case{"./help/", true},
+                          Case{"Pages\\Info.HTM#top", true}, Case{"about", true},
+                          Case{"www.example.com/tour", false}, Case{"a.example", false},
+                          Case{"example.com/pages/info.html", false}, Case{"http://example.com/info.html", false},
+                          Case{"mailto:desk@example.com", false}, Case{"/var/www/info.html", false},
+                          Case{"//evil.example/x.html", false}, Case{"", false}})
+        EXPECT_EQ(IsTourPageAddress(c.address), c.tourPage) << c.address;
+}
+
 TEST(LinkToPanoRulesTest, DurationDirectionAndPreviewSize)
 {
     struct DurationCase

@@ -93,7 +93,12 @@ TEST_F(PathEditRulesTest, PointsFollowTheMapsNewSizeOnEachAxis)
     EXPECT_DOUBLE_EQ(path.GetPoint(1)->X, 10.0 * 2 * 4 / 3);
 
     const double before = path.GetPoint(2)->X;
+    const double beforeY = path.GetPoint(2)->Y;
     for (const wxSize& empty : {wxSize(0, 300), wxSize(400, 0), wxSize(-1, -1)})
+    {
         ScalePointsToMapSize(map, empty, wxSize(800, 600));
-    EXPECT_EQ(path.GetPoint(2)->X, before) << "an old size without area moves nothing";
+        ScalePointsToMapSize(map, wxSize(800, 600), empty);
+    }
+    EXPECT_EQ(path.GetPoint(2)->X, before) << "a size without area, old or new, moves nothing";
+    EXPECT_EQ(path.GetPoint(2)->Y, beforeY);
 }

@@ -384,12 +384,13 @@ TEST_F(PublishJobTest, OutputFolderIsTheFolderJoinedWithTheName)
     EXPECT_EQ(PublishOutputFolder("/srv/www/", "tour"), "/srv/www/tour/");
 }
 
-TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedAndAutorunIsUtf8)
+TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedOtherwiseSaysWhyAndAutorunIsUtf8)
 {
     SampleProject project({2});
-    const wxString inside = project.AddProjectFile("DImage/wait.swf", "movie");
-    const wxString outside = output.File("elsewhere.swf");
-    vcttest::WriteTextFile(outside, "movie");
+    const wxString inside = project.AddProjectFile("DImage/wait.gif", "GIF89a");
+    const wxString movie = project.AddProjectFile("DImage/wait.swf", "movie");
+    const wxString outside = output.File("elsewhere.gif");
+    vcttest::WriteTextFile(outside, "GIF89a");
     const wxString folder = output.Path() + "/";
 
     const struct
@@ -397,22 +398,30 @@ TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedAndAutorunI
         const char* what;
         wxString file;
         wxString lwImg;
-        bool logged;
+        wxString told; // what the author is told the tour goes without
     } cases[] = {
-        {"none", "", "", false},
-        {"missing", project.ProjectFolder() + "/DImage/gone.swf", "", true},
-        {"inside the project", inside, "wait.swf", false},
-        {"outside the project", outside, "", true},
+        {"none", "", "", ""},
+        {"missing", project.ProjectFolder() + "/DImage/gone.gif", "", "does not exist"},
+        {"inside the project", inside, "wait.gif", ""},
+        {"outside the project", outside, "", "is not a file inside the project folder"},
+        {"a movie the player cannot show", movie, "", "the player shows only pictures"},
     };
     for (const auto& c : cases)
     {
-        vcttest::CapturedLog log;
         vctPublishJob job(&project.Map(), "page", output.Path(), 1);
         ASSERT_TRUE(job.WritePage(folder, "page", wxSize(640, 480), c.file)) << c.what;
         EXPECT_EQ(pubtest::ReadBytes(folder + "page.html"), Page(wxSize(640, 480), c.lwImg).utf8_string()) << c.what;
-        EXPECT_EQ(log.Contains("loading window"), c.logged) << c.what;
+        if (c.told.empty())
+        {
+            EXPECT_TRUE(job.GetShortfalls().empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(job.GetShortfalls().size(), 1u) << c.what;
+        EXPECT_TRUE(job.GetShortfalls()[0].Contains(c.told)) << job.GetShortfalls()[0];
+        EXPECT_TRUE(job.GetShortfalls()[0].Contains(c.file)) << job.GetShortfalls()[0];
     }
-    EXPECT_EQ(pubtest::ReadBytes(folder + "wait.swf"), "movie");
+    EXPECT_EQ(pubtest::ReadBytes(folder + "wait.gif"), "GIF89a");
+    EXPECT_FALSE(wxFileExists(folder + "wait.swf")) << "a file the player cannot show is not copied";
 
     vctPublishJob snippetJob(&project.Map(), "page", output.Path(), 1);
     ASSERT_TRUE(snippetJob.WriteEmbedSnippet(folder, wxString::FromUTF8("R&D F\xc3\xbchrung"), wxSize(800, 600)));

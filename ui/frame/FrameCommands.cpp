@@ -17,14 +17,30 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
-namespace
-{
-// The desktop's file manager on the folder and the default browser on the page; no
-// command line is built from either path.
 void OpenPublishedTour(const wxString& folder, const wxString& page)
 {
+    // No command line is built from either path.
     wxLaunchDefaultApplication(folder);
-    wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(page)));
+    if (!page.empty())
+        wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(page)));
+}
+
+namespace
+{
+// The tour is opened when the author asked for that in the settings; otherwise a message
+// says where it went and offers to open that folder.
+void TellPublished(const wxString& folder, const wxString& page, bool openAfterPublish,
+                   const vctOpenPublishedTour& open)
+{
+    if (openAfterPublish)
+    {
+        open(folder, page);
+        return;
+    }
+    if (ShowUserMessage(wxString::Format(_("The tour was published to %s.\n\nOpen this folder?"), folder),
+                        wxYES_NO | wxICON_INFORMATION)
+        == wxYES)
+        open(folder, wxString());
 }
 
 PublishCommandResult CommandResult(vctPublishOutcome outcome)
@@ -63,7 +79,7 @@ void PreviewCommand(wxWindow* parent, vctMap& map, const vctSkin& skin)
 }
 
 PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin& skin,
-                                    const std::function<void()>& markModified)
+                                    const std::function<void()>& markModified, const vctOpenPublishedTour& open)
 {
     PublishSettings& settings = map.GetPublishSettings();
     if (settings.PublishDir.empty())
@@ -94,8 +110,8 @@ PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin
     settings = chosen;
     const vctPublishOutcome outcome = run.Publish(settings.PublishDir, settings.PublishName, settings.PublishToWeb);
     const bool published = outcome == vctPublishOutcome::Published || outcome == vctPublishOutcome::Incomplete;
-    if (published && settings.OpenAfterPublish)
-        OpenPublishedTour(run.GetOutputFolder(), run.GetPagePath());
+    if (published)
+        TellPublished(run.GetOutputFolder(), run.GetPagePath(), settings.OpenAfterPublish, open);
     return CommandResult(outcome);
 }
 

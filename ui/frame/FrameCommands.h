@@ -33,10 +33,16 @@ enum class PublishCommandResult
     Published
 };
 
+// Opens a published tour: its output folder and, unless `page` is empty, its page.
+using vctOpenPublishedTour = std::function<void(const wxString& folder, const wxString& page)>;
+// The desktop's file manager on the folder and the default browser on the page.
+void OpenPublishedTour(const wxString& folder, const wxString& page);
+
 // The publish settings dialog and, on OK, the run. `markModified` is called whenever the
-// map's publish settings were replaced.
+// map's publish settings were replaced; `open` opens the tour once published.
 PublishCommandResult PublishCommand(wxWindow* parent, vctMap& map, const vctSkin& skin,
-                                    const std::function<void()>& markModified);
+                                    const std::function<void()>& markModified,
+                                    const vctOpenPublishedTour& open = OpenPublishedTour);
 
 // Where the dialog starts when the project names no output folder: the folder that holds
 // the project file.

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Config.h"
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/DataObject.h"
@@ -164,6 +165,18 @@ bool vctMapPanel::TakeImage(vctMap& map, const wxString& chosen, bool alsoName)
 {
     // The project keeps its own copy, so that the project folder is complete and the
     // file written reads back the same.
+    // A plan that cannot be read must not take the place of one that can: the points
+    // would be scaled to a size it does not have.
+    PictureProblem problem;
+    wxImage picture = ReadPicture(chosen, &problem);
+    if (!picture.IsOk())
+    {
+        VctLogMessage("map image refused: " + problem.text);
+        ShowUserMessage(wxString::Format(_("The floor plan cannot be read: %s. The map stays as it was."),
+                                         problem.text),
+                        wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
     const wxString folder = AppPaths::Join(map.GetProjectDir(), "Map");
     const wxString copy = AppPaths::Join(folder, wxFileName(chosen).GetFullName());
     wxString taken = chosen;
@@ -176,7 +189,7 @@ bool vctMapPanel::TakeImage(vctMap& map, const wxString& chosen, bool alsoName)
         else
             VctLogMessage("copy map image fail: " + chosen);
     }
-    map.SetMapImage(taken, alsoName);
+    map.SetDecodedMapImage(taken, std::move(picture), alsoName);
     return true;
 }
 
@@ -189,7 +202,8 @@ bool vctMapPanel::AddMap()
     if (chosen.empty())
         return false;
     const wxSize before = map->GetSize();
-    TakeImage(*map, chosen, true);
+    if (!TakeImage(*map, chosen, true))
+        return false;
     RefreshFromMap();
     AnnounceSizes(before, map->GetSize());
     return true;
@@ -218,7 +232,8 @@ bool vctMapPanel::ReplaceMap()
     if (chosen.empty())
         return false;
     const wxSize before = map->GetSize();
-    TakeImage(*map, chosen, false);
+    if (!TakeImage(*map, chosen, false))
+        return false;
     RefreshFromMap();
     m_context.subject.Notify(vctMsgEditPath(GetId(), MsgKind::MapReplaced));
     AnnounceSizes(before, map->GetSize());

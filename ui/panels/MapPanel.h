@@ -60,7 +60,8 @@ public:
 
 private:
     // Copies the chosen image into the project's "Map" folder and makes that copy the
-    // map image; the old and new sizes go out with kind 17.
+    // map image; the old and new sizes go out with kind 17. False, after a message and
+    // with the map as it was, when the chosen image cannot be read.
     bool TakeImage(vctMap& map, const wxString& chosen, bool alsoName);
     void EnableButtons(bool hasImage);
     void AnnounceSizes(const wxSize& before, const wxSize& after);

@@ -4,6 +4,7 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Map.h"
+#include "model/Path.h"
 #include "ui/art/PanelArt.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/ProgressDialog.h"
@@ -200,6 +201,7 @@ bool vctMapPropertyPnl::AddPath()
     {
         if (!ChoosePanoramas(this, m_context.config.SceneDir, paths, names))
             return false;
+        KeepScenesOfSize(paths, names, wxSize(map->ProjectSceneWidth, map->ProjectSceneHeight));
         if (paths.size() >= 2)
             break;
         if (ShowUserMessage(_("At least two panoramic images are required for one path. Add path again or not?"),

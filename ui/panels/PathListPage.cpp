@@ -425,6 +425,8 @@ bool vctPathListPage::AddPanoramas()
     vctPath* path = FindPath();
     if (!path)
         return false;
+    // Told at once, before the progress window could cover it.
+    KeepScenesOfSize(files, names, wxSize(path->PathPicWidth, path->PathPicHeight));
     wxArrayString takenFiles;
     wxArrayString takenNames;
     for (size_t i = 0; i < files.size(); ++i)

@@ -3,6 +3,7 @@
 #include "base/AppPaths.h"
 #include "base/Config.h"
 #include "model/Map.h"
+#include "publish/TourPage.h"
 #include "ui/controls/CustomBmpButton.h"
 
 #include <wx/artprov.h>
@@ -106,6 +107,13 @@ void vctPublishSettingDlg::CreateControls()
     label(_("Loading Window File:"));
     m_loadingWindow = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1));
     row(m_loadingWindow, PictureButton(this, PublishDlgId::BrowseLoadingWindow, wxART_FILE_OPEN, _("Browse")));
+    emptyLabel();
+    row(m_loadingWindowNote = new wxStaticText(this, wxID_ANY, _("The player shows only pictures in its loading window: "
+                                                                 "this file is not shown, the tour shows its own "
+                                                                 "loading picture instead.")));
+    m_loadingWindowNote->Wrap(FromDIP(320));
+    m_loadingWindowNote->Hide();
+    m_loadingWindow->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateLoadingWindowNote(); });
 
     label(_("File Name:"));
     wxTextValidator nameFilter(wxFILTER_EXCLUDE_CHAR_LIST);
@@ -150,6 +158,7 @@ bool vctPublishSettingDlg::SetValues(const PublishSettings& settings)
     m_playerSize->SetSelection(settings.PlayerSize == PLAYER_SIZE_FILL ? 1 : 0);
     m_embed->SetValue(settings.EmbedSnippet);
     m_loadingWindow->ChangeValue(settings.LwFile);
+    UpdateLoadingWindowNote();
     m_fileName->ChangeValue(settings.PublishName);
     UpdateNameButtons();
     m_output->ChangeValue(settings.PublishDir);
@@ -254,6 +263,17 @@ void vctPublishSettingDlg::TakeLoadingWindowFile(const wxString& file)
             wxCopyFile(file, target, true);
         m_loadingWindow->ChangeValue(target);
     }
+    UpdateLoadingWindowNote();
+}
+
+void vctPublishSettingDlg::UpdateLoadingWindowNote()
+{
+    const wxString file = m_loadingWindow->GetValue().Strip(wxString::both);
+    const bool show = !file.empty() && !IsLoadingWindowPicture(file);
+    if (show == m_loadingWindowNote->IsShown())
+        return;
+    m_loadingWindowNote->Show(show);
+    GetSizer()->SetSizeHints(this);
 }
 
 void vctPublishSettingDlg::OnBrowseLoadingWindow(wxCommandEvent&)
@@ -261,7 +281,7 @@ void vctPublishSettingDlg::OnBrowseLoadingWindow(wxCommandEvent&)
     wxString start = m_config.LoadingWindowFileDir;
     if (!wxDirExists(start))
         start = wxStandardPaths::Get().GetDocumentsDir();
-    wxFileDialog dialog(this, _("Open"), start, wxEmptyString, "Support File(*.gif;*.swf)|*.gif;*.swf",
+    wxFileDialog dialog(this, _("Open"), start, wxEmptyString, LoadingWindowWildcard(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() == wxID_OK)
         TakeLoadingWindowFile(dialog.GetPath());

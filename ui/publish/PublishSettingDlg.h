@@ -16,6 +16,7 @@ class wxCustomBmpButton;
 class wxListBox;
 class wxRadioButton;
 class wxSlider;
+class wxStaticText;
 class wxTextCtrl;
 
 namespace PublishDlgId
@@ -67,6 +68,8 @@ public:
     wxRadioButton* GetWebRadio() const { return m_web; }
     wxRadioButton* GetLocalRadio() const { return m_local; }
     wxTextCtrl* GetLoadingWindowField() const { return m_loadingWindow; }
+    // Shown while the field names a file the player cannot show (a movie).
+    wxStaticText* GetLoadingWindowNote() const { return m_loadingWindowNote; }
     wxTextCtrl* GetFileNameField() const { return m_fileName; }
     wxTextCtrl* GetOutputField() const { return m_output; }
     wxListBox* GetOrderList() const { return m_order; }
@@ -79,6 +82,7 @@ private:
     void UpdateFullScreen();
     // OK and Apply need a name that is more than blanks.
     void UpdateNameButtons();
+    void UpdateLoadingWindowNote();
     void OnBrowseLoadingWindow(wxCommandEvent& event);
     void OnBrowseOutputFolder(wxCommandEvent& event);
     void OnApply(wxCommandEvent& event);
@@ -98,6 +102,7 @@ private:
     wxChoice* m_playerSize = nullptr;
     wxCheckBox* m_embed = nullptr;
     wxTextCtrl* m_loadingWindow = nullptr;
+    wxStaticText* m_loadingWindowNote = nullptr;
     wxTextCtrl* m_fileName = nullptr;
     wxTextCtrl* m_output = nullptr;
     wxListBox* m_order = nullptr;

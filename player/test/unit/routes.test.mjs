@@ -79,6 +79,7 @@ test('a hotspot opens web and mail addresses the publisher keeps and the tour\'s
         assert.ok(open('http://example.com/t'));
         assert.ok(open('mailto:desk@example.com'), `mail from ${page.protocol}`);
         assert.ok(open('page.htm'), 'a file beside the page');
+        assert.ok(open('pages/info.html'), `a page in a folder of the tour from ${page.protocol}`);
         for (const address of ['javascript:alert(1)', 'JAVASCRIPT:alert(1)', 'data:text/html,<b>x</b>', 'vbscript:x', 'blob:http://127.0.0.1:8080/x']) {
             assert.ok(!open(address), `${address} from ${page.protocol}`);
         }

@@ -272,6 +272,38 @@ TEST_F(MainFrameTest, DeclinedChangesStayMarkedWhenTheOpenDialogIsCancelled)
     EXPECT_TRUE(document->IsModified()) << "a later Save must still write the changes";
 }
 
+TEST_F(MainFrameTest, AFileThatCannotBeOpenedLeavesTheOpenProjectAndSaysWhy)
+{
+    const wxString file = WriteProject("Open");
+    ASSERT_FALSE(file.empty());
+    wxDocument* document = m_manager->CreateDocument(file, wxDOC_SILENT);
+    ASSERT_NE(document, nullptr);
+    const vctMap* map = GetProjectMap();
+
+    const wxString damaged = m_work.File("Damaged.vct");
+    vcttest::WriteTextFile(damaged, "<Vistacraft Version=\"2.00.111102\"><Skin>");
+    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(damaged)));
+    const wxString alone = WriteProject("Alone");
+    ASSERT_TRUE(wxFileName::Rmdir(ProjectFolderOf(alone), wxPATH_RMDIR_RECURSIVE));
+    const struct
+    {
+        wxString file;
+        wxString reason;
+    } cases[] = {{damaged, "it is damaged or is no project file"},
+                 {alone, "its project folder " + ProjectFolderOf(alone) + " is missing"}};
+    for (const auto& c : cases)
+    {
+        vcttest::CapturedMessages messages;
+        wxTEST_DIALOG(Command(wxID_OPEN), ExpectFileChoice(c.file));
+        ASSERT_EQ(messages.Texts().size(), 1u) << c.file;
+        EXPECT_TRUE(messages.Texts()[0].StartsWith(c.file + " cannot be opened: " + c.reason)) << messages.Texts()[0];
+        EXPECT_EQ(Current(), document);
+        EXPECT_EQ(GetProjectMap(), map);
+        EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - Open.vct");
+        ExpectProjectCommands(true, "after the refused file");
+    }
+}
+
 TEST_F(MainFrameTest, CollapsingPropertiesShrinksThePaneTo28AndExpandingRestores150)
 {
     vctFoldPanel* properties = m_frame->GetPropertiesFoldBar()->GetFoldPanel(0);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/filename.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -94,7 +95,11 @@ protected:
     PublishCommandResult Publish(int answer = wxID_OK, std::function<void(vctPublishSettingDlg&)> change = {})
     {
         PublishCommandResult result = PublishCommandResult::Cancelled;
-        wxTEST_DIALOG(result = PublishCommand(nullptr, project.Map(), skin, [this] { ++modified; }),
+        // Nothing is launched: what would be opened is kept.
+        const vctOpenPublishedTour open = [this](const wxString& folder, const wxString& page) {
+            opened.push_back(folder + "|" + page);
+        };
+        wxTEST_DIALOG(result = PublishCommand(nullptr, project.Map(), skin, [this] { ++modified; }, open),
                       ExpectPublishDialog(answer, std::move(change)));
         return result;
     }
@@ -105,6 +110,7 @@ protected:
     vctSkin skin;
     vcttest::TempDir output;
     int modified = 0;
+    std::vector<wxString> opened; // "folder|page" of each tour opened
 };
 
 void SetName(vctPublishSettingDlg& dialog, const wxString& name)
@@ -215,7 +221,7 @@ TEST_F(PublishCommandTest, ReplacingAPublishedTourGivesWhatTheCommandLineWrites)
     vcttest::WriteTextFile(AppPaths::Join(OutputFolder(), "stale.txt"), "from before");
     ScriptedMessages messages({wxYES});
     ASSERT_EQ(Publish(), PublishCommandResult::Published);
-    ASSERT_EQ(messages.texts.size(), 1u);
+    ASSERT_EQ(messages.texts.size(), 2u);
     EXPECT_EQ(messages.texts[0], OutputFolder() + "/ already exists, would you like to replace it? ");
     EXPECT_FALSE(wxFileExists(AppPaths::Join(OutputFolder(), "stale.txt"))) << "the old tour was replaced";
     EXPECT_GE(modified, 2);
@@ -261,4 +267,30 @@ TEST_F(PublishCommandTest, ASceneLinkToAPathLeftOutIsToldAndDisabledWhenPublishe
     const std::string config = pubtest::UnscrambleConfig(AppPaths::Join(OutputFolder(), "config.bin"));
     EXPECT_EQ(config.find("loadRoad"), std::string::npos) << "the link leads nowhere and is disabled";
     EXPECT_FALSE(wxDirExists(AppPaths::Join(OutputFolder(), second.GetName())));
+}
+
+TEST_F(PublishCommandTest, APublishedTourIsToldWhereItWentAndItsFolderOpenedOnRequest)
+{
+    const wxString told = "The tour was published to " + OutputFolder() + "/.\n\nOpen this folder?";
+    {
+        ScriptedMessages messages({wxYES, wxNO}); // make the folder; do not open it
+        ASSERT_EQ(Publish(), PublishCommandResult::Published);
+        ASSERT_EQ(messages.texts.size(), 2u);
+        EXPECT_EQ(messages.texts[1], told);
+        EXPECT_TRUE(opened.empty());
+    }
+    {
+        ScriptedMessages messages({wxYES, wxYES}); // replace the tour; open its folder
+        ASSERT_EQ(Publish(), PublishCommandResult::Published);
+        ASSERT_EQ(messages.texts.size(), 2u);
+        EXPECT_EQ(messages.texts[1], told);
+        EXPECT_EQ(opened, std::vector<wxString>{OutputFolder() + "/|"}) << "the folder, not the page";
+    }
+    // Asked to open the tour after publishing: folder and page open without a question.
+    opened.clear();
+    ScriptedMessages messages({wxYES});
+    ASSERT_EQ(Publish(wxID_OK, [](vctPublishSettingDlg& dialog) { dialog.GetOpenAfterCheck()->SetValue(true); }),
+              PublishCommandResult::Published);
+    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(opened, std::vector<wxString>{OutputFolder() + "/|" + AppPaths::Join(OutputFolder(), "Tour.html")});
 }

@@ -487,6 +487,88 @@ TEST_F(PanelsTest, MakingAPathKeepsTheReadablePanoramasAndCancelLeavesTheProject
     EXPECT_EQ(PathList()->GetPageCount(), static_cast<size_t>(pathsBefore + 1));
 }
 
+TEST_F(PanelsTest, PanoramasOfAnotherSizeAreNamedInOneMessageAndTheOthersAdded)
+{
+    CreateProjectThroughTheMenu();
+    vctMap* map = GetProjectMap();
+    vcttest::TempDir folder;
+    wxArrayString panoramas = WritePanoramas(folder.Path(), 3); // 400 x 200, as the project's
+    const wxString wide = Join(folder.Path(), "wide.jpg");
+    const wxString tall = Join(folder.Path(), "tall.jpg");
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(600, 300, 4), wide, nullptr));
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(300, 400, 5), tall, nullptr));
+    panoramas.Insert(wide, 1);
+    panoramas.Add(tall);
+
+    std::vector<wxString> told;
+    bool progressShown = false;
+    const UserMessageHandler previous = SetUserMessageHandler([&](const wxString& text, const wxString&, long) {
+        told.push_back(text);
+        for (wxWindow* window : wxTopLevelWindows)
+            progressShown = progressShown || dynamic_cast<Component::vctProgressDialog*>(window) != nullptr;
+        return wxOK;
+    });
+    const int pathsBefore = map->GetPathCount();
+    wxTEST_DIALOG(PressButton(ShowMapProperties(), MapPropertyId::AddPath), ExpectFileChoices(panoramas));
+    ASSERT_EQ(told.size(), 1u);
+    // In the order the file chooser gives.
+    EXPECT_EQ(told[0], "Every panorama of a path must be 400 x 200 pixels. These are not and were left out:\n" + tall
+                           + ": 300 x 400\n" + wide + ": 600 x 300");
+    EXPECT_FALSE(progressShown) << "the message comes before the progress window";
+    ASSERT_EQ(map->GetPathCount(), pathsBefore + 1);
+    vctPath* path = map->GetPaths().back().get();
+    EXPECT_EQ(path->GetPointCount(), 3);
+
+    // Adding scenes to the path: the same one message, and the one that fits is added.
+    told.clear();
+    const wxString addFolder = m_moreSources.emplace_back().Path();
+    wxArrayString adding;
+    adding.Add(Join(addFolder, "extra.jpg"));
+    adding.Add(Join(addFolder, "narrow.jpg"));
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(400, 200, 6), adding[0], nullptr));
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(300, 400, 5), adding[1], nullptr));
+    vctPathListPage* page = PathList()->GetPage(PathList()->GetPageCount() - 1);
+    wxTEST_DIALOG(Press(page->GetButton(PathListId::AddPoint)), ExpectFileChoices(adding));
+    SetUserMessageHandler(previous);
+    ASSERT_EQ(told.size(), 1u) << told.back();
+    EXPECT_EQ(told[0], "Every panorama of a path must be 400 x 200 pixels. These are not and were left out:\n"
+                           + adding[1] + ": 300 x 400");
+    EXPECT_EQ(path->GetPointCount(), 4);
+}
+
+TEST_F(PanelsTest, AFloorPlanThatCannotBeReadMovesNoPointAndIsNamed)
+{
+    CreateProjectThroughTheMenu();
+    vctMap* map = GetProjectMap();
+    const vctPath* path = map->GetPaths().front().get();
+    std::vector<wxRealPoint> points;
+    for (const auto& point : path->GetPoints())
+        points.emplace_back(point->X, point->Y);
+    const wxSize size = map->GetSize();
+
+    const wxString damaged = Join(m_sources.Path(), "damaged.png");
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string(64, '\x01');
+    vcttest::WriteBytes(damaged, bytes);
+    std::vector<wxString> told;
+    const UserMessageHandler previous = SetUserMessageHandler([&](const wxString& text, const wxString&, long) {
+        told.push_back(text);
+        return wxYES;
+    });
+    wxTEST_DIALOG(Press(MapPanel()->GetButton(MapPanelId::ReplaceMap)), ExpectFileChoice(damaged));
+    SetUserMessageHandler(previous);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[1].StartsWith("The floor plan cannot be read: ")) << told[1];
+    EXPECT_TRUE(told[1].Contains("damaged.png")) << told[1];
+    EXPECT_EQ(map->GetSize(), size);
+    EXPECT_EQ(map->GetSyncName(), "plan.png");
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_EQ(path->GetPoint(static_cast<int>(i))->X, points[i].x) << i;
+        EXPECT_EQ(path->GetPoint(static_cast<int>(i))->Y, points[i].y) << i;
+    }
+}
+
 TEST_F(PanelsTest, PropertyPanelsFollowTheSelectionAndWriteTheModel)
 {
     CreateProjectThroughTheMenu();

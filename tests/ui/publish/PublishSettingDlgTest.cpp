@@ -17,6 +17,8 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/stattext.h>
+#include <wx/testing.h>
 #include <wx/uiaction.h>
 
 namespace
@@ -59,6 +61,25 @@ PublishSettings Settings(bool web, bool fullScreen, bool showMap, int speed, con
     settings.EmbedSnippet = showMap;
     return settings;
 }
+
+// Cancels a file dialog and keeps the filter it offered.
+class ExpectFilter : public wxExpectModal<wxFileDialog>
+{
+public:
+    explicit ExpectFilter(wxString* wildcard) : wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL), m_wildcard(wildcard)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        *m_wildcard = dialog->GetWildcard();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_wildcard;
+};
 
 bool SameSettings(const PublishSettings& a, const PublishSettings& b)
 {
@@ -218,4 +239,31 @@ TEST_F(PublishSettingDlgTest, ALoadingWindowFileIsCopiedIntoTheProject)
     EXPECT_EQ(dialog->GetLoadingWindowField()->GetValue(), copy);
     EXPECT_EQ(vcttest::ReadTextFile(copy), "movie");
     EXPECT_EQ(GetConfig().LoadingWindowFileDir, elsewhere.Path());
+}
+
+TEST_F(PublishSettingDlgTest, OnlyPicturesAreOfferedForTheLoadingWindowAndAMovieIsToldToBeOfNoUse)
+{
+    wxString wildcard;
+    wxCommandEvent browse(vctEVT_BMPBUTTON_CLICKED, PublishDlgId::BrowseLoadingWindow);
+    wxTEST_DIALOG(dialog->ProcessWindowEvent(browse), ExpectFilter(&wildcard));
+    for (const char* picture : {"*.gif", "*.png", "*.jpg", "*.jpeg"})
+        EXPECT_TRUE(wildcard.Contains(picture)) << wildcard;
+    EXPECT_FALSE(wildcard.Lower().Contains("swf")) << wildcard;
+
+    dialog->Show();
+    const wxStaticText* note = dialog->GetLoadingWindowNote();
+    PublishSettings settings = Settings(false, true, true, 3, PathIndices());
+    for (const auto& [file, told] : {std::pair<wxString, bool>{"/work/Tour/DImage/wait.swf", true},
+                                     {"/work/Tour/DImage/wait.gif", false},
+                                     {"", false},
+                                     {"/work/Tour/DImage/WAIT.SWF", true}})
+    {
+        settings.LwFile = file;
+        dialog->SetValues(settings);
+        EXPECT_EQ(note->IsShown(), told) << file;
+    }
+    EXPECT_TRUE(note->GetLabel().Contains("only pictures")) << note->GetLabel();
+    EXPECT_GT(note->GetSize().y, 0);
+    dialog->GetLoadingWindowField()->SetValue("/elsewhere/logo.png");
+    EXPECT_FALSE(note->IsShown()) << "typing a picture's name takes the note away";
 }
