@@ -12,6 +12,7 @@ import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writePro
 import { near, project, samplePoints, sectorColour } from './expect.mjs';
 import { serveFolder } from './server.mjs';
 import { fakeXr } from './fake-xr.mjs';
+import { addTiles, writeTileSet } from './fixtures/tiles.mjs';
 import { parseFlv } from '../src/player/flv.js';
 
 const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
@@ -1118,6 +1119,196 @@ test('reduced motion: a walk step and a scene link are cuts, without a fade or a
     check(pans.every((p) => Math.abs(p - pans[0]) < 0.01 || Math.abs(p - HOTSPOTS.link.dest.pan) < 0.01), `the link turned the view on its way: ${pans.join(' ')}`);
 });
 
+// ---- tiled scenes ----
+
+// The tiled tour: the local tour with tiles for the Hall's first two scenes, cut from
+// 8192 x 4096 pictures of the same panoramas; the first has a 1-px checker of yellow and
+// blue at the horizon ahead (lon and lat within 11.25 degrees of 0), which only the full
+// level resolves: one level down it averages to grey.
+const TILED = { width: 8192, height: 4096, levels: 4 };
+const TILED_SCENES = 2;
+const TILE_URL = /\/tiles\/\d+\/(\d+)\/\d+_\d+\.jpg$/;
+
+function ffmpeg(args) {
+    execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'pipe'] });
+}
+
+async function publishTiledTour(local) {
+    const root = path.join(workDir, 'tiled');
+    const folder = path.join(root, 'Tour');
+    fs.rmSync(root, { recursive: true, force: true });
+    fs.cpSync(local.folder, folder, { recursive: true });
+    const tables = JSON.parse(fs.readFileSync(fileURLToPath(new URL('../../publish/scramble-tables.json', import.meta.url)), 'utf8'));
+    const entries = PATHS[0].variants.slice(0, TILED_SCENES).map((variant, time) => {
+        const picture = path.join(root, `pano_${variant}.jpg`);
+        execFileSync(path.join(programDir, 'vct_sampledata'), ['--panorama', String(TILED.width), String(TILED.height), picture, '--variant', String(variant)]);
+        if (time === 0) {
+            const checker = path.join(root, 'checker.png');
+            ffmpeg(['-f', 'lavfi', '-i', 'color=c=black:s=512x256', '-frames:v', '1', '-vf', "format=rgb24,geq=r='255*mod(X+Y,2)':g='255*mod(X+Y,2)':b='255*mod(X+Y+1,2)'", checker]);
+            const marked = path.join(root, 'marked.jpg');
+            ffmpeg(['-i', picture, '-i', checker, '-filter_complex', `overlay=${TILED.width / 2 - 256}:${TILED.height / 2 - 128}`, '-q:v', '1', marked]);
+            fs.renameSync(marked, picture);
+        }
+        const relative = `Hall/tiles/${variant}/`;
+        return { walkLine: 0, time, folder: relative, ...writeTileSet(picture, path.join(folder, relative), { relative }) };
+    });
+    addTiles(path.join(folder, 'config.bin'), tables, entries);
+    const log = [];
+    return { name: 'Tour', folder, server: await serveFolder(folder, log), log };
+}
+
+// The player's report of the tiled scene on show: { level, loaded, visible }, or null.
+async function tileState(page) {
+    const text = await page.$eval('.vct-player', (root) => root.dataset.tiles || '');
+    const match = /^(\d+):(\d+)\/(\d+)$/.exec(text);
+    return match ? { level: +match[1], loaded: +match[2], visible: +match[3] } : null;
+}
+
+const tilesIn = () => {
+    const match = /^(\d+):(\d+)\/(\d+)$/.exec(document.querySelector('.vct-player').dataset.tiles || '');
+    return !!match && match[2] === match[3];
+};
+
+// Tiles of the tour come `ms` late.
+async function slowTiles(page, ms) {
+    await page.route(TILE_URL, async (route) => {
+        await new Promise((resolve) => setTimeout(resolve, ms));
+        await route.continue();
+    });
+}
+
+// The centre row of the canvas: how many pixels are yellow or blue (the checker resolved),
+// and how many are black.
+async function centreRow(page) {
+    return page.$eval('.vct-canvas', (canvas) => {
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const ctx = copy.getContext('2d');
+        ctx.drawImage(canvas, 0, 0);
+        const width = Math.round(canvas.width / 4);
+        const row = ctx.getImageData(Math.round(canvas.width / 2 - width / 2), Math.round(canvas.height / 2), width, 1).data;
+        let sharp = 0;
+        let black = 0;
+        for (let i = 0; i < row.length; i += 4) {
+            const [r, g, b] = [row[i], row[i + 1], row[i + 2]];
+            const luma = 0.3 * r + 0.59 * g + 0.11 * b;
+            if (luma > 170 || luma < 70) sharp++;
+            if (r + g + b < 30) black++;
+        }
+        return { sharp: sharp / (row.length / 4), black: black / (row.length / 4) };
+    });
+}
+
+test('tiled: the preview shows at once, then only the tiles in view at the level the view needs; nothing blank meanwhile', async ({ context, tours }) => {
+    const page = await newPage(context);
+    await slowTiles(page, 1500);
+    tours.tiled.log.length = 0;
+    // The canvas is read beneath the loading window, which may still be fading out.
+    await page.goto(`${tours.tiled.server.url}Tour.html`);
+    await waitFor(page, () => {
+        const root = document.querySelector('.vct-player');
+        return !!root && root.dataset.shown === '0:0';
+    }, null, 'the first tiled scene was not shown');
+    let checkedWhileComing = 0;
+    while (!(await page.evaluate(tilesIn))) {
+        // The preview, and the tiles as they come, show the scene: every sample has its colour.
+        await expectScene(page, variantOf(0, 0), 'while the tiles come');
+        checkedWhileComing++;
+    }
+    check(checkedWhileComing > 0, `the tiles were all in before the scene was first drawn: the preview was not seen (${await page.$eval('.vct-player', (root) => root.dataset.tiles)})`);
+    const state = await tileState(page);
+    check(state.level > 0 && state.level < TILED.levels - 1, `at the opening fov a middle level should be drawn, was level ${state.level}`);
+    await expectScene(page, variantOf(0, 0), 'from the tiles');
+    const tiles = tours.tiled.log.map((e) => TILE_URL.exec(e.url)).filter(Boolean);
+    check(tiles.every((m) => +m[1] === state.level), `tiles of other levels were read: ${tiles.map((m) => m[0]).join(' ')}`);
+    check(tiles.length === state.visible, `${state.visible} tiles are in view, ${tiles.length} were read`);
+    check(tours.tiled.log.some((e) => e.url === '/Hall/tiles/1/preview.jpg'), 'the preview was not read');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('tiled: zoomed in with 4096-px textures the full resolution comes, the coarser level shown until it does', async ({ context, tours }) => {
+    const page = await newPage(context);
+    await page.addInitScript(() => {
+        window.vctLargestTexture = 0;
+        for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
+            const getParameter = type.prototype.getParameter;
+            type.prototype.getParameter = function limited(name) {
+                return name === this.MAX_TEXTURE_SIZE ? 4096 : getParameter.call(this, name);
+            };
+            const texImage2D = type.prototype.texImage2D;
+            type.prototype.texImage2D = function recorded(...args) {
+                const size = args.length >= 9 ? Math.max(args[3], args[4]) : Math.max(args[5].width, args[5].height);
+                window.vctLargestTexture = Math.max(window.vctLargestTexture, size);
+                return texImage2D.apply(this, args);
+            };
+        }
+    });
+    await openTour(context, tours.tiled, { page, address: '#path=1&scene=1&pan=0&tilt=0&fov=60' });
+    await waitFor(page, tilesIn, null, 'the tiles of the opening view did not come');
+    await slowTiles(page, 400);
+    await page.evaluate(() => {
+        const player = document.querySelector('#sotester').vctPlayer;
+        player.setView({ pan: 0, tilt: 0, fov: 10 });
+    });
+    await drawn(page);
+    // The coarser level averages the checker to grey; the full level resolves it (the
+    // pixels between two texels are mixed, so not all of them).
+    let coarse = 0;
+    let coarseSharp = 1;
+    while (!(await page.evaluate(tilesIn))) {
+        const row = await centreRow(page);
+        check(row.black < 0.5, `a blank view while the full level came (${Math.round(row.black * 100)} % black)`);
+        coarseSharp = Math.min(coarseSharp, row.sharp);
+        coarse++;
+    }
+    await drawn(page);
+    const state = await tileState(page);
+    check(state.level === TILED.levels - 1, `zoomed in, the full level should be drawn, was level ${state.level}`);
+    const row = await centreRow(page);
+    check(row.sharp > 0.3, `the checker is not resolved: ${Math.round(row.sharp * 100)} % of the centre row is yellow or blue`);
+    check(coarse > 0 && coarseSharp < 0.1, `the coarser level was not seen before the full one (${coarse} looks, ${Math.round(coarseSharp * 100)} % resolved)`);
+    const largest = await page.evaluate(() => window.vctLargestTexture);
+    check(largest > 0 && largest <= 4096, `a texture of ${largest} px was made`);
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('tiled: from disk the tiles come from their script copies', async ({ context, tours }) => {
+    const page = await openTour(context, { url: pathToFileURL(path.join(tours.tiled.folder, 'Tour.html')).href });
+    await waitFor(page, tilesIn, null, 'the tiles did not come from disk');
+    await expectScene(page, variantOf(0, 0), 'from disk');
+    check((await tileState(page)).level > 0, 'only the preview and the coarsest level came');
+});
+
+test('tiled: a step fades into the next scene once its tiles in view are in; a scene without tiles comes from the video', async ({ context, tours }) => {
+    const page = await openTour(context, tours.tiled);
+    await waitFor(page, tilesIn, null, 'the tiles of the first scene did not come');
+    await slowTiles(page, 300);
+    await page.evaluate(() => {
+        const root = document.querySelector('.vct-player');
+        window.vctSteps = [];
+        new MutationObserver(() => window.vctSteps.push({ shown: root.dataset.shown, tiles: root.dataset.tiles }))
+            .observe(root, { attributes: true, attributeFilter: ['data-shown', 'data-tiles'] });
+    });
+    await page.click('[data-control="next"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:1', null, 'next did not show scene 2');
+    const steps = await page.evaluate(() => window.vctSteps);
+    const first = steps.find((st) => st.shown === '0:1');
+    const [, loaded, visible] = /^\d+:(\d+)\/(\d+)$/.exec(first.tiles) || [];
+    check(loaded !== undefined && loaded === visible, `scene 2 was shown before its tiles were in: ${first.tiles}`);
+    check(steps.some((st) => st.shown === ''), 'the step did not fade');
+    await expectScene(page, variantOf(0, 1), 'scene 2 from its tiles');
+    await page.click('[data-control="next"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:2', null, 'next did not show scene 3');
+    check((await tileState(page)) === null, 'scene 3 has no tiles');
+    await expectScene(page, variantOf(0, 2), 'scene 3 from the walk video');
+    // A tour published without tiles plays as before.
+    const old = await openTour(context, tours.local);
+    check((await tileState(old)) === null, 'a tour without tiles reports tiles');
+    await expectScene(old, variantOf(0, 0), 'a tour without tiles');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
 // ---- run ----
 
 fs.mkdirSync(workDir, { recursive: true });
@@ -1127,6 +1318,7 @@ const tours = {
     autoRun: await publishTour('autorun', 'Gallery', { web: false, autoPlay: true, showMap: false, speed: 10, pageSize: 'fill', embed: true }),
     wide: await publishTour('wide', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 4 }, WIDE),
 };
+tours.tiled = await publishTiledTour(tours.local);
 const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
 const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
