@@ -150,6 +150,12 @@ async function viewerBox(page) {
 
 // Pixels of the panorama canvas itself, without anything drawn over it.
 async function canvasPixels(page, points) {
+    return (await canvasSnapshot(page, points)).pixels;
+}
+
+// The pixels with the player's report of its tiles at that moment (the canvas is drawn in
+// animation frames, never while this reads).
+async function canvasSnapshot(page, points) {
     return page.$eval('.vct-canvas', (canvas, pts) => {
         const copy = document.createElement('canvas');
         copy.width = canvas.width;
@@ -157,7 +163,10 @@ async function canvasPixels(page, points) {
         const ctx = copy.getContext('2d');
         ctx.drawImage(canvas, 0, 0);
         const scale = canvas.width / canvas.clientWidth;
-        return pts.map((p) => Array.from(ctx.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3)));
+        return {
+            pixels: pts.map((p) => Array.from(ctx.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3))),
+            tiles: document.querySelector('.vct-player').dataset.tiles || '',
+        };
     }, points);
 }
 
@@ -1164,21 +1173,25 @@ async function tileState(page) {
     return match ? { level: +match[1], loaded: +match[2], visible: +match[3] } : null;
 }
 
-const tilesIn = () => {
-    const match = /^(\d+):(\d+)\/(\d+)$/.exec(document.querySelector('.vct-player').dataset.tiles || '');
-    return !!match && match[2] === match[3];
-};
+// Whether the player's report of its tiles ("level:loaded/visible") says all in view are in.
+const allIn = (tiles) => /^\d+:(\d+)\/\1$/.test(tiles);
+const tilesIn = () => /^\d+:(\d+)\/\1$/.test(document.querySelector('.vct-player').dataset.tiles || '');
 
-// Tiles of the tour come `ms` late.
-async function slowTiles(page, ms) {
+// Holds back the tiles the page asks for until the returned function lets them come.
+async function holdTiles(page) {
+    let release;
+    const held = new Promise((resolve) => {
+        release = resolve;
+    });
     await page.route(TILE_URL, async (route) => {
-        await new Promise((resolve) => setTimeout(resolve, ms));
+        await held;
         await route.continue();
     });
+    return release;
 }
 
 // The centre row of the canvas: how many pixels are yellow or blue (the checker resolved),
-// and how many are black.
+// and how many are black; with the player's report of its tiles at that moment.
 async function centreRow(page) {
     return page.$eval('.vct-canvas', (canvas) => {
         const copy = document.createElement('canvas');
@@ -1196,13 +1209,13 @@ async function centreRow(page) {
             if (luma > 170 || luma < 70) sharp++;
             if (r + g + b < 30) black++;
         }
-        return { sharp: sharp / (row.length / 4), black: black / (row.length / 4) };
+        return { sharp: sharp / (row.length / 4), black: black / (row.length / 4), tiles: document.querySelector('.vct-player').dataset.tiles || '' };
     });
 }
 
 test('tiled: the preview shows at once, then only the tiles in view at the level the view needs; nothing blank meanwhile', async ({ context, tours }) => {
     const page = await newPage(context);
-    await slowTiles(page, 1500);
+    const release = await holdTiles(page);
     tours.tiled.log.length = 0;
     // The canvas is read beneath the loading window, which may still be fading out.
     await page.goto(`${tours.tiled.server.url}Tour.html`);
@@ -1210,13 +1223,20 @@ test('tiled: the preview shows at once, then only the tiles in view at the level
         const root = document.querySelector('.vct-player');
         return !!root && root.dataset.shown === '0:0';
     }, null, 'the first tiled scene was not shown');
+    // The preview, and the tiles as they come, show the scene: every sample has its colour.
+    const opening = await playerState(page);
+    const box = await viewerBox(page);
+    const points = samplePoints(opening, box.width, box.height, variantOf(0, 0), SCENE_HEIGHT);
     let checkedWhileComing = 0;
-    while (!(await page.evaluate(tilesIn))) {
-        // The preview, and the tiles as they come, show the scene: every sample has its colour.
-        await expectScene(page, variantOf(0, 0), 'while the tiles come');
+    for (;;) {
+        const { pixels, tiles } = await canvasSnapshot(page, points);
+        const wrong = points.filter((p, i) => !near(pixels[i], p.expected, COLOUR_TOLERANCE));
+        check(wrong.length === 0, `with tiles ${tiles} in, ${wrong.length} of ${points.length} samples differ, e.g. expected ${wrong[0]?.expected} saw ${pixels[points.indexOf(wrong[0])]}`);
+        if (allIn(tiles)) break;
         checkedWhileComing++;
+        release();
     }
-    check(checkedWhileComing > 0, `the tiles were all in before the scene was first drawn: the preview was not seen (${await page.$eval('.vct-player', (root) => root.dataset.tiles)})`);
+    check(checkedWhileComing > 0, 'the tiles were all in before the scene was first drawn: the preview was not seen');
     const state = await tileState(page);
     check(state.level > 0 && state.level < TILED.levels - 1, `at the opening fov a middle level should be drawn, was level ${state.level}`);
     await expectScene(page, variantOf(0, 0), 'from the tiles');
@@ -1246,7 +1266,7 @@ test('tiled: zoomed in with 4096-px textures the full resolution comes, the coar
     });
     await openTour(context, tours.tiled, { page, address: '#path=1&scene=1&pan=0&tilt=0&fov=60' });
     await waitFor(page, tilesIn, null, 'the tiles of the opening view did not come');
-    await slowTiles(page, 400);
+    const release = await holdTiles(page);
     await page.evaluate(() => {
         const player = document.querySelector('#sotester').vctPlayer;
         player.setView({ pan: 0, tilt: 0, fov: 10 });
@@ -1256,16 +1276,17 @@ test('tiled: zoomed in with 4096-px textures the full resolution comes, the coar
     // pixels between two texels are mixed, so not all of them).
     let coarse = 0;
     let coarseSharp = 1;
-    while (!(await page.evaluate(tilesIn))) {
-        const row = await centreRow(page);
+    let row;
+    for (;;) {
+        row = await centreRow(page);
         check(row.black < 0.5, `a blank view while the full level came (${Math.round(row.black * 100)} % black)`);
+        if (allIn(row.tiles)) break;
         coarseSharp = Math.min(coarseSharp, row.sharp);
         coarse++;
+        release();
     }
-    await drawn(page);
     const state = await tileState(page);
     check(state.level === TILED.levels - 1, `zoomed in, the full level should be drawn, was level ${state.level}`);
-    const row = await centreRow(page);
     check(row.sharp > 0.3, `the checker is not resolved: ${Math.round(row.sharp * 100)} % of the centre row is yellow or blue`);
     check(coarse > 0 && coarseSharp < 0.1, `the coarser level was not seen before the full one (${coarse} looks, ${Math.round(coarseSharp * 100)} % resolved)`);
     const largest = await page.evaluate(() => window.vctLargestTexture);
@@ -1283,7 +1304,7 @@ test('tiled: from disk the tiles come from their script copies', async ({ contex
 test('tiled: a step fades into the next scene once its tiles in view are in; a scene without tiles comes from the video', async ({ context, tours }) => {
     const page = await openTour(context, tours.tiled);
     await waitFor(page, tilesIn, null, 'the tiles of the first scene did not come');
-    await slowTiles(page, 300);
+    const release = await holdTiles(page);
     await page.evaluate(() => {
         const root = document.querySelector('.vct-player');
         window.vctSteps = [];
@@ -1291,6 +1312,10 @@ test('tiled: a step fades into the next scene once its tiles in view are in; a s
             .observe(root, { attributes: true, attributeFilter: ['data-shown', 'data-tiles'] });
     });
     await page.click('[data-control="next"]');
+    // While its tiles are held back, scene 1 stays on show.
+    await page.waitForTimeout(500);
+    await expectScene(page, variantOf(0, 0), 'scene 1 while scene 2\'s tiles come');
+    release();
     await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:1', null, 'next did not show scene 2');
     const steps = await page.evaluate(() => window.vctSteps);
     const first = steps.find((st) => st.shown === '0:1');
