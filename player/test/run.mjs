@@ -1131,11 +1131,12 @@ test('reduced motion: a walk step and a scene link are cuts, without a fade or a
 // ---- tiled scenes ----
 
 // The tiled tour: the local tour with tiles for the Hall's first two scenes, cut from
-// 8192 x 4096 pictures of the same panoramas; the first has a 1-px checker of yellow and
-// blue at the horizon ahead (lon and lat within 11.25 degrees of 0), which only the full
-// level resolves: one level down it averages to grey.
+// 8192 x 4096 pictures of the same panoramas, and for the tour's last scene (the Garden's),
+// from 2048 x 1024; the first has a 1-px checker of yellow and blue at the horizon ahead (lon
+// and lat within 11.25 degrees of 0), which only the full level resolves: one level down it
+// averages to grey. The other scenes have no tiles.
 const TILED = { width: 8192, height: 4096, levels: 4 };
-const TILED_SCENES = 2;
+const TILED_SCENES = [{ walkLine: 0, time: 0, width: 8192 }, { walkLine: 0, time: 1, width: 8192 }, { walkLine: 1, time: 7, width: 2048 }];
 const TILE_URL = /\/tiles\/\d+\/(\d+)\/\d+_\d+\.jpg$/;
 
 function ffmpeg(args) {
@@ -1148,9 +1149,10 @@ async function publishTiledTour(local) {
     fs.rmSync(root, { recursive: true, force: true });
     fs.cpSync(local.folder, folder, { recursive: true });
     const tables = JSON.parse(fs.readFileSync(fileURLToPath(new URL('../../publish/scramble-tables.json', import.meta.url)), 'utf8'));
-    const entries = PATHS[0].variants.slice(0, TILED_SCENES).map((variant, time) => {
+    const entries = TILED_SCENES.map(({ walkLine, time, width }) => {
+        const variant = variantOf(walkLine, time);
         const picture = path.join(root, `pano_${variant}.jpg`);
-        execFileSync(path.join(programDir, 'vct_sampledata'), ['--panorama', String(TILED.width), String(TILED.height), picture, '--variant', String(variant)]);
+        execFileSync(path.join(programDir, 'vct_sampledata'), ['--panorama', String(width), String(width / 2), picture, '--variant', String(variant)]);
         if (time === 0) {
             const checker = path.join(root, 'checker.png');
             ffmpeg(['-f', 'lavfi', '-i', 'color=c=black:s=512x256', '-frames:v', '1', '-vf', "format=rgb24,geq=r='255*mod(X+Y,2)':g='255*mod(X+Y,2)':b='255*mod(X+Y+1,2)'", checker]);
@@ -1159,7 +1161,7 @@ async function publishTiledTour(local) {
             fs.renameSync(marked, picture);
         }
         const relative = `Hall/tiles/${variant}/`;
-        return { walkLine: 0, time, folder: relative, ...writeTileSet(picture, path.join(folder, relative), { relative }) };
+        return { walkLine, time, folder: relative, ...writeTileSet(picture, path.join(folder, relative), { relative }) };
     });
     addTiles(path.join(folder, 'config.bin'), tables, entries);
     const log = [];
@@ -1301,7 +1303,7 @@ test('tiled: from disk the tiles come from their script copies', async ({ contex
     check((await tileState(page)).level > 0, 'only the preview and the coarsest level came');
 });
 
-test('tiled: a step fades into the next scene once its tiles in view are in; a scene without tiles comes from the video', async ({ context, tours }) => {
+test('tiled: a step fades in once the next scene\'s tiles in view are in; a walk goes by the video and its tiles take over where it stops; scenes without tiles come from the video', async ({ context, tours }) => {
     const page = await openTour(context, tours.tiled);
     await waitFor(page, tilesIn, null, 'the tiles of the first scene did not come');
     const release = await holdTiles(page);
@@ -1327,6 +1329,17 @@ test('tiled: a step fades into the next scene once its tiles in view are in; a s
     await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:2', null, 'next did not show scene 3');
     check((await tileState(page)) === null, 'scene 3 has no tiles');
     await expectScene(page, variantOf(0, 2), 'scene 3 from the walk video');
+    // A walk steps from the walk video; where it stops, the scene's tiles take over.
+    await page.evaluate(() => {
+        window.vctSteps = [];
+    });
+    await page.click('[data-control="play"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.walking === 'false'
+        && /^\d+:(\d+)\/\1$/.test(document.querySelector('.vct-player').dataset.tiles || ''), null, 'the tiles of the last scene did not come after the walk', 60000);
+    const walked = await page.evaluate(() => window.vctSteps);
+    check(walked.some((st) => st.shown === '1:7' && st.tiles === ''), 'the walk did not reach the last scene from its video');
+    check(await page.$eval('.vct-player', (root) => root.dataset.shown === '1:7'), 'the walk did not end on the last scene');
+    await expectScene(page, variantOf(1, 7), 'the last scene from its tiles');
     // A tour published without tiles plays as before.
     const old = await openTour(context, tours.local);
     check((await tileState(old)) === null, 'a tour without tiles reports tiles');
