@@ -99,24 +99,24 @@ export class TiledScene {
         return { preview, tiles, level, visible: wanted.length, loaded };
     }
 
+    // A tile that cannot be read or held is not asked for again.
     async loadTile({ k, row, column, name }) {
-        let bitmap;
         try {
-            bitmap = await this.store.loader.load(name, this);
+            const bitmap = await this.store.loader.load(name, this);
+            try {
+                if (this.disposed) throw new TileRequestDropped(name);
+                return this.store.textures.upload(bitmap, tileBounds(this.levels[k], this.tileSize, row, column), this.extent);
+            } finally {
+                bitmap.close();
+                // Told once the cache holds the tile.
+                setTimeout(() => this.arrived(), 0);
+            }
         } catch (error) {
             if (!(error instanceof TileRequestDropped)) {
                 this.store.failed.add(name);
                 console.warn(`tile not shown: ${error.message}`);
             }
             throw error;
-        }
-        try {
-            if (this.disposed) throw new Error(`${name} came after its scene left`);
-            return this.store.textures.upload(bitmap, tileBounds(this.levels[k], this.tileSize, row, column), this.extent);
-        } finally {
-            bitmap.close();
-            // Told once the cache holds the tile.
-            setTimeout(() => this.arrived(), 0);
         }
     }
 

@@ -138,12 +138,16 @@ test('the tiles\' meshes cover their part of the sphere, and the view\'s inverse
 });
 
 // A store over fake textures and a loader whose pictures come when the test lets them.
-function fakeStore(budgetTiles) {
+// `refused`: names whose upload fails (a picture the textures cannot hold).
+function fakeStore(budgetTiles, refused = []) {
     const released = [];
     const waiting = new Map();
     const loader = new TileLoader((name) => new Promise((resolve, reject) => waiting.set(name, { resolve, reject })));
     const textures = {
-        upload: (bitmap, bounds) => ({ name: bitmap.name, bytes: bitmap.width * bitmap.height * 4, bounds }),
+        upload: (bitmap, bounds) => {
+            if (refused.includes(bitmap.name)) throw new Error(`${bitmap.name} is too big`);
+            return { name: bitmap.name, bytes: bitmap.width * bitmap.height * 4, bounds };
+        },
         release: (tile) => released.push(tile.name),
     };
     const store = new TileStore(budgetTiles * 256 * 256 * 4, textures, loader);
@@ -192,6 +196,21 @@ test('tiled scene: the preview beneath until the tiles come, then the coarser le
     await arrive();
     assert.equal(await ready, true, 'ready once the finer tiles came');
     assert.ok(plan(scene, 0, 30).tiles.every((t) => t.level === 2), 'the finer level alone once complete');
+});
+
+test('a tile that cannot be read or held is not asked for again, and the view does not wait for it', async (t) => {
+    t.mock.method(console, 'warn', () => {});
+    const { store, arrive, waiting } = fakeStore(1000, ['s/1/1_2.jpg']);
+    const scene = new TiledScene(store, SET, 180, () => {});
+    const first = plan(scene, 0);
+    assert.ok(waiting.has('s/1/1_1.jpg') && waiting.has('s/1/1_2.jpg'));
+    waiting.get('s/1/1_1.jpg').reject(new Error('HTTP 404'));
+    waiting.delete('s/1/1_1.jpg');
+    await arrive();
+    const after = plan(scene, 0);
+    assert.equal(waiting.size, 0, 'neither is asked for again');
+    assert.equal(after.visible, first.visible - 2);
+    assert.equal(after.loaded, after.visible, 'ready without them');
 });
 
 test('tile budget: the least recently drawn tiles go first, the tiles in view never', async () => {
