@@ -982,14 +982,8 @@ test('motion: the device\'s orientation turns the view, a drag shifts it, a refu
     check(await refused.$eval('[data-control="motion"]', (b) => b.getAttribute('aria-pressed') === 'false'), 'motion viewing should stay off');
 });
 
-test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn; a select on a hotspot follows its link', async ({ context, tours }) => {
-    const plain = await openTour(context, tours.local);
-    await drawn(plain);
-    check(await plain.$eval('[data-control="vr"]', (b) => b.hidden), 'Enter VR shows without WebXR');
-    const page = await newPage(context);
-    await page.addInitScript(fakeXr);
-    await openTour(context, tours.local, { page });
-    await waitFor(page, () => !document.querySelector('[data-control="vr"]').hidden, null, 'Enter VR did not show');
+// Enters VR and checks both eyes show the first scene; returns the starting pan.
+async function enterVr(page) {
     const yaw = (await playerState(page)).pan;
     await page.click('[data-control="vr"]');
     await waitFor(page, () => document.querySelector('#sotester').vctPlayer.vr.frames > 3, null, 'the headset frames were not drawn');
@@ -1005,6 +999,18 @@ test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn
     const wrong = both.filter((p, i) => !near(seen[i], p.expected, COLOUR_TOLERANCE));
     check(points.length >= 6 && unequal.length === 0, `the two eyes differ at ${unequal.length} of ${points.length} places`);
     check(wrong.length <= both.length / 4, `both eyes should show the scene: ${wrong.length} of ${both.length} samples differ`);
+    return yaw;
+}
+
+test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn; a select on a hotspot follows its link', async ({ context, tours }) => {
+    const plain = await openTour(context, tours.local);
+    await drawn(plain);
+    check(await plain.$eval('[data-control="vr"]', (b) => b.hidden), 'Enter VR shows without WebXR');
+    const page = await newPage(context);
+    await page.addInitScript(fakeXr);
+    await openTour(context, tours.local, { page });
+    await waitFor(page, () => !document.querySelector('[data-control="vr"]').hidden, null, 'Enter VR did not show');
+    const yaw = await enterVr(page);
     // The link hotspot, selected along its direction, leads to the Garden.
     const h = HOTSPOTS.link;
     const lon = ((h.x + h.width / 2 - SCENE_WIDTH / 2) * 360) / SCENE_WIDTH;
@@ -1344,6 +1350,22 @@ test('tiled: a step fades in once the next scene\'s tiles in view are in; a walk
     const old = await openTour(context, tours.local);
     check((await tileState(old)) === null, 'a tour without tiles reports tiles');
     await expectScene(old, variantOf(0, 0), 'a tour without tiles');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('tiled: in VR both eyes are drawn from the tiles, with the discs to select over them', async ({ context, tours }) => {
+    const page = await newPage(context);
+    await page.addInitScript(fakeXr);
+    await openTour(context, tours.tiled, { page });
+    await waitFor(page, tilesIn, null, 'the tiles did not come');
+    await waitFor(page, () => !document.querySelector('[data-control="vr"]').hidden, null, 'Enter VR did not show');
+    const yaw = await enterVr(page);
+    check(await page.evaluate(() => document.querySelector('#sotester').vctPlayer.renderer.showsTiles), 'in VR the scene is not drawn from its tiles');
+    // The disc that steps to the next scene lies ahead, 40 degrees down, in both eyes.
+    const box = await viewerBox(page);
+    const at = project(yaw, -40, { pan: yaw, tilt: 0, fov: 90 }, box.width / 2, box.height);
+    const seen = await canvasPixels(page, [at, { ...at, x: at.x + box.width / 2 }]);
+    check(seen.every((rgb) => near(rgb, [51, 204, 77], COLOUR_TOLERANCE)), `the next disc is not drawn over the tiles: ${seen.join(' ')}`);
     check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
 });
 
