@@ -12,6 +12,7 @@ import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writePro
 import { near, project, samplePoints, sectorColour } from './expect.mjs';
 import { serveFolder } from './server.mjs';
 import { fakeXr } from './fake-xr.mjs';
+import { addTiles, writeTileSet } from './fixtures/tiles.mjs';
 import { parseFlv } from '../src/player/flv.js';
 
 const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
@@ -149,6 +150,12 @@ async function viewerBox(page) {
 
 // Pixels of the panorama canvas itself, without anything drawn over it.
 async function canvasPixels(page, points) {
+    return (await canvasSnapshot(page, points)).pixels;
+}
+
+// The pixels with the player's report of its tiles at that moment (the canvas is drawn in
+// animation frames, never while this reads).
+async function canvasSnapshot(page, points) {
     return page.$eval('.vct-canvas', (canvas, pts) => {
         const copy = document.createElement('canvas');
         copy.width = canvas.width;
@@ -156,7 +163,10 @@ async function canvasPixels(page, points) {
         const ctx = copy.getContext('2d');
         ctx.drawImage(canvas, 0, 0);
         const scale = canvas.width / canvas.clientWidth;
-        return pts.map((p) => Array.from(ctx.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3)));
+        return {
+            pixels: pts.map((p) => Array.from(ctx.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3))),
+            tiles: document.querySelector('.vct-player').dataset.tiles || '',
+        };
     }, points);
 }
 
@@ -972,14 +982,8 @@ test('motion: the device\'s orientation turns the view, a drag shifts it, a refu
     check(await refused.$eval('[data-control="motion"]', (b) => b.getAttribute('aria-pressed') === 'false'), 'motion viewing should stay off');
 });
 
-test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn; a select on a hotspot follows its link', async ({ context, tours }) => {
-    const plain = await openTour(context, tours.local);
-    await drawn(plain);
-    check(await plain.$eval('[data-control="vr"]', (b) => b.hidden), 'Enter VR shows without WebXR');
-    const page = await newPage(context);
-    await page.addInitScript(fakeXr);
-    await openTour(context, tours.local, { page });
-    await waitFor(page, () => !document.querySelector('[data-control="vr"]').hidden, null, 'Enter VR did not show');
+// Enters VR and checks both eyes show the first scene; returns the starting pan.
+async function enterVr(page) {
     const yaw = (await playerState(page)).pan;
     await page.click('[data-control="vr"]');
     await waitFor(page, () => document.querySelector('#sotester').vctPlayer.vr.frames > 3, null, 'the headset frames were not drawn');
@@ -995,6 +999,18 @@ test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn
     const wrong = both.filter((p, i) => !near(seen[i], p.expected, COLOUR_TOLERANCE));
     check(points.length >= 6 && unequal.length === 0, `the two eyes differ at ${unequal.length} of ${points.length} places`);
     check(wrong.length <= both.length / 4, `both eyes should show the scene: ${wrong.length} of ${both.length} samples differ`);
+    return yaw;
+}
+
+test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn; a select on a hotspot follows its link', async ({ context, tours }) => {
+    const plain = await openTour(context, tours.local);
+    await drawn(plain);
+    check(await plain.$eval('[data-control="vr"]', (b) => b.hidden), 'Enter VR shows without WebXR');
+    const page = await newPage(context);
+    await page.addInitScript(fakeXr);
+    await openTour(context, tours.local, { page });
+    await waitFor(page, () => !document.querySelector('[data-control="vr"]').hidden, null, 'Enter VR did not show');
+    const yaw = await enterVr(page);
     // The link hotspot, selected along its direction, leads to the Garden.
     const h = HOTSPOTS.link;
     const lon = ((h.x + h.width / 2 - SCENE_WIDTH / 2) * 360) / SCENE_WIDTH;
@@ -1118,6 +1134,241 @@ test('reduced motion: a walk step and a scene link are cuts, without a fade or a
     check(pans.every((p) => Math.abs(p - pans[0]) < 0.01 || Math.abs(p - HOTSPOTS.link.dest.pan) < 0.01), `the link turned the view on its way: ${pans.join(' ')}`);
 });
 
+// ---- tiled scenes ----
+
+// The tiled tour: the local tour with tiles for the Hall's first two scenes, cut from
+// 8192 x 4096 pictures of the same panoramas, and for the tour's last scene (the Garden's),
+// from 2048 x 1024; the first has a 1-px checker of yellow and blue at the horizon ahead (lon
+// and lat within 11.25 degrees of 0), which only the full level resolves: one level down it
+// averages to grey. The other scenes have no tiles.
+const TILED = { width: 8192, height: 4096, levels: 4 };
+const TILED_SCENES = [{ walkLine: 0, time: 0, width: 8192 }, { walkLine: 0, time: 1, width: 8192 }, { walkLine: 1, time: 7, width: 2048 }];
+const TILE_URL = /\/tiles\/\d+\/(\d+)\/\d+_\d+\.jpg$/;
+
+function ffmpeg(args) {
+    execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'pipe'] });
+}
+
+async function publishTiledTour(local) {
+    const root = path.join(workDir, 'tiled');
+    const folder = path.join(root, 'Tour');
+    fs.rmSync(root, { recursive: true, force: true });
+    fs.cpSync(local.folder, folder, { recursive: true });
+    const tables = JSON.parse(fs.readFileSync(fileURLToPath(new URL('../../publish/scramble-tables.json', import.meta.url)), 'utf8'));
+    const entries = TILED_SCENES.map(({ walkLine, time, width }) => {
+        const variant = variantOf(walkLine, time);
+        const picture = path.join(root, `pano_${variant}.jpg`);
+        execFileSync(path.join(programDir, 'vct_sampledata'), ['--panorama', String(width), String(width / 2), picture, '--variant', String(variant)]);
+        if (time === 0) {
+            const checker = path.join(root, 'checker.png');
+            ffmpeg(['-f', 'lavfi', '-i', 'color=c=black:s=512x256', '-frames:v', '1', '-vf', "format=rgb24,geq=r='255*mod(X+Y,2)':g='255*mod(X+Y,2)':b='255*mod(X+Y+1,2)'", checker]);
+            const marked = path.join(root, 'marked.jpg');
+            ffmpeg(['-i', picture, '-i', checker, '-filter_complex', `overlay=${TILED.width / 2 - 256}:${TILED.height / 2 - 128}`, '-q:v', '1', marked]);
+            fs.renameSync(marked, picture);
+        }
+        const relative = `Hall/tiles/${variant}/`;
+        return { walkLine, time, folder: relative, ...writeTileSet(picture, path.join(folder, relative), { relative }) };
+    });
+    addTiles(path.join(folder, 'config.bin'), tables, entries);
+    const log = [];
+    return { name: 'Tour', folder, server: await serveFolder(folder, log), log };
+}
+
+// The player's report of the tiled scene on show: { level, loaded, visible }, or null.
+async function tileState(page) {
+    const text = await page.$eval('.vct-player', (root) => root.dataset.tiles || '');
+    const match = /^(\d+):(\d+)\/(\d+)$/.exec(text);
+    return match ? { level: +match[1], loaded: +match[2], visible: +match[3] } : null;
+}
+
+// Whether the player's report of its tiles ("level:loaded/visible") says all in view are in.
+const allIn = (tiles) => /^\d+:(\d+)\/\1$/.test(tiles);
+const tilesIn = () => /^\d+:(\d+)\/\1$/.test(document.querySelector('.vct-player').dataset.tiles || '');
+
+// Holds back the tiles the page asks for until the returned function lets them come.
+async function holdTiles(page) {
+    let release;
+    const held = new Promise((resolve) => {
+        release = resolve;
+    });
+    await page.route(TILE_URL, async (route) => {
+        await held;
+        await route.continue();
+    });
+    return release;
+}
+
+// The centre row of the canvas: how many pixels are yellow or blue (the checker resolved),
+// and how many are black; with the player's report of its tiles at that moment.
+async function centreRow(page) {
+    return page.$eval('.vct-canvas', (canvas) => {
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const ctx = copy.getContext('2d');
+        ctx.drawImage(canvas, 0, 0);
+        const width = Math.round(canvas.width / 4);
+        const row = ctx.getImageData(Math.round(canvas.width / 2 - width / 2), Math.round(canvas.height / 2), width, 1).data;
+        let sharp = 0;
+        let black = 0;
+        for (let i = 0; i < row.length; i += 4) {
+            const [r, g, b] = [row[i], row[i + 1], row[i + 2]];
+            const luma = 0.3 * r + 0.59 * g + 0.11 * b;
+            if (luma > 170 || luma < 70) sharp++;
+            if (r + g + b < 30) black++;
+        }
+        return { sharp: sharp / (row.length / 4), black: black / (row.length / 4), tiles: document.querySelector('.vct-player').dataset.tiles || '' };
+    });
+}
+
+test('tiled: the preview shows at once, then only the tiles in view at the level the view needs; nothing blank meanwhile', async ({ context, tours }) => {
+    const page = await newPage(context);
+    const release = await holdTiles(page);
+    tours.tiled.log.length = 0;
+    // The canvas is read beneath the loading window, which may still be fading out.
+    await page.goto(`${tours.tiled.server.url}Tour.html`);
+    await waitFor(page, () => {
+        const root = document.querySelector('.vct-player');
+        return !!root && root.dataset.shown === '0:0';
+    }, null, 'the first tiled scene was not shown');
+    // The preview, and the tiles as they come, show the scene: every sample has its colour.
+    const opening = await playerState(page);
+    const box = await viewerBox(page);
+    const points = samplePoints(opening, box.width, box.height, variantOf(0, 0), SCENE_HEIGHT);
+    let checkedWhileComing = 0;
+    for (;;) {
+        const { pixels, tiles } = await canvasSnapshot(page, points);
+        const wrong = points.filter((p, i) => !near(pixels[i], p.expected, COLOUR_TOLERANCE));
+        check(wrong.length === 0, `with tiles ${tiles} in, ${wrong.length} of ${points.length} samples differ, e.g. expected ${wrong[0]?.expected} saw ${pixels[points.indexOf(wrong[0])]}`);
+        if (allIn(tiles)) break;
+        checkedWhileComing++;
+        release();
+    }
+    check(checkedWhileComing > 0, 'the tiles were all in before the scene was first drawn: the preview was not seen');
+    const state = await tileState(page);
+    check(state.level > 0 && state.level < TILED.levels - 1, `at the opening fov a middle level should be drawn, was level ${state.level}`);
+    await expectScene(page, variantOf(0, 0), 'from the tiles');
+    const tiles = tours.tiled.log.map((e) => TILE_URL.exec(e.url)).filter(Boolean);
+    check(tiles.every((m) => +m[1] === state.level), `tiles of other levels were read: ${tiles.map((m) => m[0]).join(' ')}`);
+    check(tiles.length === state.visible, `${state.visible} tiles are in view, ${tiles.length} were read`);
+    check(tours.tiled.log.some((e) => e.url === '/Hall/tiles/1/preview.jpg'), 'the preview was not read');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('tiled: zoomed in with 4096-px textures the full resolution comes, the coarser level shown until it does', async ({ context, tours }) => {
+    const page = await newPage(context);
+    await page.addInitScript(() => {
+        window.vctLargestTexture = 0;
+        for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
+            const getParameter = type.prototype.getParameter;
+            type.prototype.getParameter = function limited(name) {
+                return name === this.MAX_TEXTURE_SIZE ? 4096 : getParameter.call(this, name);
+            };
+            const texImage2D = type.prototype.texImage2D;
+            type.prototype.texImage2D = function recorded(...args) {
+                const size = args.length >= 9 ? Math.max(args[3], args[4]) : Math.max(args[5].width, args[5].height);
+                window.vctLargestTexture = Math.max(window.vctLargestTexture, size);
+                return texImage2D.apply(this, args);
+            };
+        }
+    });
+    await openTour(context, tours.tiled, { page, address: '#path=1&scene=1&pan=0&tilt=0&fov=60' });
+    await waitFor(page, tilesIn, null, 'the tiles of the opening view did not come');
+    const release = await holdTiles(page);
+    await page.evaluate(() => {
+        const player = document.querySelector('#sotester').vctPlayer;
+        player.setView({ pan: 0, tilt: 0, fov: 10 });
+    });
+    await drawn(page);
+    // The coarser level averages the checker to grey; the full level resolves it (the
+    // pixels between two texels are mixed, so not all of them).
+    let coarse = 0;
+    let coarseSharp = 1;
+    let row;
+    for (;;) {
+        row = await centreRow(page);
+        check(row.black < 0.5, `a blank view while the full level came (${Math.round(row.black * 100)} % black)`);
+        if (allIn(row.tiles)) break;
+        coarseSharp = Math.min(coarseSharp, row.sharp);
+        coarse++;
+        release();
+    }
+    const state = await tileState(page);
+    check(state.level === TILED.levels - 1, `zoomed in, the full level should be drawn, was level ${state.level}`);
+    check(row.sharp > 0.3, `the checker is not resolved: ${Math.round(row.sharp * 100)} % of the centre row is yellow or blue`);
+    check(coarse > 0 && coarseSharp < 0.1, `the coarser level was not seen before the full one (${coarse} looks, ${Math.round(coarseSharp * 100)} % resolved)`);
+    const largest = await page.evaluate(() => window.vctLargestTexture);
+    check(largest > 0 && largest <= 4096, `a texture of ${largest} px was made`);
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('tiled: from disk the tiles come from their script copies', async ({ context, tours }) => {
+    const page = await openTour(context, { url: pathToFileURL(path.join(tours.tiled.folder, 'Tour.html')).href });
+    await waitFor(page, tilesIn, null, 'the tiles did not come from disk');
+    await expectScene(page, variantOf(0, 0), 'from disk');
+    check((await tileState(page)).level > 0, 'only the preview and the coarsest level came');
+});
+
+test('tiled: a step fades in once the next scene\'s tiles in view are in; a walk goes by the video and its tiles take over where it stops; scenes without tiles come from the video', async ({ context, tours }) => {
+    const page = await openTour(context, tours.tiled);
+    await waitFor(page, tilesIn, null, 'the tiles of the first scene did not come');
+    const release = await holdTiles(page);
+    await page.evaluate(() => {
+        const root = document.querySelector('.vct-player');
+        window.vctSteps = [];
+        new MutationObserver(() => window.vctSteps.push({ shown: root.dataset.shown, tiles: root.dataset.tiles }))
+            .observe(root, { attributes: true, attributeFilter: ['data-shown', 'data-tiles'] });
+    });
+    await page.click('[data-control="next"]');
+    // While its tiles are held back, scene 1 stays on show.
+    await page.waitForTimeout(500);
+    await expectScene(page, variantOf(0, 0), 'scene 1 while scene 2\'s tiles come');
+    release();
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:1', null, 'next did not show scene 2');
+    const steps = await page.evaluate(() => window.vctSteps);
+    const first = steps.find((st) => st.shown === '0:1');
+    const [, loaded, visible] = /^\d+:(\d+)\/(\d+)$/.exec(first.tiles) || [];
+    check(loaded !== undefined && loaded === visible, `scene 2 was shown before its tiles were in: ${first.tiles}`);
+    check(steps.some((st) => st.shown === ''), 'the step did not fade');
+    await expectScene(page, variantOf(0, 1), 'scene 2 from its tiles');
+    await page.click('[data-control="next"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '0:2', null, 'next did not show scene 3');
+    check((await tileState(page)) === null, 'scene 3 has no tiles');
+    await expectScene(page, variantOf(0, 2), 'scene 3 from the walk video');
+    // A walk steps from the walk video; where it stops, the scene's tiles take over.
+    await page.evaluate(() => {
+        window.vctSteps = [];
+    });
+    await page.click('[data-control="play"]');
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.walking === 'false'
+        && /^\d+:(\d+)\/\1$/.test(document.querySelector('.vct-player').dataset.tiles || ''), null, 'the tiles of the last scene did not come after the walk', 60000);
+    const walked = await page.evaluate(() => window.vctSteps);
+    check(walked.some((st) => st.shown === '1:7' && st.tiles === ''), 'the walk did not reach the last scene from its video');
+    check(await page.$eval('.vct-player', (root) => root.dataset.shown === '1:7'), 'the walk did not end on the last scene');
+    await expectScene(page, variantOf(1, 7), 'the last scene from its tiles');
+    // A tour published without tiles plays as before.
+    const old = await openTour(context, tours.local);
+    check((await tileState(old)) === null, 'a tour without tiles reports tiles');
+    await expectScene(old, variantOf(0, 0), 'a tour without tiles');
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
+test('tiled: in VR both eyes are drawn from the tiles, with the discs to select over them', async ({ context, tours }) => {
+    const page = await newPage(context);
+    await page.addInitScript(fakeXr);
+    await openTour(context, tours.tiled, { page });
+    await waitFor(page, tilesIn, null, 'the tiles did not come');
+    await waitFor(page, () => !document.querySelector('[data-control="vr"]').hidden, null, 'Enter VR did not show');
+    const yaw = await enterVr(page);
+    check(await page.evaluate(() => document.querySelector('#sotester').vctPlayer.renderer.showsTiles), 'in VR the scene is not drawn from its tiles');
+    // The disc that steps to the next scene lies ahead, 40 degrees down, in both eyes.
+    const box = await viewerBox(page);
+    const at = project(yaw, -40, { pan: yaw, tilt: 0, fov: 90 }, box.width / 2, box.height);
+    const seen = await canvasPixels(page, [at, { ...at, x: at.x + box.width / 2 }]);
+    check(seen.every((rgb) => near(rgb, [51, 204, 77], COLOUR_TOLERANCE)), `the next disc is not drawn over the tiles: ${seen.join(' ')}`);
+    check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
+});
+
 // ---- run ----
 
 fs.mkdirSync(workDir, { recursive: true });
@@ -1127,6 +1378,7 @@ const tours = {
     autoRun: await publishTour('autorun', 'Gallery', { web: false, autoPlay: true, showMap: false, speed: 10, pageSize: 'fill', embed: true }),
     wide: await publishTour('wide', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 4 }, WIDE),
 };
+tours.tiled = await publishTiledTour(tours.local);
 const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
 const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,

@@ -70,6 +70,13 @@ function readWalkLine(el, index) {
         minTilt: int(el, 'minTilt'),
         maxTilt: int(el, 'maxTilt'),
         hotspots: children(child(el, 'HotspotSet'), 'Hotspot').map(readHotspot),
+        tiles: children(child(el, 'TileSet'), 'Tiles').map((t) => ({
+            time: int(t, 'time'),
+            folder: text(t, 'folder'),
+            width: int(t, 'width'),
+            height: int(t, 'height'),
+            tileSize: int(t, 'tileSize'),
+        })),
     };
 }
 

@@ -13,9 +13,11 @@ import { MapPanel, markerSvg } from './map.js';
 import { MotionControl } from './motion-control.js';
 import { PlayerFrame } from './player-frame.js';
 import { PopupPicture } from './popup-picture.js';
-import { PanoramaRenderer } from './renderer.js';
+import { PanoramaRenderer, viewRays } from './renderer.js';
 import { Routes, formatLink, isOpenableAddress, linkedView, parseLink, resolveLink } from './routes.js';
 import { SceneCache, memoryBudget } from './scene-cache.js';
+import { usableTiles } from './tile-layout.js';
+import { TileStore, TiledScene } from './tiled-scene.js';
 import { FALLBACK_SKIN, readSkin } from './skin.js';
 import { BackgroundSound } from './sound.js';
 import { ViewAnimation } from './view-animation.js';
@@ -29,6 +31,8 @@ const KEY_STEP = 4;
 // A scene that takes longer than this to come shows the loading indicator.
 const BUSY_DELAY_MS = 250;
 const LINK_DELAY_MS = 400;
+// How long a tiled scene may keep the one on show waiting for the tiles of its view.
+const TILE_WAIT_MS = 4000;
 
 const keyOf = (position) => `${position.walk}:${position.frame}`;
 
@@ -86,7 +90,7 @@ export class Player {
         const first = linked ? linked.position : this.routes.first();
         // The first scene is read and decoded while the rest of the tour is set up.
         this.keepNeeded(first);
-        this.scenePicture(first).catch(() => {}); // reported by goTo below
+        this.prefetch(first);
         this.archive = new ZipArchive((await readBytes(system.resFilePath, undefined, (received, total) => this.loading.showBytes('Loading pictures…', received, total))).bytes);
         this.applySkin(readSkin(await this.archive.readText(system.skinFilePath)));
         await this.loading.showWaiting(variables.lwImg, system.waitSwf, this.archive);
@@ -118,6 +122,10 @@ export class Player {
             this.renderer = new PanoramaRenderer(f.canvas, this.budget.maxWidth, {
                 onLost: () => this.contextLost(),
                 onRestored: () => this.contextRestored(),
+            });
+            this.tiles = new TileStore(this.budget.tileBytes, {
+                upload: (bitmap, bounds, extent) => this.renderer.uploadTile(bitmap, bounds, extent),
+                release: (tile) => this.renderer.releaseTile(tile),
             });
         } catch (error) {
             this.startError = error;
@@ -215,14 +223,31 @@ export class Player {
         return this.cache.get(keyOf(position), () => this.video(position.walk).scene(position.frame));
     }
 
+    // The tiles of a scene, when it has tiles the player can use.
+    tilesOf(position) {
+        const tiles = this.walkLine(position.walk).tiles.find((t) => t.time === position.frame);
+        return usableTiles(tiles) ? tiles : null;
+    }
+
+    // Starts reading a scene that is about to be shown; a failure is reported when it is.
+    prefetch(position) {
+        if (!this.tilesOf(position)) this.scenePicture(position).catch(() => {});
+    }
+
     // The scenes whose pictures must stay: the one on show, the one coming, the next of the walk.
     keepNeeded(...positions) {
         this.cache.setNeeded(positions.filter(Boolean).map(keyOf));
     }
 
     // Shows a scene; `view` opens it at that view, else the current view is kept. A walk
-    // step (`walkStep`) is dropped when the walk was paused while the scene loaded.
+    // step (`walkStep`) is dropped when the walk was paused while the scene loaded. A scene
+    // at rest comes from its tiles where it has them, a walk step from the walk video.
     async goTo(position, { view, fade, walkStep } = {}) {
+        const tiles = !walkStep && this.tilesOf(position);
+        if (tiles) {
+            const shown = await this.goToTiles(position, tiles, { view, fade });
+            if (shown !== null) return shown;
+        }
         const token = ++this.navigation;
         const key = keyOf(position);
         this.pending = position;
@@ -251,14 +276,66 @@ export class Player {
         return true;
     }
 
-    async present(position, key, picture, { view, fade }) {
+    // Shows a scene from its tiles: its preview at once when nothing is on show, else once
+    // the tiles of its opening view are in (or a while has passed). Null when its preview
+    // cannot be read: the caller shows the scene from its video frame instead.
+    async goToTiles(position, tiles, { view, fade }) {
+        const token = ++this.navigation;
+        this.pending = position;
+        this.keepNeeded(this.position, position);
+        const scene = new TiledScene(this.tiles, tiles, this.scene.extent, () => this.invalidate());
+        const busy = this.frame.busy;
+        const busyTimer = setTimeout(() => busy.classList.add('vct-on'), BUSY_DELAY_MS);
+        try {
+            await scene.loadPreview();
+            if (this.renderer.holdsScene && token === this.navigation) {
+                const opening = this.openingView(position, view);
+                const canvas = this.renderer.canvas;
+                await scene.whenReady(() => scene.plan(viewRays(opening, canvas.width / canvas.height), canvas.height, opening.fov), TILE_WAIT_MS);
+            }
+        } catch (error) {
+            scene.dispose();
+            if (token !== this.navigation) return false;
+            console.warn(`scene shown from its walk video: ${error.message}`);
+            return null;
+        } finally {
+            clearTimeout(busyTimer);
+            if (token === this.navigation) {
+                this.pending = null;
+                busy.classList.remove('vct-on');
+            }
+        }
+        if (token !== this.navigation) {
+            scene.dispose();
+            return false;
+        }
+        await this.present(position, `${keyOf(position)}:tiles:${token}`, { tiled: scene }, { view, fade: fade && !this.animation.reduced });
+        if (token === this.navigation) this.prepareNext(position);
+        return true;
+    }
+
+    // The view a scene opens at: `view`, else the current one on the same route, else the
+    // route's initial view; inside the scene's limits.
+    openingView(position, view) {
         const routeChanged = !this.position || this.routes.routeIndex(this.position) !== this.routes.routeIndex(position);
+        const wanted = view || (routeChanged ? this.routes.initialView(position.walk) : this.view);
+        return limitView(wanted, this.routes.limits(position, this.scene ? this.scene.extent : 180));
+    }
+
+    // The walk stopped on a scene drawn from its video frame: its tiles take over.
+    sharpen() {
+        if (this.position && !this.renderer.showsTiles && this.tilesOf(this.position)) {
+            this.guard(this.goTo(this.position, { view: this.view, fade: true }));
+        }
+    }
+
+    async present(position, key, picture, { view, fade }) {
         const sceneChanged = !this.position || keyOf(this.position) !== keyOf(position);
+        this.view = this.openingView(position, view);
         this.position = position;
         this.renderer.show(key, picture, !!fade);
         const decoder = this.video(position.walk).decoder;
         if (decoder) this.root.dataset.decoder = decoder.method;
-        this.view = limitView(view || (routeChanged ? this.routes.initialView(position.walk) : this.view), this.limits());
         this.frame.notice.hidden = true;
         const walk = this.walkLine(position.walk);
         if (sceneChanged) await this.hotspots.show(walk.hotspots.filter((h) => h.time === position.frame), this.scene);
@@ -301,10 +378,11 @@ export class Player {
 
     contextRestored() {
         this.root.dataset.context = 'restored';
+        this.tiles.clear();
         const position = this.position;
         if (!position) return;
         const key = keyOf(position);
-        if (!this.renderer.restoreFromMemory(key)) {
+        if (this.tilesOf(position) || !this.renderer.restoreFromMemory(key)) {
             this.guard(this.goTo(position, { view: this.view }));
             return;
         }
@@ -390,7 +468,7 @@ export class Player {
         const frame = clamp(action.frame, 0, target.frameCount - 1);
         const position = { walk: target.index, frame };
         this.keepNeeded(this.position, position);
-        this.scenePicture(position).catch(() => {}); // reported by goTo below
+        this.prefetch(position);
         const source = action.source;
         // Where motion is reduced there is no turn: the destination comes as a cut.
         if (!this.animation.reduced) {
@@ -492,6 +570,9 @@ export class Player {
             tilt: this.view.tilt.toFixed(2),
             fov: this.view.fov.toFixed(2),
             shown: this.renderer.blend === 1 && this.renderer.holdsScene ? keyOf(this.position) : '',
+            // The tiled scene on show: the level drawn, and how many of its tiles in view are in.
+            tiles: this.renderer.showsTiles && this.renderer.tileState
+                ? `${this.renderer.tileState.level}:${this.renderer.tileState.loaded}/${this.renderer.tileState.visible}` : '',
         });
         this.updateLink();
     }

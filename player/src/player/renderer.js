@@ -4,8 +4,12 @@
 // A scene is held twice: at full size (the decoder's planes, or a bitmap) for close views,
 // and as a small colour texture for the others, chosen per frame by the view's density.
 // Software WebGL samples a small texture several times faster than a big one.
+//
+// A tiled scene is drawn from its tiles, each a patch of the sphere whose pixels look up
+// their own direction in the tile, over its preview where tiles are missing.
 import { DEG, cameraBasis, chooseLevel, reductionTap, widthForView } from './geometry.js';
 import { yuvToRgb } from './picture.js';
+import { inverseRays, tileMesh } from './tile-layout.js';
 
 // The width of the small copy; a picture no wider is held only as one colour texture.
 export const LEVEL_WIDTH = 2048;
@@ -20,7 +24,8 @@ void main() {
     gl_Position = vec4(position, 0.0, 1.0);
 }`;
 
-// `PLANES`: 1 a colour texture, 2 luma and paired chroma, 3 luma and two chroma planes.
+// `PLANES`: 0 nothing but the marks, 1 a colour texture, 2 luma and paired chroma, 3 luma
+// and two chroma planes.
 // `REDUCE`: draws a smaller copy of the picture (luma averaged over four taps, chroma at
 // half the size read once) instead of a view.
 // `MARKS`: discs drawn over the panorama at directions (the hotspots and controls of VR).
@@ -63,7 +68,7 @@ vec4 plane0At(vec2 uv) {
 }
 
 vec3 colourAt(vec2 uv) {
-#if PLANES == 1
+#if PLANES <= 1
     return plane0At(uv).rgb;
 #else
 #if PLANES == 2
@@ -83,19 +88,67 @@ void main() {
     float lon = atan(d.x, d.z);
     float lat = atan(d.y, length(d.xz));
     vec2 uv = vec2(lon / (2.0 * PI) + 0.5, (latTop - lat) / latRange);
+#if PLANES == 0
+    vec3 colour = background;
+#else
     vec3 colour = uv.y < 0.0 || uv.y > 1.0 ? background : colourAt(vec2(fract(uv.x), uv.y));
+#endif
 #if MARKS
     vec3 n = normalize(d);
+    bool marked = false;
     for (int i = 0; i < MARKS; i++) {
         if (i >= markCount) break;
         float c = dot(n, markAt[i].xyz);
-        if (c > markAt[i].w) colour = c > mix(markAt[i].w, 1.0, 0.35) ? markColour[i] : vec3(1.0);
+        if (c > markAt[i].w) {
+            colour = c > mix(markAt[i].w, 1.0, 0.35) ? markColour[i] : vec3(1.0);
+            marked = true;
+        }
     }
+#if PLANES == 0
+    if (!marked) discard;
+#endif
 #endif
     gl_FragColor = vec4(colour, alpha);
 #endif
 }`;
 }
+
+// A tile: its mesh's vertices are directions, taken to the screen by the inverse of the
+// view's rays; the far side of the viewer is cut off just before the screen's plane.
+const TILE_VERTEX_SHADER = `
+attribute vec3 position;
+uniform mat3 toScreen;
+varying vec3 direction;
+void main() {
+    direction = position;
+    vec3 s = toScreen * position;
+    gl_Position = vec4(s.xy, s.z - 0.02, s.z);
+}`;
+
+// `bounds`: the tile's part of the picture (u0, u1, v0, v1). A pixel just outside it (the
+// mesh's edges are chords) takes the tile's edge.
+const TILE_FRAGMENT_SHADER = `
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec3 direction;
+uniform sampler2D plane0;
+uniform vec4 bounds;
+uniform float latTop;
+uniform float latRange;
+uniform float alpha;
+const float PI = 3.14159265358979;
+void main() {
+    float lon = atan(direction.x, direction.z);
+    float lat = atan(direction.y, length(direction.xz));
+    float centre = 0.5 * (bounds.x + bounds.y);
+    float u = centre + fract(lon / (2.0 * PI) + 0.5 - centre + 0.5) - 0.5;
+    float v = (latTop - lat) / latRange;
+    vec2 uv = clamp(vec2((u - bounds.x) / (bounds.y - bounds.x), (v - bounds.z) / (bounds.w - bounds.z)), 0.0, 1.0);
+    gl_FragColor = vec4(texture2D(plane0, uv).rgb, alpha);
+}`;
 
 export class RendererError extends Error {}
 
@@ -148,11 +201,12 @@ export class PanoramaRenderer {
         this.previous = null;
         this.blend = 1;
         this.framebuffer = gl.createFramebuffer();
-        const buffer = gl.createBuffer();
-        gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+        this.screenTriangle = gl.createBuffer();
+        gl.bindBuffer(gl.ARRAY_BUFFER, this.screenTriangle);
         gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
         gl.enableVertexAttribArray(0);
         gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+        this.tileState = null;
         // Every program is compiled now, alongside the tour's loading; whether they built is
         // asked (a wait for the browser) only when the first picture comes.
         for (const planes of [1, 2, 3]) {
@@ -160,6 +214,7 @@ export class PanoramaRenderer {
                 this.programs.set(programName(planes, reduce), this.buildProgram(fragmentShader(planes, reduce, this.pairing())));
             }
         }
+        this.programs.set(TILES, this.buildProgram(TILE_FRAGMENT_SHADER, TILE_VERTEX_SHADER));
         this.programsChecked = false;
     }
 
@@ -176,8 +231,10 @@ export class PanoramaRenderer {
         this.extent = { latTop: degrees / 2, latRange: degrees };
     }
 
-    // Shows the picture of `key` (prepared, or uploaded now from `picture`); with `fade` the
-    // old one stays beneath until the blend reaches 1. Nothing is held while the context is lost.
+    // Shows the picture of `key` (prepared, or uploaded now from `picture`: a decoded picture,
+    // or { tiled } a TiledScene, which the renderer disposes of when it leaves); with `fade`
+    // the old one stays beneath until the blend reaches 1. Nothing is held while the context
+    // is lost.
     show(key, picture, fade) {
         if (this.lost) return;
         let slot = this.slotOf(key);
@@ -216,6 +273,12 @@ export class PanoramaRenderer {
         return !this.lost && !!this.slots[this.current];
     }
 
+    // Whether the scene on show is drawn from its tiles.
+    get showsTiles() {
+        const set = this.slots[this.current];
+        return !this.lost && !!(set && set.tiled);
+    }
+
     slotOf(key) {
         return this.slots.findIndex((s) => s && s.key === key);
     }
@@ -231,6 +294,10 @@ export class PanoramaRenderer {
         // Asked before the upload, so the answer does not wait for it.
         this.checkPrograms();
         this.clearSlot(slot);
+        if (picture.tiled) {
+            this.slots[slot] = { key, tiled: picture.tiled };
+            return;
+        }
         const gl = this.gl;
         const full = picture.layout ? this.uploadPlanes(picture) : this.uploadBitmap(picture.bitmap);
         const set = { key, full, level: null };
@@ -271,6 +338,31 @@ export class PanoramaRenderer {
             height: picture.height,
             colour: yuvToRgb(picture.colorSpace),
         };
+    }
+
+    // A tile or preview of a tiled scene as a texture; `bounds` (its part of the picture, as
+    // tileBounds gives it) gets it a mesh, the preview needs none. Refuses a picture bigger
+    // than the textures may be: a coarser level stands in.
+    uploadTile(bitmap, bounds, extent) {
+        if (bitmap.width > this.maxTextureSize || bitmap.height > this.maxTextureSize) {
+            throw new RendererError(`a tiled picture of ${bitmap.width} x ${bitmap.height} is larger than the textures may be`);
+        }
+        const gl = this.gl;
+        const tile = { ...this.uploadBitmap(bitmap), bytes: bitmap.width * bitmap.height * 4, bounds, mesh: null };
+        if (bounds.u0 !== 0 || bounds.u1 !== 1 || bounds.v0 !== 0 || bounds.v1 !== 1) {
+            const vertices = tileMesh(bounds, extent);
+            tile.mesh = { buffer: gl.createBuffer(), count: vertices.length / 3 };
+            gl.bindBuffer(gl.ARRAY_BUFFER, tile.mesh.buffer);
+            gl.bufferData(gl.ARRAY_BUFFER, vertices, gl.STATIC_DRAW);
+            gl.bindBuffer(gl.ARRAY_BUFFER, this.screenTriangle);
+        }
+        gl.bindTexture(gl.TEXTURE_2D, null);
+        return tile;
+    }
+
+    releaseTile(tile) {
+        this.deleteTextures(tile);
+        if (tile.mesh) this.gl.deleteBuffer(tile.mesh.buffer);
     }
 
     uploadBitmap(bitmap) {
@@ -347,6 +439,7 @@ export class PanoramaRenderer {
     clearSlot(slot) {
         const set = this.slots[slot];
         if (!set) return;
+        if (set.tiled) set.tiled.dispose();
         this.deleteTextures(set.full);
         this.deleteTextures(set.level);
         this.slots[slot] = null;
@@ -395,7 +488,60 @@ export class PanoramaRenderer {
         const gl = this.gl;
         gl.viewport(viewport.x, viewport.y, viewport.width, viewport.height);
         if (!set) return;
-        const picture = this.pictureFor(set, fov, viewport.height);
+        if (set.tiled) {
+            this.drawTiled(set, rays, viewport, fov, alpha, marks);
+            return;
+        }
+        this.drawPicture(this.pictureFor(set, fov, viewport.height), rays, alpha, marks);
+    }
+
+    // The tiles a tiled scene's view needs, over its preview where they are missing; the
+    // marks over everything.
+    drawTiled(set, rays, viewport, fov, alpha, marks) {
+        const plan = set.tiled.plan(rays, viewport.height, fov);
+        if (set === this.slots[this.current]) this.tileState = { level: plan.level, visible: plan.visible, loaded: plan.loaded, preview: !!plan.preview };
+        if (plan.preview) this.drawPicture(plan.preview, rays, alpha, null);
+        if (plan.tiles.length > 0) this.drawTiles(plan.tiles, rays, set.tiled.extent, alpha);
+        if (marks) this.drawPicture({ planes: 0, textures: [] }, rays, 1, marks);
+    }
+
+    drawTiles(tiles, rays, extent, alpha) {
+        const gl = this.gl;
+        const toScreen = inverseRays(rays);
+        if (!toScreen) return;
+        const program = this.useProgram(TILES);
+        gl.uniformMatrix3fv(program.location('toScreen'), false, toScreen);
+        gl.uniform1f(program.location('latTop'), (extent / 2) * DEG);
+        gl.uniform1f(program.location('latRange'), extent * DEG);
+        gl.uniform1f(program.location('alpha'), alpha);
+        this.setBlending(alpha);
+        gl.activeTexture(gl.TEXTURE0);
+        for (const { tile } of tiles) {
+            const b = tile.bounds;
+            gl.uniform4f(program.location('bounds'), b.u0, b.u1, b.v0, b.v1);
+            gl.bindTexture(gl.TEXTURE_2D, tile.textures[0]);
+            gl.bindBuffer(gl.ARRAY_BUFFER, tile.mesh.buffer);
+            gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 0, 0);
+            gl.drawArrays(gl.TRIANGLES, 0, tile.mesh.count);
+        }
+        gl.bindBuffer(gl.ARRAY_BUFFER, this.screenTriangle);
+        gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+        gl.disable(gl.BLEND);
+    }
+
+    setBlending(alpha) {
+        const gl = this.gl;
+        if (alpha < 1) {
+            gl.enable(gl.BLEND);
+            gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+        } else {
+            gl.disable(gl.BLEND);
+        }
+    }
+
+    // Draws `picture` through `rays` into the viewport set, `alpha` of it over what is there.
+    drawPicture(picture, rays, alpha, marks) {
+        const gl = this.gl;
         const program = marks ? this.markProgram(picture.planes) : this.useProgram(picture.planes, false);
         if (marks) this.gl.useProgram(program.handle);
         gl.uniformMatrix3fv(program.location('rays'), false, rays);
@@ -405,12 +551,7 @@ export class PanoramaRenderer {
         gl.uniform1f(program.location('alpha'), alpha);
         if (marks) setMarks(gl, program, marks);
         this.bindPicture(program, picture);
-        if (alpha < 1) {
-            gl.enable(gl.BLEND);
-            gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
-        } else {
-            gl.disable(gl.BLEND);
-        }
+        this.setBlending(alpha);
         gl.drawArrays(gl.TRIANGLES, 0, 3);
         gl.disable(gl.BLEND);
     }
@@ -424,7 +565,8 @@ export class PanoramaRenderer {
     // Which copy a view of the scene on show is drawn from (its width), for tests and watchers.
     widthDrawn(view) {
         const set = this.slots[this.current];
-        return set ? this.pictureFor(set, view.fov, this.canvas.height).width : 0;
+        if (!set || set.tiled) return 0;
+        return this.pictureFor(set, view.fov, this.canvas.height).width;
     }
 
     // The programs with marks are made only when a VR session first draws.
@@ -466,13 +608,13 @@ export class PanoramaRenderer {
 
     useProgram(planes, reduce) {
         this.checkPrograms();
-        const program = this.programs.get(programName(planes, reduce));
+        const program = this.programs.get(planes === TILES ? TILES : programName(planes, reduce));
         this.gl.useProgram(program.handle);
         return program;
     }
 
     // Compiles and links a program without waiting for the result.
-    buildProgram(fragmentSource) {
+    buildProgram(fragmentSource, vertexSource = VERTEX_SHADER) {
         const gl = this.gl;
         const shader = (type, source) => {
             const made = gl.createShader(type);
@@ -482,7 +624,7 @@ export class PanoramaRenderer {
             return made;
         };
         const handle = gl.createProgram();
-        const shaders = [shader(gl.VERTEX_SHADER, VERTEX_SHADER), shader(gl.FRAGMENT_SHADER, fragmentSource)];
+        const shaders = [shader(gl.VERTEX_SHADER, vertexSource), shader(gl.FRAGMENT_SHADER, fragmentSource)];
         gl.bindAttribLocation(handle, 0, 'position');
         gl.linkProgram(handle);
         const locations = new Map();
@@ -542,3 +684,4 @@ function setMarks(gl, program, marks) {
 }
 
 const programName = (planes, reduce) => `${planes}${reduce ? 'r' : ''}`;
+const TILES = 'tiles';

@@ -1,4 +1,4 @@
-// Decoded scene pictures kept for quick return, bounded by bytes: the pictures the player
+// Decoded scene pictures (and the textures of tiles) kept for quick return, bounded by bytes: the pictures the player
 // names as needed (the scene coming, the next one of the walk) always stay until the player
 // drops them; others stay, most recently used last, while the total fits the budget. A picture
 // that leaves is released at once.
@@ -48,6 +48,12 @@ export class SceneCache {
         return this.entries.has(key);
     }
 
+    // The picture of `key` if it has come, without counting as a use.
+    peek(key) {
+        const entry = this.entries.get(key);
+        return entry ? entry.picture : null;
+    }
+
     // The keys that must stay whatever the budget.
     setNeeded(keys) {
         this.needed = new Set(keys);
@@ -79,9 +85,12 @@ export class SceneCache {
 
 const MB = 1024 * 1024;
 
-// Memory for decoded scenes and the widest picture: less on phones and small devices.
+// Memory for decoded scenes, the widest picture and the textures of tiles: less on phones
+// and small devices.
 export function memoryBudget({ deviceMemory, screenWidth, screenHeight }) {
     const small = Math.min(screenWidth || Infinity, screenHeight || Infinity) < 600;
     const phone = small || (deviceMemory !== undefined && deviceMemory <= 4);
-    return phone ? { cacheBytes: 48 * MB, maxWidth: 4096 } : { cacheBytes: 160 * MB, maxWidth: 8192 };
+    return phone
+        ? { cacheBytes: 48 * MB, maxWidth: 4096, tileBytes: 40 * MB }
+        : { cacheBytes: 160 * MB, maxWidth: 8192, tileBytes: 128 * MB };
 }

@@ -19,9 +19,11 @@ export class WalkPlayback {
     }
 
     pause() {
+        const walked = this.walking;
         this.walking = false;
         clearTimeout(this.timer);
         this.player.updateControls();
+        if (walked) this.player.sharpen();
     }
 
     toggle() {
