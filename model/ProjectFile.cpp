@@ -23,16 +23,7 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
     try
     {
         XmlDocument document;
-        document.AddDeclaration("xml version=\"1.0\" encoding=\"Utf-8\"");
-        document.AddComment("Created By Vistacraft 2.0");
-        XmlElement root = document.CreateRoot("Vistacraft");
-        root.SetAttribute("Version", PROJECT_FILE_VERSION);
-        root.SetAttribute("Type", "pro");
-        root.SetAttribute("Language", "English");
-        root.SetAttribute("other", "other information");
-
-        skin.Save(root, AppPaths::GetProgramFolder());
-        map.Save(root, wxFileName(path).GetPath());
+        BuildProjectDocument(document, path, skin, map);
         document.SaveFile(path);
         return true;
     }
@@ -44,12 +35,32 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
     }
 }
 
+void BuildProjectDocument(XmlDocument& document, const wxString& path, const vctSkin& skin, const vctMap& map)
+{
+    document.AddDeclaration("xml version=\"1.0\" encoding=\"Utf-8\"");
+    document.AddComment("Created By Vistacraft 2.0");
+    XmlElement root = document.CreateRoot("Vistacraft");
+    root.SetAttribute("Version", PROJECT_FILE_VERSION);
+    root.SetAttribute("Type", "pro");
+    root.SetAttribute("Language", "English");
+    root.SetAttribute("other", "other information");
+
+    skin.Save(root, AppPaths::GetProgramFolder());
+    map.Save(root, wxFileName(path).GetPath());
+}
+
 bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString* version, wxString* error)
+{
+    return ReadProjectFileFrom(path, path, skin, map, version, error);
+}
+
+bool ReadProjectFileFrom(const wxString& contentPath, const wxString& path, vctSkin& skin, vctMap& map,
+                         wxString* version, wxString* error)
 {
     try
     {
         XmlDocument document;
-        document.LoadFile(path);
+        document.LoadFile(contentPath);
         const XmlElement root = document.Root("Vistacraft");
         const wxString versionText = root.AttributeOr("Version", wxString());
         VctLogMessage("project file verison is:" + versionText);
