@@ -146,6 +146,7 @@ void VistacraftFrm::CreateLayout()
 
     m_sideFoldBar = new vctFoldPanelBar(m_outerSplitter, wxID_ANY);
     m_sideFoldBar->SetCaptionColours(CAPTION_FIRST_COLOUR, CAPTION_SECOND_COLOUR);
+    m_sideFoldBar->SetLastPanelFills(true);
     m_sideFoldBar->AddFoldPanel(_("Skin"), false);
     m_sideFoldBar->AddFoldPanel(_("Map"), true);
     m_sideFoldBar->AddFoldPanel(_("Path"), true);
@@ -222,6 +223,7 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanel(vctPropertyKind kind)
     m_propertyKind = kind;
     m_propertiesFoldBar->AddFoldPanelWindow(pane, m_propertyPanel, vctFPB_ALIGN_WIDTH, PROPERTY_PANEL_SPACING,
                                             PROPERTY_PANEL_SPACING, PROPERTY_PANEL_SPACING);
+    FitPropertiesPane();
     return m_propertyPanel;
 }
 
@@ -241,8 +243,24 @@ void VistacraftFrm::MarkModified()
 
 void VistacraftFrm::OnPropertiesFolded(vctFoldPanelEvent& event)
 {
-    const bool collapsed = event.GetEventType() == vctEVT_FOLDPANEL_COLLAPSED;
-    m_innerSplitter->SetFixedPanePosition(collapsed ? PROPERTIES_COLLAPSED_HEIGHT : PROPERTIES_HEIGHT);
+    if (event.GetEventType() == vctEVT_FOLDPANEL_COLLAPSED)
+    {
+        m_expandedPropertiesHeight = m_innerSplitter->GetFixedPanePosition();
+        m_innerSplitter->SetFixedPanePosition(PROPERTIES_COLLAPSED_HEIGHT);
+        return;
+    }
+    m_innerSplitter->SetFixedPanePosition(m_expandedPropertiesHeight);
+    FitPropertiesPane();
+}
+
+void VistacraftFrm::FitPropertiesPane()
+{
+    const vctFoldPanel* pane = m_propertiesFoldBar->GetFoldPanel(0);
+    if (pane->IsCollapsed())
+        return;
+    const int needed = pane->GetPanelHeight() + PROPERTY_PANEL_SPACING;
+    if (m_innerSplitter->GetFixedPanePosition() < needed)
+        m_innerSplitter->SetFixedPanePosition(needed);
 }
 
 wxString VistacraftFrm::HelpPagePath()
