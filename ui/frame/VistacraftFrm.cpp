@@ -67,7 +67,10 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
     CreatePanels();
     Thaw();
 
-    ShowPropertyPanel(PROPERTY_KIND_SKIN);
+    // Each panel shown once makes the pane high enough for the tallest, so that the stage
+    // keeps its size while the author goes from one object to another.
+    for (vctPropertyKind kind : {PROPERTY_KIND_MAP, PROPERTY_KIND_PATH, PROPERTY_KIND_POINT, PROPERTY_KIND_SKIN})
+        ShowPropertyPanel(kind);
     EnableProjectCommands(false);
     SetStatusText(_("Welcome to use vistacraft."), 0);
 }

@@ -76,10 +76,9 @@ TEST_F(MainFrameTest, AfterStartUpTheProjectCommandsAreDisabledAndTheLayoutHasIt
 
     EXPECT_EQ(m_frame->GetOuterSplitter()->GetMinimumPaneSize(), 180);
     EXPECT_EQ(m_frame->GetSideFoldBar()->GetSize().x, 200);
-    // 150 at least, and as high as the panel shown needs.
+    // 150 at least, and as high as the panels need.
     EXPECT_GE(PropertiesPaneHeight(), 150);
-    EXPECT_EQ(PropertiesPaneHeight(),
-              std::max(150, m_frame->GetPropertiesFoldBar()->GetFoldPanel(0)->GetPanelHeight() + 5));
+    EXPECT_GE(PropertiesPaneHeight(), m_frame->GetPropertiesFoldBar()->GetFoldPanel(0)->GetPanelHeight() + 5);
     EXPECT_EQ(m_frame->GetPropertiesFoldBar()->GetId(), FrameId::PropertiesFoldBar);
     ASSERT_EQ(m_frame->GetStageNotebook()->GetPageCount(), 1u);
     EXPECT_EQ(m_frame->GetStageNotebook()->GetPageText(0), "Stage");
