@@ -87,7 +87,7 @@ wxString RecoveryFolder()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
     wxString base = state && *state ? wxString::FromUTF8(state) : wxString();
-    // The base directory specification ignores a relative value.
+    // A relative value is ignored, as for the other XDG folders.
     if (base.empty() || !wxIsAbsolutePath(base))
         base = AppPaths::Join(AppPaths::Join(wxGetHomeDir(), ".local"), "state");
     return AppPaths::Join(base, "vistacraft");
