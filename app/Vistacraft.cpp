@@ -1,5 +1,6 @@
 #include "app/Vistacraft.h"
 
+#include "app/ScriptedAnswers.h"
 #include "app/SingleInstance.h"
 #include "base/AppPaths.h"
 #include "base/Config.h"
@@ -7,6 +8,7 @@
 #include "base/Translations.h"
 #include "base/UserMessage.h"
 #include "document/ProjectGlobals.h"
+#include "document/RecoveryCopy.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
@@ -16,7 +18,9 @@
 #include "ui/dialogs/EditorDialogs.h"
 #include "ui/dialogs/WizardDialog.h"
 #include "ui/frame/AboutSplashWnd.h"
+#include "ui/frame/RecoveryTimer.h"
 #include "ui/frame/VistacraftFrm.h"
+#include "ui/frame/WindowPlacement.h"
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
@@ -99,6 +103,7 @@ bool Vistacraft::OnInit()
 {
     wxInitAllImageHandlers();
     InstallWindowReports();
+    InstallScriptedAnswers();
     wxHandleFatalExceptions(true);
     SetUpTranslations();
     wxSetWorkingDirectory(AppPaths::GetProgramFolder());
@@ -160,14 +165,14 @@ bool Vistacraft::Start()
     frame->SetIcon(ProgramIcon());
     VctLogMessage("VistacraftFrm create over.");
 
-    // The minimum size comes first so that, where no window manager maximises, the frame
-    // is centred at its real size.
     frame->SetMinSize(wxSize(800, 600));
-    frame->SetSize(frame->GetMinSize());
-    frame->Maximize();
-    frame->Centre();
+    RestoreWindowPlacement(*frame, GetConfig());
     frame->Show();
 
+    // A project restored from its recovery copy comes before the one on the command line,
+    // which then asks whether to save it.
+    OfferRecovery(*m_docManager, RecoveryFolder());
+    m_recoveryTimer = std::make_unique<vctRecoveryTimer>(*m_docManager, GetConfig().RecoveryMinutes);
     if (!m_fileToOpen.empty())
         OpenProjectFile(m_fileToOpen);
 
@@ -180,6 +185,7 @@ bool Vistacraft::Start()
 
 int Vistacraft::OnExit()
 {
+    m_recoveryTimer.reset();
     if (m_log)
         m_log->TearDown();
     GetConfig().Save(GetConfig().FilePath);

@@ -9,6 +9,7 @@
 
 class VistacraftDocManager;
 class vctRuntimeLog;
+class vctRecoveryTimer;
 class vctServer;
 
 extern const char* const PROGRAM_VERSION; // "2.00.111102"
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<VistacraftDocManager> m_docManager;
     std::unique_ptr<wxSingleInstanceChecker> m_singleInstanceChecker;
     std::unique_ptr<vctServer> m_server;
+    std::unique_ptr<vctRecoveryTimer> m_recoveryTimer;
     wxString m_fileToOpen;
     wxString m_startFolder; // current folder before start-up moves to the program folder
 };

@@ -142,6 +142,16 @@ bool vctConfig::Save(const wxString& path) const
     hint.AddTextChild("BorderColor", ColourToText(HintBorderColor));
     hint.AddTextChild("BgColor", ColourToText(HintBgColor));
 
+    XmlElement window = root.AddChild("Window");
+    window.AddTextChild("X", wxString::Format("%d", WindowRect.x));
+    window.AddTextChild("Y", wxString::Format("%d", WindowRect.y));
+    window.AddTextChild("Width", wxString::Format("%d", WindowRect.width));
+    window.AddTextChild("Height", wxString::Format("%d", WindowRect.height));
+    window.AddTextChild("Maximized", WindowMaximized ? "1" : "0");
+    window.AddTextChild("SideBar", wxString::Format("%d", SideBarWidth));
+    window.AddTextChild("Properties", wxString::Format("%d", PropertiesHeight));
+    root.AddChild("Recovery").AddTextChild("Minutes", wxString::FromCDouble(RecoveryMinutes));
+
     try
     {
         doc.SaveFile(path);
@@ -165,6 +175,7 @@ bool vctConfig::Read(const wxString& path)
         const XmlElement root = doc.Root("Vistacraft");
         VctLogMessage("vctConfig.xml verison is:" + root.AttributeOr("Version", wxString()));
         paths = std::make_unique<XmlElement>(root.Child("Pre_UserPath"));
+        ReadRemembered(root);
         for (const FolderElement& folder : FOLDER_ELEMENTS)
         {
             const XmlElement element = paths->Child(folder.name);
@@ -189,6 +200,44 @@ bool vctConfig::Read(const wxString& path)
         return false;
     }
     return true;
+}
+
+void vctConfig::ReadRemembered(const XmlElement& root)
+{
+    // A value that does not read keeps its default: these only make the program
+    // comfortable, they never stop it.
+    const auto readInt = [](const XmlElement& parent, const char* name, int& value) {
+        try
+        {
+            if (parent.HasChild(name) && parent.Child(name).HasText())
+                value = parent.Child(name).TextAsInt();
+        }
+        catch (const XmlError&)
+        {
+            VctLogMessage(wxString("config value not read: ") + name);
+        }
+    };
+    if (root.HasChild("Window"))
+    {
+        const XmlElement window = root.Child("Window");
+        readInt(window, "X", WindowRect.x);
+        readInt(window, "Y", WindowRect.y);
+        readInt(window, "Width", WindowRect.width);
+        readInt(window, "Height", WindowRect.height);
+        int maximized = WindowMaximized ? 1 : 0;
+        readInt(window, "Maximized", maximized);
+        WindowMaximized = maximized == 1;
+        readInt(window, "SideBar", SideBarWidth);
+        readInt(window, "Properties", PropertiesHeight);
+    }
+    if (root.HasChild("Recovery"))
+    {
+        const XmlElement recovery = root.Child("Recovery");
+        double minutes = 0;
+        if (recovery.HasChild("Minutes") && recovery.Child("Minutes").HasText() &&
+            recovery.Child("Minutes").Text().ToCDouble(&minutes))
+            RecoveryMinutes = minutes;
+    }
 }
 
 bool vctConfig::ReadFont(const XmlElement& parent, vctFontInfo& font, wxColour& colour)

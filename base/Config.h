@@ -5,6 +5,7 @@
 #include "base/FontInfo.h"
 
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class XmlElement;
@@ -51,7 +52,18 @@ public:
     wxColour HintBorderColor;
     wxColour HintBgColor;
 
+    // Where the main window was left; a width of 0 means it has never been closed.
+    wxRect WindowRect;
+    bool WindowMaximized = false;
+    int SideBarWidth = 0;      // 0: the frame's default
+    int PropertiesHeight = 0;  // 0: the frame's default
+    // Minutes between two recovery copies of a modified project; 0 or less: none.
+    double RecoveryMinutes = 5;
+
 private:
+    // "Window" and "Recovery": optional, a file without them keeps the defaults.
+    void ReadRemembered(const XmlElement& root);
+
     bool ReadFont(const XmlElement& parent, vctFontInfo& font, wxColour& colour);
     bool ReadText(const XmlElement& text);
     bool ReadHint(const XmlElement& hint);

@@ -6,6 +6,7 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "document/ProjectGlobals.h"
+#include "document/RecoveryCopy.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
 #include "model/Skin.h"
@@ -30,6 +31,8 @@ constexpr size_t MIN_REMOVABLE_FOLDER_LENGTH = 7;
 VistacraftDoc::~VistacraftDoc()
 {
     VctLogMessage("decon fun");
+    if (m_isOpen && GetProjectMap())
+        RemoveRecoveryCopy(RecoveryFolder(), GetProjectMap()->GetProjectFile());
     RemoveNeverSavedProjectFolder();
     // At shut-down the subject may be gone already; then nobody is left to tell.
     // Also after a failed open: the modified flag put the file's name up meanwhile.
@@ -57,7 +60,36 @@ bool VistacraftDoc::OnOpenDocument(const wxString& path)
     SetFilename(path, true);
     SetDocumentSaved(true);
     UpdateAllViews();
+    m_isOpen = true;
     return true;
+}
+
+bool VistacraftDoc::OpenRecovered(const vctRecoveryCopy& copy)
+{
+    // Marked only once it has opened: a failed restore closes without a question.
+    Modify(false);
+    if (!wxFileName::DirExists(ProjectFolderOf(copy.ProjectFile)) || !ReadProject(copy.Path, copy.ProjectFile))
+        return false;
+    SetFilename(copy.ProjectFile, true);
+    SetDocumentSaved(true);
+    Modify(true);
+    UpdateAllViews();
+    m_isOpen = true;
+    return true;
+}
+
+bool VistacraftDoc::UpdateRecoveryCopy(const wxString& folder)
+{
+    const vctMap* map = GetProjectMap();
+    const vctSkin* skin = GetProjectSkin();
+    if (!m_isOpen || !map || !skin)
+        return true;
+    if (!IsModified())
+    {
+        RemoveRecoveryCopy(folder, map->GetProjectFile());
+        return true;
+    }
+    return WriteRecoveryCopy(folder, map->GetProjectFile(), *skin, *map, wxDateTime::Now());
 }
 
 bool VistacraftDoc::OnNewDocument()
@@ -71,6 +103,7 @@ bool VistacraftDoc::OnNewDocument()
     }
     GetSubject().Notify(vctMsgProject(MsgKind::NewProject));
     VctLogMessage(" Create new project msg sended.");
+    m_isOpen = true;
     return true;
 }
 
@@ -121,6 +154,8 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
         }
         if (WriteProjectFile(file, *skin, *map, &error))
         {
+            RemoveRecoveryCopy(RecoveryFolder(), map->GetProjectFile());
+            RemoveRecoveryCopy(RecoveryFolder(), file);
             // From now on the project lives beside `file`: new content goes into its folder
             // and a second save under the same name copies nothing.
             map->MoveToProjectFile(file);
@@ -150,6 +185,11 @@ bool VistacraftDoc::DoOpenDocument(const wxString& file)
         VctLogMessage("projectdir is not exist!");
         return false;
     }
+    return ReadProject(file, file);
+}
+
+bool VistacraftDoc::ReadProject(const wxString& contentPath, const wxString& file)
+{
     if (!GetProjectMap())
         SetProjectMap(std::make_unique<vctMap>());
     if (!GetProjectSkin())
@@ -157,7 +197,7 @@ bool VistacraftDoc::DoOpenDocument(const wxString& file)
     GetProjectMap()->SetHotspotDefaults(&GetConfig);
 
     wxString error;
-    if (!ReadProjectFile(file, *GetProjectSkin(), *GetProjectMap(), nullptr, &error))
+    if (!ReadProjectFileFrom(contentPath, file, *GetProjectSkin(), *GetProjectMap(), nullptr, &error))
     {
         VctLogMessage("Load project xml fail.there is an exception");
         if (!error.empty())

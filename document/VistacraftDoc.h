@@ -5,6 +5,8 @@
 
 #include <wx/docview.h>
 
+struct vctRecoveryCopy;
+
 class VistacraftDoc : public wxDocument
 {
 public:
@@ -30,11 +32,22 @@ public:
     // although the modified flag is off.
     bool ChangesDeclined() const { return m_changesDeclined; }
 
+    // Opens the project a recovery copy belongs to with the copy's content, marked modified
+    // so that the author saves it deliberately. The copy stays until a save or close.
+    bool OpenRecovered(const vctRecoveryCopy& copy);
+    // While modified, writes the recovery copy of the open project into `folder`; once
+    // unmodified, removes it. False when a copy was due and could not be written.
+    bool UpdateRecoveryCopy(const wxString& folder);
+
 private:
     void RemoveNeverSavedProjectFolder() const;
+    // Reads the project file `file`, its content taken from `contentPath`, into the map and
+    // the skin, and announces the open project.
+    bool ReadProject(const wxString& contentPath, const wxString& file);
 
     wxString m_madeProjectFolder;
     bool m_changesDeclined = false;
+    bool m_isOpen = false; // opened or made: its recovery copy is its own
 
     wxDECLARE_DYNAMIC_CLASS(VistacraftDoc);
 };

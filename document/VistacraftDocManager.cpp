@@ -6,6 +6,7 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "document/ProjectGlobals.h"
+#include "document/RecoveryCopy.h"
 #include "document/VistacraftDoc.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -129,6 +130,25 @@ wxDocument* VistacraftDocManager::CreateDocument(const wxString& requestedPath, 
     {
         document->DeleteAllViews();
         throw;
+    }
+    return document;
+}
+
+wxDocument* VistacraftDocManager::OpenRecovered(const vctRecoveryCopy& copy)
+{
+    wxDocTemplate* chosen = FindTemplateForPath(copy.ProjectFile);
+    if (!chosen || !CloseDocuments(false))
+        return nullptr;
+    wxDocument* document = chosen->CreateDocument(copy.ProjectFile, wxDOC_SILENT);
+    if (!document)
+        return nullptr;
+    document->SetDocumentName(chosen->GetDocumentName());
+    document->SetDocumentTemplate(chosen);
+    auto* project = dynamic_cast<VistacraftDoc*>(document);
+    if (!project || !project->OpenRecovered(copy))
+    {
+        document->DeleteAllViews();
+        return nullptr;
     }
     return document;
 }

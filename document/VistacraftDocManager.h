@@ -9,6 +9,7 @@
 #include <memory>
 
 class vctProgressSink;
+struct vctRecoveryCopy;
 
 // One run of the new-project wizard: what it starts from and what it yields.
 struct vctNewProjectRequest
@@ -56,6 +57,9 @@ public:
     // without any dialog; otherwise opens `path`, or the file chosen in the open dialog.
     // The open project is asked to save first; Cancel keeps it. Nothing on failure.
     wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
+    // Opens the project of a recovery copy with the copy's content (see
+    // VistacraftDoc::OpenRecovered), after closing the open one. Nothing on failure.
+    wxDocument* OpenRecovered(const vctRecoveryCopy& copy);
 
 private:
     struct NewProject

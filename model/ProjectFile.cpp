@@ -24,18 +24,7 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
     try
     {
         XmlDocument document;
-        document.AddDeclaration("xml version=\"1.0\" encoding=\"Utf-8\"");
-        document.AddComment("Created By Vistacraft 2.0");
-        XmlElement root = document.CreateRoot("Vistacraft");
-        root.SetAttribute("Version", PROJECT_FILE_VERSION);
-        root.SetAttribute("Type", "pro");
-        root.SetAttribute("Language", "English");
-        root.SetAttribute("other", "other information");
-
-        skin.Save(root, AppPaths::GetProgramFolder());
-        // Files are named relative to the folder they are in now, which a Save As has
-        // just copied beside `path`.
-        map.Save(root, map.GetProjectDir());
+        BuildProjectDocument(document, skin, map);
         document.SaveFile(path);
         return true;
     }
@@ -47,12 +36,34 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
     }
 }
 
+void BuildProjectDocument(XmlDocument& document, const vctSkin& skin, const vctMap& map)
+{
+    document.AddDeclaration("xml version=\"1.0\" encoding=\"Utf-8\"");
+    document.AddComment("Created By Vistacraft 2.0");
+    XmlElement root = document.CreateRoot("Vistacraft");
+    root.SetAttribute("Version", PROJECT_FILE_VERSION);
+    root.SetAttribute("Type", "pro");
+    root.SetAttribute("Language", "English");
+    root.SetAttribute("other", "other information");
+
+    skin.Save(root, AppPaths::GetProgramFolder());
+    // Files are named relative to the folder they are in now, which a Save As has just
+    // copied beside the file written.
+    map.Save(root, map.GetProjectDir());
+}
+
 bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString* version, wxString* error)
+{
+    return ReadProjectFileFrom(path, path, skin, map, version, error);
+}
+
+bool ReadProjectFileFrom(const wxString& contentPath, const wxString& path, vctSkin& skin, vctMap& map,
+                         wxString* version, wxString* error)
 {
     try
     {
         XmlDocument document;
-        document.LoadFile(path);
+        document.LoadFile(contentPath);
         const XmlElement root = document.Root("Vistacraft");
         const wxString versionText = root.AttributeOr("Version", wxString());
         VctLogMessage("project file verison is:" + versionText);

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+class XmlDocument;
 class vctMap;
 class vctSkin;
 
@@ -19,6 +20,8 @@ wxString ProjectFolderOf(const wxString& projectFile);
 // project folder) into it, and saves the file through a temporary file that replaces `path`
 // only when complete. False when writing fails; `error` (optional) then holds the reason.
 bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& map, wxString* error = nullptr);
+// The document WriteProjectFile saves, for a copy kept elsewhere. Throws XmlError.
+void BuildProjectDocument(XmlDocument& document, const vctSkin& skin, const vctMap& map);
 
 // Parses `path` (UTF-8), requires the root `Vistacraft`, writes "project file verison is:"
 // and its `Version` attribute (empty when missing) to the runtime log, stores `path` as
@@ -29,6 +32,10 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
 // (optional) receives the version text. Objects read before a failure keep what they read.
 bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString* version,
                      wxString* error = nullptr);
+// As ReadProjectFile for the project file `path`, its content taken from `contentPath`
+// (a copy of it kept elsewhere).
+bool ReadProjectFileFrom(const wxString& contentPath, const wxString& path, vctSkin& skin, vctMap& map,
+                         wxString* version, wxString* error = nullptr);
 
 // Whether `path` opens as a project: it exists, its project folder exists and the file reads
 // (into objects of its own, so the open project is left alone). A trial: what the reading

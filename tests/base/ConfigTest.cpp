@@ -92,6 +92,44 @@ TEST(Config, EmptyElementsKeepDefaultsAndOnlyOneMeansBold)
     EXPECT_TRUE(read.TextFont.Italic);
 }
 
+TEST(Config, WindowAndRecoverySettingsAreKeptAndOptional)
+{
+    vcttest::TempDir dir;
+    vctConfig written;
+    written.WindowRect = wxRect(-20, 35, 1100, 760);
+    written.WindowMaximized = true;
+    written.SideBarWidth = 310;
+    written.PropertiesHeight = 240;
+    written.RecoveryMinutes = 0.5;
+    ASSERT_TRUE(written.Save(dir.File(CONFIG_FILE_NAME)));
+    vctConfig read;
+    ASSERT_TRUE(read.Load(dir.Path()));
+    EXPECT_EQ(read.WindowRect, written.WindowRect);
+    EXPECT_TRUE(read.WindowMaximized);
+    EXPECT_EQ(read.SideBarWidth, 310);
+    EXPECT_EQ(read.PropertiesHeight, 240);
+    EXPECT_EQ(read.RecoveryMinutes, 0.5);
+
+    // A file from before these settings, or with values that do not read, keeps the
+    // defaults and still loads.
+    const vctConfig defaults;
+    for (const auto& edit : std::vector<std::function<void(wxString&)>>{
+             [](wxString& text) {
+                 text = text.Mid(0, text.find("    <Window>")) + "</Vistacraft>\n";
+             },
+             [](wxString& text) {
+                 Replace(text, "<Width>0</Width>", "<Width>wide</Width>");
+                 Replace(text, "<Minutes>5</Minutes>", "<Minutes>soon</Minutes>");
+             }})
+    {
+        WriteEditedConfig(dir, edit);
+        vctConfig old;
+        ASSERT_TRUE(old.Load(dir.Path()));
+        EXPECT_EQ(old.WindowRect, defaults.WindowRect);
+        EXPECT_EQ(old.RecoveryMinutes, 5);
+    }
+}
+
 TEST(Config, BrokenFilesFailWithTheLineNamingTheSection)
 {
     struct Case

@@ -111,6 +111,9 @@ int vctFoldPanel::GetIndex() const
 
 int vctFoldPanel::GetItemHeight(const Item& item) const
 {
+    // In a bar whose last panel fills it, a window's size is the bar's doing, not its need.
+    if (m_bar->m_lastPanelFills)
+        return item.window->GetBestSize().y;
     return std::max(item.window->GetSize().y, item.window->GetBestSize().y);
 }
 
@@ -124,7 +127,17 @@ int vctFoldPanel::GetPanelHeight() const
     return height;
 }
 
-void vctFoldPanel::LayoutItems()
+int vctFoldPanel::GetMinPanelHeight() const
+{
+    int height = CaptionHeightFor(*m_captionBar);
+    if (m_collapsed)
+        return height;
+    for (const Item& item : m_items)
+        height += item.ySpacing + item.window->GetEffectiveMinSize().y;
+    return height;
+}
+
+void vctFoldPanel::LayoutItems(int panelHeight)
 {
     const int width = GetClientSize().x;
     const int captionHeight = CaptionHeightFor(*m_captionBar);
@@ -136,7 +149,9 @@ void vctFoldPanel::LayoutItems()
     for (const Item& item : m_items)
     {
         y += item.ySpacing;
-        const int height = GetItemHeight(item);
+        int height = GetItemHeight(item);
+        if (panelHeight >= 0 && !m_collapsed && &item == &m_items.back())
+            height = std::max(0, panelHeight - y);
         const int itemWidth = (item.flags & vctFPB_ALIGN_WIDTH) ? width - item.leftSpacing - item.rightSpacing
                                                                 : item.window->GetSize().x;
         item.window->SetSize(item.leftSpacing, y, std::max(0, itemWidth), height);
@@ -228,12 +243,25 @@ int vctFoldPanelBar::GetCaptionHeight() const
 bool vctFoldPanelBar::Layout()
 {
     const int width = GetClientSize().x;
-    int y = 0;
+    std::vector<int> heights;
+    int total = 0;
+    vctFoldPanel* filling = nullptr;
     for (vctFoldPanel* panel : m_panels)
     {
-        const int height = panel->GetPanelHeight();
+        heights.push_back(panel->GetPanelHeight());
+        total += heights.back();
+        if (m_lastPanelFills && panel->IsExpanded())
+            filling = panel;
+    }
+    int y = 0;
+    for (size_t i = 0; i < m_panels.size(); ++i)
+    {
+        vctFoldPanel* panel = m_panels[i];
+        int height = heights[i];
+        if (panel == filling)
+            height = std::max(panel->GetMinPanelHeight(), height + GetClientSize().y - total);
         panel->SetSize(0, y, width, height);
-        panel->LayoutItems();
+        panel->LayoutItems(panel == filling ? height : -1);
         y += height;
     }
     return true;

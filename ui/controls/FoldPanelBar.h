@@ -97,8 +97,11 @@ public:
 
     // Height the panel needs in its present state.
     int GetPanelHeight() const;
-    // Places the caption bar and the windows for the panel's width.
-    void LayoutItems();
+    // Height below which its windows would be cut.
+    int GetMinPanelHeight() const;
+    // Places the caption bar and the windows for the panel's width; given a `height`, the
+    // last window takes what the others leave of it.
+    void LayoutItems(int height = -1);
 
     void RemoveChild(wxWindowBase* child) override;
 
@@ -160,11 +163,15 @@ public:
 
     // Stacks the panels from the top for the present size and states.
     bool Layout() override;
+    // The last expanded panel takes the height the others leave, down to its minimum, so
+    // that nothing runs past the bar's bottom and nothing is left empty.
+    void SetLastPanelFills(bool fills) { m_lastPanelFills = fills; }
 
     void RemoveChild(wxWindowBase* child) override;
 
 private:
     friend class vctCaptionBar;
+    friend class vctFoldPanel;
 
     void OnSize(wxSizeEvent& event);
     // A click on a caption: toggle the panel, then tell the owner.
@@ -172,4 +179,5 @@ private:
 
     std::vector<vctFoldPanel*> m_panels; // our children
     vctCaptionBarStyle m_captionStyle;
+    bool m_lastPanelFills = false;
 };

@@ -249,3 +249,14 @@ vctSmallTextListCtrl::vctSmallTextListCtrl(wxWindow* parent, wxWindowID id, cons
 {
     Bind(wxEVT_LIST_ITEM_SELECTED, &vctSmallTextListCtrl::PassUnlessSuppressed, this);
 }
+
+void vctListCtrlBase::FitColumnToTexts(int column)
+{
+    SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+    const int header = GetColumnWidth(column);
+    if (GetItemCount() == 0)
+        return;
+    SetColumnWidth(column, wxLIST_AUTOSIZE);
+    if (GetColumnWidth(column) < header)
+        SetColumnWidth(column, header);
+}

@@ -24,6 +24,9 @@ public:
     bool IsSelectionSuppressed() const { return m_suppressSelection; }
     // True when the next icon click reports vctEVT_LIST_ICON_ON.
     bool GetIconToggle() const { return m_iconToggle; }
+    // Widens or narrows `column` to its widest text (with the row's picture), never below
+    // its header, so that names are shown whole.
+    void FitColumnToTexts(int column);
 
 protected:
     struct Hit

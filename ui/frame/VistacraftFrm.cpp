@@ -67,7 +67,10 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
     CreatePanels();
     Thaw();
 
-    ShowPropertyPanel(PROPERTY_KIND_SKIN);
+    // Each panel shown once makes the pane high enough for the tallest, so that the stage
+    // keeps its size while the author goes from one object to another.
+    for (vctPropertyKind kind : {PROPERTY_KIND_MAP, PROPERTY_KIND_PATH, PROPERTY_KIND_POINT, PROPERTY_KIND_SKIN})
+        ShowPropertyPanel(kind);
     EnableProjectCommands(false);
     SetStatusText(_("Welcome to use vistacraft."), 0);
 }
@@ -146,6 +149,7 @@ void VistacraftFrm::CreateLayout()
 
     m_sideFoldBar = new vctFoldPanelBar(m_outerSplitter, wxID_ANY);
     m_sideFoldBar->SetCaptionColours(CAPTION_FIRST_COLOUR, CAPTION_SECOND_COLOUR);
+    m_sideFoldBar->SetLastPanelFills(true);
     m_sideFoldBar->AddFoldPanel(_("Skin"), false);
     m_sideFoldBar->AddFoldPanel(_("Map"), true);
     m_sideFoldBar->AddFoldPanel(_("Path"), true);
@@ -222,6 +226,7 @@ vctPropertyPnlBase* VistacraftFrm::ShowPropertyPanel(vctPropertyKind kind)
     m_propertyKind = kind;
     m_propertiesFoldBar->AddFoldPanelWindow(pane, m_propertyPanel, vctFPB_ALIGN_WIDTH, PROPERTY_PANEL_SPACING,
                                             PROPERTY_PANEL_SPACING, PROPERTY_PANEL_SPACING);
+    FitPropertiesPane();
     return m_propertyPanel;
 }
 
@@ -241,8 +246,24 @@ void VistacraftFrm::MarkModified()
 
 void VistacraftFrm::OnPropertiesFolded(vctFoldPanelEvent& event)
 {
-    const bool collapsed = event.GetEventType() == vctEVT_FOLDPANEL_COLLAPSED;
-    m_innerSplitter->SetFixedPanePosition(collapsed ? PROPERTIES_COLLAPSED_HEIGHT : PROPERTIES_HEIGHT);
+    if (event.GetEventType() == vctEVT_FOLDPANEL_COLLAPSED)
+    {
+        m_expandedPropertiesHeight = m_innerSplitter->GetFixedPanePosition();
+        m_innerSplitter->SetFixedPanePosition(PROPERTIES_COLLAPSED_HEIGHT);
+        return;
+    }
+    m_innerSplitter->SetFixedPanePosition(m_expandedPropertiesHeight);
+    FitPropertiesPane();
+}
+
+void VistacraftFrm::FitPropertiesPane()
+{
+    const vctFoldPanel* pane = m_propertiesFoldBar->GetFoldPanel(0);
+    if (pane->IsCollapsed())
+        return;
+    const int needed = pane->GetPanelHeight() + PROPERTY_PANEL_SPACING;
+    if (m_innerSplitter->GetFixedPanePosition() < needed)
+        m_innerSplitter->SetFixedPanePosition(needed);
 }
 
 wxString VistacraftFrm::HelpPagePath()

@@ -135,6 +135,8 @@ private:
     // What the panels and the stage work on: the process's map, skin, subject and configuration.
     static vctProjectContext ProjectContext();
     void OnPropertiesFolded(vctFoldPanelEvent& event);
+    // Makes the "Properties" pane high enough for the panel it shows; never lower.
+    void FitPropertiesPane();
     void OnHelpTopics(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
 
@@ -150,6 +152,7 @@ private:
     vctPathListPanel* m_pathListPanel = nullptr;
     vctPropertyPnlBase* m_propertyPanel = nullptr;
     vctPropertyKind m_propertyKind = PROPERTY_KIND_SKIN;
+    int m_expandedPropertiesHeight = PROPERTIES_HEIGHT; // for the expand after a collapse
 };
 
 // The main frame, or nothing (with the log line "Can not get the mainframe.") while it

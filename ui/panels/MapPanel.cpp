@@ -130,6 +130,8 @@ void vctMapPanel::RefreshFromMap()
         m_list->InsertItem(0, map->GetName(), MAP_IMAGE);
         m_list->SetItem(0, 1, map->GetSyncName());
         m_list->SetItem(0, 2, map->GetFilePath());
+        m_list->FitColumnToTexts(0);
+        m_list->FitColumnToTexts(1);
         // Selected from here, not by the author: nothing to announce.
         m_refreshing = true;
         m_list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

@@ -172,7 +172,14 @@ void vctPathListPage::FillRows()
             SetRowTexts(i, point);
         }
     });
+    FitNameColumns();
     UpdateButtons();
+}
+
+void vctPathListPage::FitNameColumns()
+{
+    m_list->FitColumnToTexts(COLUMN_NAME);
+    m_list->FitColumnToTexts(COLUMN_IMAGE);
 }
 
 void vctPathListPage::RefreshFilePaths()
@@ -326,6 +333,7 @@ bool vctPathListPage::RenamePoint(long row, const wxString& label)
     }
     path->SetPointName(static_cast<int>(row), trimmed);
     m_list->SetItemText(row, trimmed);
+    FitNameColumns();
     SendPathMessage(MsgKind::PointRenamed, row, trimmed);
     return true;
 }
@@ -478,6 +486,7 @@ bool vctPathListPage::AddPanoramas()
         return false;
     path->RenumberPoints();
     RefreshAnchorIcons();
+    FitNameColumns();
     SendPathMessage(MsgKind::PathPointsChanged, -1);
     UpdateButtons();
     return true;

@@ -66,6 +66,8 @@ public:
 
     // One row per point of the path.
     void FillRows();
+    // The point and picture names shown whole.
+    void FitNameColumns();
     // Column 4 of every row from its point (after the path and its folder were renamed).
     void RefreshFilePaths();
     // Row icons from the points' anchor flags, the ends always anchors.

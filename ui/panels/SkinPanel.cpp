@@ -94,6 +94,7 @@ void vctSkinPanel::MarkRow(long marked)
 {
     for (long row = 0; row < m_list->GetItemCount(); ++row)
         m_list->SetItemImage(row, row == marked ? MARK_IMAGE : -1);
+    m_list->FitColumnToTexts(0);
 }
 
 long vctSkinPanel::GetMarkedRow() const

@@ -162,7 +162,8 @@ protected:
         m_frame = new VistacraftFrm(m_manager.get(), nullptr, wxID_ANY, "Vistacraft");
         SetMainFrame(m_frame);
         m_log.frameId = m_frame->GetId();
-        m_frame->SetSize(wxSize(1100, 800));
+        // Tall enough that the box drags below see the top of the plan at 100 %.
+        m_frame->SetSize(wxSize(1100, 900));
         m_frame->Move(0, 0);
         m_frame->Show();
         ASSERT_TRUE(vcttest::WaitFor([this] { return m_frame->IsShownOnScreen(); }));

@@ -76,7 +76,9 @@ TEST_F(MainFrameTest, AfterStartUpTheProjectCommandsAreDisabledAndTheLayoutHasIt
 
     EXPECT_EQ(m_frame->GetOuterSplitter()->GetMinimumPaneSize(), 180);
     EXPECT_EQ(m_frame->GetSideFoldBar()->GetSize().x, 200);
-    EXPECT_EQ(PropertiesPaneHeight(), 150);
+    // 150 at least, and as high as the panels need.
+    EXPECT_GE(PropertiesPaneHeight(), 150);
+    EXPECT_GE(PropertiesPaneHeight(), m_frame->GetPropertiesFoldBar()->GetFoldPanel(0)->GetPanelHeight() + 5);
     EXPECT_EQ(m_frame->GetPropertiesFoldBar()->GetId(), FrameId::PropertiesFoldBar);
     ASSERT_EQ(m_frame->GetStageNotebook()->GetPageCount(), 1u);
     EXPECT_EQ(m_frame->GetStageNotebook()->GetPageText(0), "Stage");
@@ -304,7 +306,7 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedLeavesTheOpenProjectAndSaysWhy)
     }
 }
 
-TEST_F(MainFrameTest, CollapsingPropertiesShrinksThePaneTo28AndExpandingRestores150)
+TEST_F(MainFrameTest, CollapsingPropertiesShrinksThePaneTo28AndExpandingRestoresItsHeight)
 {
     vctFoldPanel* properties = m_frame->GetPropertiesFoldBar()->GetFoldPanel(0);
     const auto clickCaption = [&] {
@@ -313,6 +315,7 @@ TEST_F(MainFrameTest, CollapsingPropertiesShrinksThePaneTo28AndExpandingRestores
         properties->GetCaptionBar()->GetEventHandler()->ProcessEvent(press);
     };
     const int frameHeight = m_frame->GetSize().y;
+    const int expanded = PropertiesPaneHeight();
 
     clickCaption();
     EXPECT_TRUE(properties->IsCollapsed());
@@ -321,7 +324,7 @@ TEST_F(MainFrameTest, CollapsingPropertiesShrinksThePaneTo28AndExpandingRestores
 
     clickCaption();
     EXPECT_TRUE(properties->IsExpanded());
-    EXPECT_EQ(PropertiesPaneHeight(), 150);
+    EXPECT_EQ(PropertiesPaneHeight(), expanded);
     EXPECT_EQ(m_frame->GetSize().y, frameHeight);
 }
 
