@@ -39,6 +39,22 @@ VistacraftDoc::~VistacraftDoc()
     DeleteProjectSkin();
 }
 
+std::string VistacraftDoc::ProjectContent()
+{
+    const vctMap* map = GetProjectMap();
+    const vctSkin* skin = GetProjectSkin();
+    if (!map || !skin)
+        return std::string();
+    return ProjectFileText(*skin, *map, wxFileName(map->GetProjectFile()).GetPath());
+}
+
+void VistacraftDoc::StartHistory(bool saved)
+{
+    if (vctMap* map = GetProjectMap())
+        map->SetFileJournal(&m_history);
+    m_history.Start(ProjectContent(), saved);
+}
+
 void VistacraftDoc::RemoveNeverSavedProjectFolder() const
 {
     const vctMap* map = GetProjectMap();
@@ -69,6 +85,7 @@ bool VistacraftDoc::OnNewDocument()
         SetTitle(wxFileNameFromPath(GetFilename()));
         SetFilename(GetFilename(), true);
     }
+    StartHistory(false);
     GetSubject().Notify(vctMsgProject(MsgKind::NewProject));
     VctLogMessage(" Create new project msg sended.");
     return true;
@@ -125,6 +142,11 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
             // and a second save under the same name copies nothing.
             map->SetProjectFile(file);
             GetConfig().StageDir = wxFileName(file).GetPath();
+            // The steps' files lie in the old folder: the history starts over in the new one.
+            if (newFolder != oldFolder)
+                StartHistory(true);
+            else
+                m_history.MarkSaved(ProjectContent());
             return true;
         }
     }
@@ -164,6 +186,7 @@ bool VistacraftDoc::DoOpenDocument(const wxString& file)
             VctLogMessage(error);
         return false;
     }
+    StartHistory(true);
     GetSubject().Notify(vctMsgProject(MsgKind::ProjectOpened));
     VctLogMessage(" open project msg sended.");
     return true;

@@ -3,6 +3,8 @@
 // back and deletes them when the project closes.
 #pragma once
 
+#include "document/UndoHistory.h"
+
 #include <wx/docview.h>
 
 class VistacraftDoc : public wxDocument
@@ -30,11 +32,19 @@ public:
     // although the modified flag is off.
     bool ChangesDeclined() const { return m_changesDeclined; }
 
+    // The project's edits, to take back and do again.
+    vctUndoHistory& History() { return m_history; }
+    // The open project's content as the project file would hold it; empty without one.
+    static std::string ProjectContent();
+
 private:
     void RemoveNeverSavedProjectFolder() const;
+    // The history starts over at the content now current.
+    void StartHistory(bool saved);
 
     wxString m_madeProjectFolder;
     bool m_changesDeclined = false;
+    vctUndoHistory m_history;
 
     wxDECLARE_DYNAMIC_CLASS(VistacraftDoc);
 };

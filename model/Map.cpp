@@ -8,6 +8,7 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "base/Xml.h"
+#include "model/FileJournal.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -26,6 +28,16 @@ bool IsRealFolder(const wxString& path)
 {
     struct stat info;
     return lstat(path.fn_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A file as far as its pictures go: the same stamp, the same picture decoded from it.
+wxString FileStamp(const wxString& path)
+{
+    struct stat info;
+    if (path.empty() || stat(path.fn_str(), &info) != 0)
+        return wxString();
+    return wxString::Format("%s|%lld|%lld.%09ld", path, static_cast<long long>(info.st_size),
+                            static_cast<long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec));
 }
 }
 
@@ -100,6 +112,7 @@ bool vctMap::SetMapImage(const wxString& path, bool alsoName)
     else
     {
         PictureProblem problem;
+        m_imageStamp = FileStamp(path);
         m_image = ReadPicture(path, &problem);
         if (!m_image.IsOk())
             VctLogMessage("map image refused: " + problem.text);
@@ -199,6 +212,11 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
         path->UpdateAnchors();
         path->RespacePoints();
         vctPath* made = path.get();
+        if (!folderExisted)
+            NoteBroughtIn(made->GetSceneFolder());
+        else
+            for (const wxString& file : writtenFiles)
+                NoteBroughtIn(file);
         AppendPath(std::move(path));
         return made;
     }
@@ -298,7 +316,7 @@ int vctMap::DeletePath(int index)
     if (IsRealFolder(sceneFolder))
     {
         if (!projectDir.empty() && IsSafeFileName((*found)->GetName()) && IsPathInsideFolder(sceneFolder, projectDir))
-            FolderRemove(sceneFolder);
+            TakeOutFile(sceneFolder);
         else
             VctLogMessage("scene folder is not inside the project folder: " + sceneFolder);
     }
@@ -361,12 +379,70 @@ bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
         mapLeftOut = "the map picture \"" + QuoteForMessage(imagePath) + "\" was left out: it does not exist";
         imagePath.clear();
     }
-    SetMapImage(imagePath, false);
+    // A restore keeps the picture it decoded from the very same file.
+    if (imagePath.empty() || imagePath != FilePath || !m_image.IsOk() || FileStamp(imagePath) != m_imageStamp)
+        SetMapImage(imagePath, false);
 
     LoadPaths(element, projectFolder);
     if (!mapLeftOut.empty())
         m_leftOutAtLoad.Add(mapLeftOut);
     LoadPublishSettings(root, projectFolder);
+    return true;
+}
+
+bool vctMap::Restore(const XmlElement& root, const wxString& projectFolder)
+{
+    std::map<wxString, wxImage> thumbnails;
+    for (const auto& path : m_paths)
+        for (const auto& point : path->GetPoints())
+            if (point->GetMadeThumbnail().IsOk())
+                thumbnails.emplace(FileStamp(point->GetFilePath()), point->GetMadeThumbnail());
+    m_paths.clear();
+    m_publish = PublishSettings();
+    const bool loaded = Load(root, projectFolder);
+    for (const auto& path : m_paths)
+        for (const auto& point : path->GetPoints())
+            if (const auto kept = thumbnails.find(FileStamp(point->GetFilePath())); kept != thumbnails.end())
+                point->SetThumbnail(kept->second);
+    return loaded;
+}
+
+bool vctMap::TakeOutFile(const wxString& path)
+{
+    if (m_journal)
+        return m_journal->TakeOut(path);
+    return IsRealFolder(path) ? FolderRemove(path) : wxRemoveFile(path);
+}
+
+void vctMap::NoteBroughtIn(const wxString& path)
+{
+    if (m_journal)
+        m_journal->BroughtIn(path);
+}
+
+void vctMap::NoteMoved(const wxString& from, const wxString& to)
+{
+    if (m_journal)
+        m_journal->Moved(from, to);
+}
+
+bool vctMap::CopyFileIn(const wxString& source, const wxString& destination)
+{
+    // The copy is made beside its place first, so a failed copy leaves the old file alone.
+    const wxString copy = destination + ".new";
+    if (!CopyToNewFile(source, copy, true))
+        return false;
+    if (wxFileName::Exists(destination) && !TakeOutFile(destination))
+    {
+        wxRemoveFile(copy);
+        return false;
+    }
+    if (!wxRenameFile(copy, destination, false))
+    {
+        wxRemoveFile(copy);
+        return false;
+    }
+    NoteBroughtIn(destination);
     return true;
 }
 

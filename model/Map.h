@@ -16,6 +16,7 @@
 
 class ProgbarSetter;
 class vctConfig;
+class vctFileJournal;
 
 // Panorama kinds of a project.
 constexpr int PANO_TYPE_SPHERICAL = 1;
@@ -80,6 +81,9 @@ public:
     bool Load(const XmlElement& root, const wxString& projectFolder) override;
     // Appends `Map` with every path, then `PublishSettings`, to `root`.
     bool Save(XmlElement& root, const wxString& folder) const override;
+    // Load over the content this map holds now (an edit taken back): the map picture and
+    // the scene thumbnails are kept for the files that are unchanged, not decoded again.
+    bool Restore(const XmlElement& root, const wxString& projectFolder);
     // Reads `PublishSettings` under `root` when present; its order of paths replaces the
     // one built while reading the paths.
     virtual bool LoadPublishSettings(const XmlElement& root, const wxString& folder);
@@ -127,6 +131,17 @@ public:
     void SetHotspotDefaults(std::function<const vctConfig&()> source) { m_hotspotDefaults = std::move(source); }
     const vctConfig& GetHotspotDefaults() const;
 
+    // Where files taken out of the project go and new ones are noted; without a journal a
+    // file taken out is deleted. Non-owning.
+    void SetFileJournal(vctFileJournal* journal) { m_journal = journal; }
+    // Removes the file or folder `path` (through the journal, which keeps it aside).
+    bool TakeOutFile(const wxString& path);
+    void NoteBroughtIn(const wxString& path);
+    void NoteMoved(const wxString& from, const wxString& to);
+    // Copies `source` into the project as `destination`, replacing a file there (which
+    // the journal keeps aside). False, with the old file in place, when the copy fails.
+    bool CopyFileIn(const wxString& source, const wxString& destination);
+
     PublishSettings& GetPublishSettings() { return m_publish; }
     const PublishSettings& GetPublishSettings() const { return m_publish; }
 
@@ -152,7 +167,10 @@ private:
     std::vector<std::unique_ptr<vctPath>> m_paths;
     PublishSettings m_publish;
     wxImage m_image;
+    // The map picture's file as it was when decoded, so a restore can tell it unchanged.
+    wxString m_imageStamp;
     wxString m_projectFile;
+    vctFileJournal* m_journal = nullptr;
     int m_pathCounter = 0;
     // While paths are read their names come from the file: no default name is searched
     // for (that search over all paths made reading quadratic).

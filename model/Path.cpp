@@ -105,6 +105,7 @@ bool vctPath::Rename(const wxString& newName)
             VctLogMessage("scene folder move failed: " + oldFolder);
             return false;
         }
+        m_map->NoteMoved(oldFolder, newFolder);
     }
     Name = newName;
     return true;
@@ -190,12 +191,17 @@ wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
         ShowUserMessage(sceneName + _(" is not the same size with the project."));
         return wxString();
     }
+    // A scene of the same name is kept aside, so taking the edit back brings it back.
+    const wxString existing = AppPaths::Join(GetSceneFolder(), sceneName);
+    if (IsSafeFileName(Name) && wxFileName::FileExists(existing))
+        m_map->TakeOutFile(existing);
     const wxString written = SaveSceneImage(image, size, sceneName, 0);
     if (written.empty())
     {
         ShowUserMessage(sceneName + _(" can not be written into the project folder."));
         return wxString();
     }
+    m_map->NoteBroughtIn(written);
 
     auto point = std::make_unique<vctPoint>(this);
     point->SetSyncName(sceneName, false);
@@ -226,7 +232,7 @@ bool vctPath::DeletePoints(const std::vector<int>& indices)
         if (file.length() > 3 && wxFileName::FileExists(file))
         {
             if (IsPathInsideFolder(file, projectDir))
-                wxRemoveFile(file);
+                m_map->TakeOutFile(file);
             else
                 VctLogMessage("scene file is not inside the project folder: " + file);
         }

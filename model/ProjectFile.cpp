@@ -18,21 +18,29 @@ wxString ProjectFolderOf(const wxString& projectFile)
     return AppPaths::Join(file.GetPath(), file.GetName());
 }
 
+namespace
+{
+void BuildProjectDocument(XmlDocument& document, const vctSkin& skin, const vctMap& map, const wxString& folder)
+{
+    document.AddDeclaration("xml version=\"1.0\" encoding=\"Utf-8\"");
+    document.AddComment("Created By Vistacraft 2.0");
+    XmlElement root = document.CreateRoot("Vistacraft");
+    root.SetAttribute("Version", PROJECT_FILE_VERSION);
+    root.SetAttribute("Type", "pro");
+    root.SetAttribute("Language", "English");
+    root.SetAttribute("other", "other information");
+
+    skin.Save(root, AppPaths::GetProgramFolder());
+    map.Save(root, folder);
+}
+}
+
 bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& map, wxString* error)
 {
     try
     {
         XmlDocument document;
-        document.AddDeclaration("xml version=\"1.0\" encoding=\"Utf-8\"");
-        document.AddComment("Created By Vistacraft 2.0");
-        XmlElement root = document.CreateRoot("Vistacraft");
-        root.SetAttribute("Version", PROJECT_FILE_VERSION);
-        root.SetAttribute("Type", "pro");
-        root.SetAttribute("Language", "English");
-        root.SetAttribute("other", "other information");
-
-        skin.Save(root, AppPaths::GetProgramFolder());
-        map.Save(root, wxFileName(path).GetPath());
+        BuildProjectDocument(document, skin, map, wxFileName(path).GetPath());
         document.SaveFile(path);
         return true;
     }
@@ -40,6 +48,30 @@ bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& m
     {
         if (error)
             *error = FromUTF8Lossy(failure.what());
+        return false;
+    }
+}
+
+std::string ProjectFileText(const vctSkin& skin, const vctMap& map, const wxString& folder)
+{
+    XmlDocument document;
+    BuildProjectDocument(document, skin, map, folder);
+    return document.ToString();
+}
+
+bool RestoreProjectText(const std::string& text, vctSkin& skin, vctMap& map)
+{
+    try
+    {
+        XmlDocument document;
+        document.Parse(text);
+        const XmlElement root = document.Root("Vistacraft");
+        skin.Load(root, AppPaths::GetProgramFolder());
+        return map.Restore(root, map.GetProjectDir());
+    }
+    catch (const XmlError& failure)
+    {
+        VctLogMessage("restoring the project failed: " + FromUTF8Lossy(failure.what()));
         return false;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 class vctMap;
 class vctSkin;
 
@@ -19,6 +21,14 @@ wxString ProjectFolderOf(const wxString& projectFile);
 // of `path`) into it, and saves the file through a temporary file that replaces `path`
 // only when complete. False when writing fails; `error` (optional) then holds the reason.
 bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& map, wxString* error = nullptr);
+
+// The bytes WriteProjectFile writes for a project file in `folder`: what the project's
+// content is, compared and put back by the history of edits.
+std::string ProjectFileText(const vctSkin& skin, const vctMap& map, const wxString& folder);
+
+// Puts the content `text` (from ProjectFileText) back into the open project's skin and map;
+// pictures of unchanged files are not decoded again. False when the text does not read.
+bool RestoreProjectText(const std::string& text, vctSkin& skin, vctMap& map);
 
 // Parses `path` (UTF-8), requires the root `Vistacraft`, writes "project file verison is:"
 // and its `Version` attribute (empty when missing) to the runtime log, stores `path` as

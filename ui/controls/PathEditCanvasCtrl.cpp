@@ -118,6 +118,12 @@ void PathEditCanvasCtrl::Update(vctMsgProject message)
     case MsgKind::ProjectOpened:
         SetMap(m_context.map());
         break;
+    case MsgKind::ProjectRestored:
+        // Same map and picture, new points: the view stays where it is.
+        m_selection.clear();
+        m_mode = MODE_IDLE;
+        Refresh();
+        break;
     case MsgKind::ProjectClosing:
         // The map is deleted right after this message: nothing of it may stay behind.
         ClearImage();

@@ -8,6 +8,7 @@
 #include "model/Point.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/frame/FrameUndo.h"
 #include "ui/frame/VistacraftFrm.h"
 #include "ui/panels/MapPanel.h"
 #include "ui/panels/MapPropertyPnl.h"
@@ -101,12 +102,12 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
         break;
     }
     case PE_MOVING:
+        // The whole move is one step, recorded when it ends.
         if (m_propertyKind == PROPERTY_KIND_POINT)
             ShowPointPosition(event.GetX(), event.GetY());
-        MarkModified();
         break;
     case PE_MOVE_DONE:
-        MarkModified();
+        MarkModified(_("Move Points"));
         SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
         break;
     case PE_DELETE:
@@ -135,7 +136,8 @@ void VistacraftFrm::OnPointSelected(const std::vector<vctPoint*>& selection)
         wxWindowUpdateLocker frozen(this);
         BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), path.IsLocked);
     }
-    MarkModified();
+    // A click on an intermediate point makes it an anchor; one on an anchor changes nothing.
+    MarkModified(_("Make Anchor"));
     vctMsgEditPath picked(GetId(), MsgKind::CanvasPointSelected);
     picked.PathId = path.GetIndex();
     picked.PointIndex = point->GetIndex();
@@ -147,7 +149,7 @@ void VistacraftFrm::OnPointSelected(const std::vector<vctPoint*>& selection)
 
 void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
 {
-    MarkModified();
+    wxString step = _("Delete Points");
     {
         // A point panel must not stay bound to a point about to go.
         wxWindowUpdateLocker frozen(this);
@@ -168,6 +170,7 @@ void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
                 vctMsgEditPath deletedPath(GetId(), MsgKind::PathDeleted);
                 deletedPath.PathId = pathIndex;
                 GetSubject().Notify(deletedPath);
+                step = _("Delete Path");
             }
             break;
         case vctPointDeletion::Nothing:
@@ -175,6 +178,7 @@ void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
             break;
         }
     }
+    MarkModified(step);
 }
 
 void VistacraftFrm::Update(vctMsgProject message)
@@ -212,7 +216,7 @@ void VistacraftFrm::Update(vctMsgSkinChange message)
     auto* panel = static_cast<vctSkinPropertyPnl*>(ShowPropertyPanelOnce(PROPERTY_KIND_SKIN));
     panel->SetDataObject(message.SkinName, wxSize(message.MainWidth, message.MainHeight),
                          wxSize(message.ViewerWidth, message.ViewerHeight), message.Description);
-    MarkModified();
+    MarkModified(_("Choose Skin"));
 }
 
 void VistacraftFrm::Update(vctMsgPathNameChange message)
@@ -236,7 +240,7 @@ void VistacraftFrm::Update(vctMsgPathNameChange message)
                         wxOK | wxICON_INFORMATION);
         return;
     }
-    MarkModified();
+    MarkModified(_("Rename Path"));
 }
 
 void VistacraftFrm::Update(vctMsgMapChange message)
@@ -251,10 +255,10 @@ void VistacraftFrm::Update(vctMsgMapChange message)
             wxWindowUpdateLocker frozen(this);
             BindMapPropertyPanel();
         }
-        MarkModified();
+        MarkModified(_("Change Map"));
         break;
     case MsgKind::MapNameChanged:
-        MarkModified();
+        MarkModified(_("Rename Map"));
         break;
     default:
         break;
@@ -281,7 +285,7 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     {
         wxWindowUpdateLocker frozen(this);
         BindMapPropertyPanel();
-        MarkModified();
+        MarkModified(EditStepName(message));
         break;
     }
     case MsgKind::MapRowSelected:
@@ -327,7 +331,8 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     case MsgKind::PointAnchorChanged:
     case MsgKind::PointRenamed:
     case MsgKind::PointHotspotsEdited:
-        MarkModified();
+    case MsgKind::PathSettingChanged:
+        MarkModified(EditStepName(message));
         break;
     default:
         break;
