@@ -10,6 +10,8 @@
 #include "model/ProjectValues.h"
 
 #include <wx/filefn.h>
+
+#include <cmath>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -383,11 +385,17 @@ bool vctPath::Load(const XmlElement& element, const wxString& projectFolder)
     IsLoop = WholeNumberChild(element, "IsLoop") != 0;
     // The first TiltMin and TiltMax are the pixel rows; the second pair, the view limits,
     // is not read back.
-    TiltMin = WholeNumberChild(element, "TiltMin");
-    TiltMax = WholeNumberChild(element, "TiltMax");
-    PanInit = WholeNumberChild(element, "PanInit");
-    TiltInit = WholeNumberChild(element, "TiltInit");
-    FovInit = WholeNumberChild(element, "FovInit");
+    // Written with their fractions, so read with them: a save and an undo keep them.
+    const auto decimal = [&element](const char* name) {
+        double value = 0;
+        const wxString text = TextChild(element, name);
+        return text.ToCDouble(&value) && std::isfinite(value) ? value : double(WholeNumberChild(element, name));
+    };
+    TiltMin = decimal("TiltMin");
+    TiltMax = decimal("TiltMax");
+    PanInit = decimal("PanInit");
+    TiltInit = decimal("TiltInit");
+    FovInit = decimal("FovInit");
 
     for (const XmlElement& pointElement : element.Children("Point"))
     {

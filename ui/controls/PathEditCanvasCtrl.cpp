@@ -446,9 +446,10 @@ void PathEditCanvasCtrl::EndMouseDrag()
     if (m_map)
         for (const auto& path : m_map->GetPaths())
             path->RespacePoints();
-    PostSelectionCount();
+    // The move first: it is the edit, the selection after it only a look.
     if (m_moved)
         PostSelection(PE_MOVE_DONE);
+    PostSelectionCount();
 }
 
 void PathEditCanvasCtrl::OnCaptureLost()

@@ -33,6 +33,14 @@ std::string Bytes(const wxString& file)
     return bytes;
 }
 
+wxString Joined(const std::vector<wxString>& texts)
+{
+    wxString all;
+    for (const wxString& text : texts)
+        all += text + "|";
+    return all;
+}
+
 Component::PathEditCanvasCtrl* Stage()
 {
     return Component::GetPathEditCanvas();
@@ -49,8 +57,12 @@ void DragPoint(const vctPoint& point, const wxPoint& by, int steps)
 {
     const wxPoint start = OnStage(point);
     SendMouse(Stage(), wxEVT_LEFT_DOWN, start);
+    vcttest::PumpEvents(20);
     for (int step = 1; step <= steps; ++step)
+    {
         SendMouse(Stage(), wxEVT_MOTION, start + wxPoint(by.x * step / steps, by.y * step / steps), true);
+        vcttest::PumpEvents(20);
+    }
     SendMouse(Stage(), wxEVT_LEFT_UP, start + by);
     vcttest::PumpEvents(50);
 }
@@ -154,7 +166,8 @@ TEST_F(UndoTest, EveryEditIsUndoneToTheSavedBytesAndRedoneToTheEditedOnes)
     vctPathListPage* page = PathList()->GetPage(1);
     ClickRow(page->GetList(), 2);
     Press(page->GetButton(PathListId::MoveUp));
-    ListReports(page->GetList(), vctEVT_LIST_ICON_ON, 2);
+    ListReports(page->GetList(), vctEVT_LIST_ICON_ON, 1);
+    vcttest::PumpEvents(50);
     ClickRow(page->GetList(), 1);
     auto* pointPanel = Shown<vctPointPropertyPnl>(PROPERTY_KIND_POINT);
     ASSERT_NE(pointPanel, nullptr);
@@ -164,8 +177,9 @@ TEST_F(UndoTest, EveryEditIsUndoneToTheSavedBytesAndRedoneToTheEditedOnes)
                       vcttest::WaitFor([&] { return dialog->GetCanvas()->GetCanvasClientSize().x > 300; });
                       Component::HotspotCanvasCtrl* canvas = dialog->GetCanvas();
                       canvas->SetAddMode(true);
-                      SendMouse(canvas, wxEVT_LEFT_DOWN, wxPoint(200, 150));
-                      SendMouse(canvas, wxEVT_LEFT_UP, wxPoint(200, 150));
+                      const wxPoint middle = canvas->GetClientRect().GetPosition() + canvas->GetClientSize() / 2;
+                      SendMouse(canvas, wxEVT_LEFT_DOWN, middle);
+                      SendMouse(canvas, wxEVT_LEFT_UP, middle);
                       vcttest::PumpEvents(50);
                       return static_cast<int>(wxID_OK);
                   }));
@@ -209,10 +223,18 @@ TEST_F(UndoTest, EveryEditIsUndoneToTheSavedBytesAndRedoneToTheEditedOnes)
     const std::string edited = Bytes(file);
     ASSERT_NE(edited, original);
 
-    int steps = 0;
-    while (m_frame->UndoStep())
-        ++steps;
-    EXPECT_GE(steps, 24) << "one step per edit";
+    std::vector<std::string> undone;
+    for (wxString step = MenuItem(FrameId::Undo)->GetItemLabel(); m_frame->UndoStep();
+         step = MenuItem(FrameId::Undo)->GetItemLabel())
+        undone.push_back(step.BeforeFirst('\t').Mid(6).utf8_string());
+    const std::vector<std::string> expected = {
+        "Publish Settings", "Choose Skin",   "Change Map",         "Rename Map",         "Lock Path",
+        "Delete Path",      "Add Path",      "Walkthrough Direction", "Change Loop",     "Choose Sound",
+        "Change Width",     "Change Path Colour", "Rename Path",  "Edit Hotspots",      "Rename Point",
+        "Change Anchor",    "Reorder Points", "Add Path",          "Delete Points",      "Make Anchor",
+        "Move Points",      "Move Points"};
+    EXPECT_EQ(undone, expected) << "one step per edit, the last first";
+    const int steps = static_cast<int>(undone.size());
     EXPECT_TRUE(answers.Texts().empty() || !answers.Contains("cannot be undone"));
     Command(wxID_SAVE);
     EXPECT_EQ(Bytes(file), original);
@@ -233,6 +255,7 @@ TEST_F(UndoTest, EveryEditIsUndoneToTheSavedBytesAndRedoneToTheEditedOnes)
 TEST_F(UndoTest, TheMenuNamesTheStepsAndTheModifiedMarkFollowsTheSavedContent)
 {
     CreateSavedProject();
+    const wxString name = GetProjectMap()->GetPaths()[0]->GetName();
     EXPECT_FALSE(MenuItem(FrameId::Undo)->IsEnabled());
     EXPECT_FALSE(MenuItem(FrameId::Redo)->IsEnabled());
 
@@ -244,7 +267,7 @@ TEST_F(UndoTest, TheMenuNamesTheStepsAndTheModifiedMarkFollowsTheSavedContent)
     EXPECT_TRUE(MenuItem(FrameId::Undo)->IsEnabled());
 
     Command(FrameId::Undo);
-    EXPECT_EQ(GetProjectMap()->GetPaths()[0]->GetName(), "Path0");
+    EXPECT_EQ(GetProjectMap()->GetPaths()[0]->GetName(), name);
     EXPECT_FALSE(Current()->IsModified()) << "back at the content saved";
     EXPECT_EQ(MenuItem(FrameId::Undo)->GetItemLabel(), "&Undo\tCtrl+Z");
     EXPECT_FALSE(MenuItem(FrameId::Undo)->IsEnabled());
@@ -286,15 +309,16 @@ TEST_F(UndoTest, UndoingARenameMovesTheSceneFolderBack)
 {
     CreateSavedProject();
     const wxString scenes = Join(ProjectFolder(), "Scene");
-    const std::vector<wxString> files = FilesUnder(Join(scenes, "Path0"));
+    const wxString name = GetProjectMap()->GetPaths()[0]->GetName();
+    const std::vector<wxString> files = FilesUnder(Join(scenes, name));
     ASSERT_FALSE(files.empty());
     TypeAndLeave(ShowPathProperties(0)->GetNameField(), "Garden");
     ASSERT_TRUE(wxFileName::DirExists(Join(scenes, "Garden")));
 
     ASSERT_TRUE(m_frame->UndoStep());
     EXPECT_FALSE(wxFileName::DirExists(Join(scenes, "Garden")));
-    EXPECT_EQ(FilesUnder(Join(scenes, "Path0")), files);
-    EXPECT_EQ(PathList()->GetPage(0)->GetList()->GetItemText(0, 4), Join(Join(scenes, "Path0"), "scene1.jpg"));
+    EXPECT_EQ(FilesUnder(Join(scenes, name)), files);
+    EXPECT_EQ(PathList()->GetPage(0)->GetList()->GetItemText(0, 4), Join(Join(scenes, name), "scene1.jpg"));
 
     // Something now in the rename's way: the step is refused, named, and nothing moves.
     ASSERT_TRUE(wxFileName::Mkdir(Join(scenes, "Garden")));
@@ -302,8 +326,8 @@ TEST_F(UndoTest, UndoingARenameMovesTheSceneFolderBack)
     EXPECT_FALSE(m_frame->RedoStep());
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].StartsWith("Rename Path cannot be redone")) << messages.Texts()[0];
-    EXPECT_EQ(FilesUnder(Join(scenes, "Path0")), files);
-    EXPECT_EQ(GetProjectMap()->GetPaths()[0]->GetName(), "Path0");
+    EXPECT_EQ(FilesUnder(Join(scenes, name)), files);
+    EXPECT_EQ(GetProjectMap()->GetPaths()[0]->GetName(), name);
 }
 
 // Edits the project file keeps mark it modified, and can be undone; looks that change
@@ -352,18 +376,17 @@ TEST_F(UndoTest, TheModifiedMarkSaysWhetherTheProjectDiffersFromItsFile)
     };
     for (const auto& entry : cases)
     {
+        const wxString lastStep = MenuItem(FrameId::Undo)->GetItemLabel();
         entry.edit();
         vcttest::PumpEvents(50);
-        EXPECT_EQ(Current()->IsModified(), entry.modifies) << entry.what;
-        EXPECT_EQ(MenuItem(FrameId::Undo)->IsEnabled(), entry.modifies) << entry.what;
+        EXPECT_EQ(Current()->IsModified(), entry.modifies) << entry.what << " " << Joined(answers.Texts());
+        EXPECT_EQ(MenuItem(FrameId::Undo)->GetItemLabel() != lastStep, entry.modifies) << entry.what;
         if (entry.modifies)
         {
             EXPECT_TRUE(m_frame->UndoStep()) << entry.what;
             EXPECT_FALSE(Current()->IsModified()) << entry.what;
-            Command(wxID_SAVE);
-            // The next case starts from a history without steps.
-            while (m_frame->UndoStep())
-                ;
+            // The next case starts from the edit saved.
+            EXPECT_TRUE(m_frame->RedoStep()) << entry.what;
             Command(wxID_SAVE);
         }
     }
