@@ -1,8 +1,9 @@
 // Times one step of the edit history on a project of 50 paths of 20 points (two hotspots
-// each): recording the step after an edit (the project's content written as the project
-// file would be) and taking it back (the history's undo and the content restored into the
-// open map). Prints the medians of 50 runs and the bytes one step keeps; goal: recording
-// and undoing each take at most 8 ms, half of one repaint at 60 frames a second.
+// each): recording the step after an edit of one path (the changed path's part of the
+// content written as the project file would hold it, the others shared) and taking it back
+// (the history's undo and the changed part restored into the open map). Prints the medians
+// of 50 runs and the bytes a step keeps; goal: recording and undoing each take at most
+// 8 ms, half of one repaint at 60 frames a second.
 
 #include "BenchSupport.h"
 #include "document/UndoHistory.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -64,7 +66,8 @@ int main()
     FillProject(map);
     const wxString folder = "/nonexistent/vistacraft-bench";
     vctUndoHistory history;
-    history.Start(ProjectFileText(skin, map, folder), true);
+    history.Start(CaptureProjectState(skin, map, folder), true);
+    const std::set<int> changed{map.GetPaths()[PATHS / 2]->GetIndex()};
 
     std::vector<double> recordMs, undoMs;
     for (int run = 0; run < RUNS; ++run)
@@ -72,13 +75,14 @@ int main()
         // The edit: one point of a path in the middle moves.
         map.GetPaths()[PATHS / 2]->GetPoint(POINTS / 2)->X += 1;
         auto start = std::chrono::steady_clock::now();
-        history.Record("Move Points", ProjectFileText(skin, map, folder));
+        history.Record("Move Points", CaptureProjectState(skin, map, folder, &history.Current(), &changed));
         recordMs.push_back(SecondsSince(start) * 1000);
 
         start = std::chrono::steady_clock::now();
         wxString problem;
-        const std::string* state = history.Undo(&problem);
-        const bool restored = state && RestoreProjectText(*state, skin, map);
+        const vctProjectState current = history.Current();
+        const vctProjectState* state = history.Undo(&problem);
+        const bool restored = state && RestoreProjectState(*state, current, skin, map);
         undoMs.push_back(SecondsSince(start) * 1000);
         if (!restored)
         {
@@ -88,12 +92,20 @@ int main()
     }
     const double record = Median(recordMs);
     const double undo = Median(undoMs);
-    const size_t stepBytes = ProjectFileText(skin, map, folder).size();
+    // A step keeps the new text of the path it changed; the first also keeps the content.
+    map.GetPaths()[PATHS / 2]->GetPoint(POINTS / 2)->X += 1;
+    history.Record("Move Points", CaptureProjectState(skin, map, folder, &history.Current(), &changed));
+    const size_t firstBytes = history.StoredBytes();
+    map.GetPaths()[PATHS / 2]->GetPoint(POINTS / 2)->X += 1;
+    history.Record("Move Points", CaptureProjectState(skin, map, folder, &history.Current(), &changed));
+    const size_t stepBytes = history.StoredBytes() - firstBytes;
+    const size_t budget = vctUndoHistory::DEFAULT_BYTE_BUDGET;
     std::printf("project: %d paths x %d points, %d hotspots each\n", PATHS, POINTS, HOTSPOTS);
     std::printf("record one step: %.2f ms (median of %d)\n", record, RUNS);
     std::printf("undo one step:   %.2f ms (median of %d)\n", undo, RUNS);
-    std::printf("bytes one step keeps: %zu; steps within the %zu MB budget: %zu\n", stepBytes,
-                vctUndoHistory::DEFAULT_BYTE_BUDGET >> 20, vctUndoHistory::DEFAULT_BYTE_BUDGET / stepBytes);
+    std::printf("bytes of the whole content: %zu; of each further step of one path: %zu\n", firstBytes, stepBytes);
+    std::printf("steps of one path within the %zu MB budget: about %zu\n", budget >> 20,
+                (budget - firstBytes) / std::max<size_t>(stepBytes, 1));
     const bool met = record <= GOAL_MS && undo <= GOAL_MS;
     std::printf("goal: record and undo <= %.0f ms each: %s\n", GOAL_MS, met ? "met" : "NOT met");
     return 0;

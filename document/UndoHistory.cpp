@@ -8,7 +8,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-#include <set>
 #include <stdlib.h>
 
 namespace
@@ -46,28 +45,30 @@ vctUndoHistory::~vctUndoHistory()
         FolderRemove(m_keepFolder);
 }
 
-void vctUndoHistory::Start(std::string state, bool saved)
+void vctUndoHistory::Start(vctProjectState state, bool saved)
 {
     DropSteps(0, m_steps.size());
     m_pending.clear();
     m_pendingLost = false;
-    m_current = std::make_shared<const std::string>(std::move(state));
-    m_saved = saved ? m_current : nullptr;
+    m_current = std::move(state);
+    m_started = true;
+    m_saved = m_current;
+    m_hasSaved = saved;
 }
 
-void vctUndoHistory::MarkSaved(std::string state)
+void vctUndoHistory::MarkSaved(vctProjectState state)
 {
     // An edit nobody recorded is a step of its own, so the saved content is reached again.
     Record(_("Edit"), std::move(state));
     m_saved = m_current;
+    m_hasSaved = true;
 }
 
-bool vctUndoHistory::Record(const wxString& name, std::string state, bool* notUndoable)
+bool vctUndoHistory::Record(const wxString& name, vctProjectState state, bool* notUndoable)
 {
-    if (m_current && *m_current == state && m_pending.empty() && !m_pendingLost)
+    if (m_started && m_current == state && m_pending.empty() && !m_pendingLost)
         return false;
-    State after = std::make_shared<const std::string>(std::move(state));
-    if (!m_current || m_pendingLost)
+    if (!m_started || m_pendingLost)
     {
         // Nothing before this content can be reached again.
         DropSteps(0, m_steps.size());
@@ -75,14 +76,17 @@ bool vctUndoHistory::Record(const wxString& name, std::string state, bool* notUn
         if (m_pendingLost && notUndoable)
             *notUndoable = true;
         m_pendingLost = false;
-        m_current = after;
+        m_current = std::move(state);
+        m_started = true;
         return true;
     }
     DropRedo();
-    m_steps.push_back(Step{name, m_current, after, std::move(m_pending)});
+    m_steps.push_back(Step{name, m_current, state, std::move(m_pending)});
+    Hold(m_steps.back().before);
+    Hold(m_steps.back().after);
     m_pending.clear();
     m_position = m_steps.size();
-    m_current = after;
+    m_current = std::move(state);
     KeepWithinBudget();
     return true;
 }
@@ -97,7 +101,7 @@ wxString vctUndoHistory::RedoName() const
     return CanRedo() ? m_steps[m_position].name : wxString();
 }
 
-const std::string* vctUndoHistory::Undo(wxString* problem)
+const vctProjectState* vctUndoHistory::Undo(wxString* problem)
 {
     if (!CanUndo())
         return nullptr;
@@ -109,10 +113,10 @@ const std::string* vctUndoHistory::Undo(wxString* problem)
     }
     --m_position;
     m_current = step.before;
-    return m_current.get();
+    return &m_current;
 }
 
-const std::string* vctUndoHistory::Redo(wxString* problem)
+const vctProjectState* vctUndoHistory::Redo(wxString* problem)
 {
     if (!CanRedo())
         return nullptr;
@@ -124,29 +128,40 @@ const std::string* vctUndoHistory::Redo(wxString* problem)
     }
     ++m_position;
     m_current = step.after;
-    return m_current.get();
+    return &m_current;
 }
 
 bool vctUndoHistory::IsAtSaved() const
 {
-    return m_saved && m_current && (m_saved == m_current || *m_saved == *m_current);
+    return m_hasSaved && m_started && m_saved == m_current;
 }
 
-size_t vctUndoHistory::StoredBytes() const
+void vctUndoHistory::Hold(const State& state)
 {
-    std::set<const std::string*> states;
-    for (const State& state : {m_current, m_saved})
-        if (state)
-            states.insert(state.get());
-    for (const Step& step : m_steps)
-    {
-        states.insert(step.before.get());
-        states.insert(step.after.get());
-    }
-    size_t bytes = 0;
-    for (const std::string* state : states)
-        bytes += state->size();
-    return bytes;
+    const auto hold = [this](const vctProjectState::Text& text) {
+        if (text && m_holders[text.get()]++ == 0)
+            m_bytes += text->size();
+    };
+    hold(state.settings);
+    for (const auto& path : state.paths)
+        hold(path.second);
+}
+
+void vctUndoHistory::Release(const State& state)
+{
+    const auto release = [this](const vctProjectState::Text& text) {
+        if (!text)
+            return;
+        const auto holder = m_holders.find(text.get());
+        if (holder != m_holders.end() && --holder->second == 0)
+        {
+            m_bytes -= text->size();
+            m_holders.erase(holder);
+        }
+    };
+    release(state.settings);
+    for (const auto& path : state.paths)
+        release(path.second);
 }
 
 bool vctUndoHistory::TakeOut(const wxString& path)
@@ -231,6 +246,11 @@ void vctUndoHistory::DropSteps(size_t first, size_t last)
             if (!m_keepFolder.empty() && now.StartsWith(m_keepFolder + "/") && Exists(now))
                 Remove(now);
         }
+    for (size_t index = first; index < last; ++index)
+    {
+        Release(m_steps[index].before);
+        Release(m_steps[index].after);
+    }
     m_steps.erase(m_steps.begin() + first, m_steps.begin() + last);
     if (m_position >= last)
         m_position -= last - first;

@@ -1,22 +1,27 @@
 // The project's edits as steps that can be taken back and done again. A step holds the
-// project's content before and after the edit, as the project file writes it, and the
-// file moves the edit made in the project folder. States shared by neighbouring steps
-// are stored once; the oldest steps go when the history outgrows its byte budget.
+// project's content before and after the edit, in parts as the project file writes them
+// (the settings, each path), and the file moves the edit made in the project folder.
+// Parts an edit left alone are shared by the states, so a step costs the texts of what it
+// changed; the oldest steps go when the history outgrows its byte budget.
 #pragma once
 
 #include "model/FileJournal.h"
+#include "model/ProjectFile.h"
 
 #include <wx/string.h>
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class vctUndoHistory : public vctFileJournal
 {
 public:
-    // Enough for well over a hundred steps of a project of 50 paths of 20 points.
+    // A step stores the texts of the parts it changed: some 60 kB for an edit of one path
+    // of 20 points, so this holds about a thousand such steps (at least 20 that each
+    // change every path of a project of 50 paths of 20 points).
     static constexpr size_t DEFAULT_BYTE_BUDGET = size_t(64) << 20;
 
     explicit vctUndoHistory(size_t byteBudget = DEFAULT_BYTE_BUDGET);
@@ -26,15 +31,17 @@ public:
     vctUndoHistory& operator=(const vctUndoHistory&) = delete;
 
     // A project became current with content `state`; `saved` when it is the file's.
-    void Start(std::string state, bool saved);
+    void Start(vctProjectState state, bool saved);
     // `state` was written to the project file.
-    void MarkSaved(std::string state);
+    void MarkSaved(vctProjectState state);
 
     // The edit called `name` left the project at `state`. Nothing is recorded (false) when
     // the content is unchanged and no file moved. A step whose files could not be kept
     // aside cannot be taken back: it and every step before it are dropped, and
     // `notUndoable` (optional) is set.
-    bool Record(const wxString& name, std::string state, bool* notUndoable = nullptr);
+    bool Record(const wxString& name, vctProjectState state, bool* notUndoable = nullptr);
+    // The content the project holds now, as last recorded, undone or redone.
+    const vctProjectState& Current() const { return m_current; }
 
     bool CanUndo() const { return m_position > 0; }
     bool CanRedo() const { return m_position < m_steps.size(); }
@@ -44,13 +51,13 @@ public:
     // Takes the last step back on disk and gives the content to restore; null when there
     // is nothing to undo or its files cannot be put back (`problem` then says why, and
     // the step and those before it are dropped).
-    const std::string* Undo(wxString* problem);
-    const std::string* Redo(wxString* problem);
+    const vctProjectState* Undo(wxString* problem);
+    const vctProjectState* Redo(wxString* problem);
 
     // The content now is the one last written to the project file.
     bool IsAtSaved() const;
-    // What the stored states take.
-    size_t StoredBytes() const;
+    // What the texts of the steps take, each shared text once.
+    size_t StoredBytes() const { return m_bytes; }
     size_t StepCount() const { return m_steps.size(); }
 
     bool TakeOut(const wxString& path) override;
@@ -58,7 +65,7 @@ public:
     void Moved(const wxString& from, const wxString& to) override;
 
 private:
-    using State = std::shared_ptr<const std::string>;
+    using State = vctProjectState;
     struct Move
     {
         wxString from;
@@ -81,12 +88,20 @@ private:
     void DropSteps(size_t first, size_t last);
     void DropRedo();
     void KeepWithinBudget();
+    // Counts the texts of a state a step takes in / lets go of.
+    void Hold(const State& state);
+    void Release(const State& state);
 
     size_t m_budget;
     std::vector<Step> m_steps;
     size_t m_position = 0; // steps applied
     State m_current;
     State m_saved;
+    bool m_started = false;
+    bool m_hasSaved = false;
+    // How many step states hold each text, and the bytes of the texts held.
+    std::unordered_map<const std::string*, size_t> m_holders;
+    size_t m_bytes = 0;
     std::vector<Move> m_pending;
     bool m_pendingLost = false; // a file of the coming step could not be kept aside
     wxString m_keepFolder;

@@ -39,13 +39,14 @@ VistacraftDoc::~VistacraftDoc()
     DeleteProjectSkin();
 }
 
-std::string VistacraftDoc::ProjectContent()
+vctProjectState VistacraftDoc::ProjectContent(const std::set<int>* changedPaths) const
 {
     const vctMap* map = GetProjectMap();
     const vctSkin* skin = GetProjectSkin();
     if (!map || !skin)
-        return std::string();
-    return ProjectFileText(*skin, *map, wxFileName(map->GetProjectFile()).GetPath());
+        return vctProjectState();
+    return CaptureProjectState(*skin, *map, wxFileName(map->GetProjectFile()).GetPath(), &m_history.Current(),
+                               changedPaths);
 }
 
 void VistacraftDoc::StartHistory(bool saved)

@@ -35,7 +35,9 @@ public:
     // The project's edits, to take back and do again.
     vctUndoHistory& History() { return m_history; }
     // The open project's content as the project file would hold it; empty without one.
-    static std::string ProjectContent();
+    // With `changedPaths`, only the paths of those Index values are written again, the
+    // others taken from the history's current content.
+    vctProjectState ProjectContent(const std::set<int>* changedPaths = nullptr) const;
 
 private:
     void RemoveNeverSavedProjectFolder() const;

@@ -39,6 +39,20 @@ wxString FileStamp(const wxString& path)
     return wxString::Format("%s|%lld|%lld.%09ld", path, static_cast<long long>(info.st_size),
                             static_cast<long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec));
 }
+
+// Gives the scenes of `to` the thumbnails `from` made of the very same files.
+void KeepThumbnails(const vctPath& from, vctPath& to)
+{
+    std::map<wxString, wxImage> thumbnails;
+    for (const auto& point : from.GetPoints())
+        if (point->GetMadeThumbnail().IsOk())
+            thumbnails.emplace(FileStamp(point->GetFilePath()), point->GetMadeThumbnail());
+    if (thumbnails.empty())
+        return;
+    for (const auto& point : to.GetPoints())
+        if (const auto kept = thumbnails.find(FileStamp(point->GetFilePath())); kept != thumbnails.end())
+            point->SetThumbnail(kept->second);
+}
 }
 
 vctMap::vctMap(const wxString& imagePath, const wxString& projectFile) : m_projectFile(projectFile)
@@ -345,6 +359,16 @@ void vctMap::SetPathSelection(int index, int state, bool replace)
 bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
 {
     const XmlElement element = root.Child("Map");
+    const wxString mapLeftOut = LoadOwn(element, projectFolder);
+    LoadPaths(element, projectFolder);
+    if (!mapLeftOut.empty())
+        m_leftOutAtLoad.Add(mapLeftOut);
+    LoadPublishSettings(root, projectFolder);
+    return true;
+}
+
+wxString vctMap::LoadOwn(const XmlElement& element, const wxString& projectFolder)
+{
     Name = element.Attribute("Name");
     SyncName = element.Attribute("SyncName");
     Width = WholeNumberAttribute(element, "Width");
@@ -382,29 +406,65 @@ bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
     // A restore keeps the picture it decoded from the very same file.
     if (imagePath.empty() || imagePath != FilePath || !m_image.IsOk() || FileStamp(imagePath) != m_imageStamp)
         SetMapImage(imagePath, false);
-
-    LoadPaths(element, projectFolder);
-    if (!mapLeftOut.empty())
-        m_leftOutAtLoad.Add(mapLeftOut);
-    LoadPublishSettings(root, projectFolder);
-    return true;
+    return mapLeftOut;
 }
 
-bool vctMap::Restore(const XmlElement& root, const wxString& projectFolder)
+void vctMap::RestoreSettings(const XmlElement& root, const wxString& projectFolder)
 {
-    std::map<wxString, wxImage> thumbnails;
-    for (const auto& path : m_paths)
-        for (const auto& point : path->GetPoints())
-            if (point->GetMadeThumbnail().IsOk())
-                thumbnails.emplace(FileStamp(point->GetFilePath()), point->GetMadeThumbnail());
-    m_paths.clear();
+    LoadOwn(root.Child("Map"), projectFolder);
     m_publish = PublishSettings();
-    const bool loaded = Load(root, projectFolder);
+    LoadPublishSettings(root, projectFolder);
+}
+
+bool vctMap::RestorePaths(const std::vector<std::pair<int, const std::string*>>& paths,
+                          const wxString& projectFolder)
+{
+    std::map<int, std::unique_ptr<vctPath>> old;
+    for (auto& path : m_paths)
+        old.emplace(path->GetIndex(), std::move(path));
+    std::vector<std::unique_ptr<vctPath>> restored;
+    bool complete = true;
+    {
+        const ScopedFlag reading(m_readingPaths);
+        const ScopedFlag restoring(m_restoring);
+        for (const auto& [index, text] : paths)
+        {
+            const auto kept = old.find(index);
+            if (!text && kept != old.end() && kept->second)
+            {
+                restored.push_back(std::move(kept->second));
+                continue;
+            }
+            auto path = std::make_unique<vctPath>(this);
+            try
+            {
+                XmlDocument document;
+                document.Parse(text ? *text : std::string());
+                if (!path->Load(document.Root("Map").Child("Path"), projectFolder))
+                    throw XmlError("the path's name cannot name a folder");
+            }
+            catch (const XmlError& failure)
+            {
+                VctLogMessage("restoring a path failed: " + FromUTF8Lossy(failure.what()));
+                complete = false;
+                continue;
+            }
+            // Thumbnails of scene files that did not change are not made again.
+            if (kept != old.end() && kept->second)
+                KeepThumbnails(*kept->second, *path);
+            restored.push_back(std::move(path));
+        }
+    }
+    m_paths = std::move(restored);
     for (const auto& path : m_paths)
-        for (const auto& point : path->GetPoints())
-            if (const auto kept = thumbnails.find(FileStamp(point->GetFilePath())); kept != thumbnails.end())
-                point->SetThumbnail(kept->second);
-    return loaded;
+        m_pathCounter = std::max(m_pathCounter, path->GetIndex() + 1);
+    return complete;
+}
+
+void vctMap::SaveSettings(XmlElement& root, const wxString& folder) const
+{
+    SaveOwn(root);
+    SavePublishSettings(root, folder);
 }
 
 bool vctMap::TakeOutFile(const wxString& path)
@@ -463,6 +523,14 @@ void vctMap::LoadPaths(const XmlElement& element, const wxString& projectFolder)
 
 bool vctMap::Save(XmlElement& root, const wxString& folder) const
 {
+    XmlElement element = SaveOwn(root);
+    for (const auto& path : m_paths)
+        path->Save(element, folder);
+    return SavePublishSettings(root, folder);
+}
+
+XmlElement vctMap::SaveOwn(XmlElement& root) const
+{
     XmlElement element = root.AddChild("Map");
     element.SetAttribute("Index", Index);
     element.SetAttribute("ParentIndex", 0);
@@ -475,9 +543,7 @@ bool vctMap::Save(XmlElement& root, const wxString& folder) const
     element.SetAttribute("ProjectSceneHeight", ProjectSceneHeight);
     element.SetAttribute("IsHasMap", FlagText(IsHasMap));
     element.SetAttribute("FilePath", StoredPath({"Map", SyncName}));
-    for (const auto& path : m_paths)
-        path->Save(element, folder);
-    return SavePublishSettings(root, folder);
+    return element;
 }
 
 bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& /*folder: nothing is a file*/)

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class ProgbarSetter;
@@ -81,9 +83,19 @@ public:
     bool Load(const XmlElement& root, const wxString& projectFolder) override;
     // Appends `Map` with every path, then `PublishSettings`, to `root`.
     bool Save(XmlElement& root, const wxString& folder) const override;
-    // Load over the content this map holds now (an edit taken back): the map picture and
-    // the scene thumbnails are kept for the files that are unchanged, not decoded again.
-    bool Restore(const XmlElement& root, const wxString& projectFolder);
+    // Appends `Map` without its paths, then `PublishSettings`, to `root`: the map's part
+    // of the project beside its paths.
+    void SaveSettings(XmlElement& root, const wxString& folder) const;
+    // Reads back what SaveSettings wrote (an edit taken back); the map picture is decoded
+    // again only when its file changed.
+    void RestoreSettings(const XmlElement& root, const wxString& projectFolder);
+    // Replaces the path list (an edit taken back) by `paths` in order: an entry without
+    // text keeps this map's path of that Index as it is, one with text reads the path
+    // from it (a `Path` element inside `Map`), keeping the scene thumbnails of unchanged
+    // files. False when a text does not read (that path is left out, logged).
+    bool RestorePaths(const std::vector<std::pair<int, const std::string*>>& paths, const wxString& projectFolder);
+    // While paths are put back: reading them tells nothing that is news.
+    bool IsRestoring() const { return m_restoring; }
     // Reads `PublishSettings` under `root` when present; its order of paths replaces the
     // one built while reading the paths.
     virtual bool LoadPublishSettings(const XmlElement& root, const wxString& folder);
@@ -163,6 +175,9 @@ private:
     bool ImportScene(vctPath& path, const wxString& source, const wxString& name, double x, double y,
                      wxArrayString& writtenFiles);
     void LoadPaths(const XmlElement& element, const wxString& projectFolder);
+    // The `Map` element's own attributes and the map picture; what was left out, if anything.
+    wxString LoadOwn(const XmlElement& element, const wxString& projectFolder);
+    XmlElement SaveOwn(XmlElement& root) const;
 
     std::vector<std::unique_ptr<vctPath>> m_paths;
     PublishSettings m_publish;
@@ -175,6 +190,7 @@ private:
     // While paths are read their names come from the file: no default name is searched
     // for (that search over all paths made reading quadratic).
     bool m_readingPaths = false;
+    bool m_restoring = false;
     wxArrayString m_leftOutAtLoad;
     std::function<const vctConfig&()> m_hotspotDefaults;
 };

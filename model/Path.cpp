@@ -193,13 +193,16 @@ wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
         ShowUserMessage(sceneName + _(" is not the same size with the project."));
         return wxString();
     }
-    // A scene of the same name is kept aside, so taking the edit back brings it back.
-    const wxString existing = AppPaths::Join(GetSceneFolder(), sceneName);
-    if (IsSafeFileName(Name) && wxFileName::FileExists(existing))
-        m_map->TakeOutFile(existing);
-    const wxString written = SaveSceneImage(image, size, sceneName, 0);
-    if (written.empty())
+    // Written beside its place first, so a failed write leaves a scene of the same name
+    // alone; one replaced is kept aside, so taking the edit back brings it back.
+    const wxString fresh = SaveSceneImage(image, size, ".new-" + sceneName, 0);
+    const wxString written = AppPaths::Join(GetSceneFolder(), sceneName);
+    const bool placed = !fresh.empty() && (!wxFileName::FileExists(written) || m_map->TakeOutFile(written))
+                        && wxRenameFile(fresh, written, false);
+    if (!placed)
     {
+        if (!fresh.empty())
+            wxRemoveFile(fresh);
         ShowUserMessage(sceneName + _(" can not be written into the project folder."));
         return wxString();
     }
@@ -412,7 +415,9 @@ void vctPath::LoadSound(const XmlElement& element, const wxString& projectFolder
     const wxString stored = element.HasChild("SoundFile") ? element.Child("SoundFile").Text() : wxString();
     if (stored.empty())
     {
-        VctLogMessage("no sound file for this path.");
+        // A path taken back by undo has nothing to tell that its first reading did not.
+        if (!m_map->IsRestoring())
+            VctLogMessage("no sound file for this path.");
         return;
     }
     const wxString sound = ResolveStoredPath(projectFolder, stored);

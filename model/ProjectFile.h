@@ -6,7 +6,11 @@
 
 #include <wx/string.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class vctMap;
 class vctSkin;
@@ -22,13 +26,30 @@ wxString ProjectFolderOf(const wxString& projectFile);
 // only when complete. False when writing fails; `error` (optional) then holds the reason.
 bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& map, wxString* error = nullptr);
 
-// The bytes WriteProjectFile writes for a project file in `folder`: what the project's
-// content is, compared and put back by the history of edits.
-std::string ProjectFileText(const vctSkin& skin, const vctMap& map, const wxString& folder);
+// The project's content as the history of edits keeps it: the skin with the map's own
+// settings and publish settings as one text, and each path as a text of its own, so that
+// states share the texts of the paths an edit left alone.
+struct vctProjectState
+{
+    using Text = std::shared_ptr<const std::string>;
+    Text settings;
+    std::vector<std::pair<int, Text>> paths; // each path's Index and text, in the map's order
 
-// Puts the content `text` (from ProjectFileText) back into the open project's skin and map;
-// pictures of unchanged files are not decoded again. False when the text does not read.
-bool RestoreProjectText(const std::string& text, vctSkin& skin, vctMap& map);
+    bool operator==(const vctProjectState& other) const;
+    bool operator!=(const vctProjectState& other) const { return !(*this == other); }
+};
+
+// The content of the project whose file lies in `folder`. With `previous`, a path whose
+// Index is not in `changedPaths` keeps the text `previous` has for it, unwritten; without
+// `changedPaths` every path is written. A text equal to the one `previous` has is shared.
+vctProjectState CaptureProjectState(const vctSkin& skin, const vctMap& map, const wxString& folder,
+                                    const vctProjectState* previous = nullptr,
+                                    const std::set<int>* changedPaths = nullptr);
+
+// Puts `target` into the open project's skin and map, which hold `current`: only the texts
+// that differ are read; pictures of unchanged files are not decoded again. False when a
+// text does not read.
+bool RestoreProjectState(const vctProjectState& target, const vctProjectState& current, vctSkin& skin, vctMap& map);
 
 // Parses `path` (UTF-8), requires the root `Vistacraft`, writes "project file verison is:"
 // and its `Version` attribute (empty when missing) to the runtime log, stores `path` as

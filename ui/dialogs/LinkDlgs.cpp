@@ -5,7 +5,9 @@
 #include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
+#include "document/ProjectGlobals.h"
 #include "model/DataObject.h"
+#include "model/Map.h"
 #include "model/LinkRules.h"
 #include "ui/art/DialogArt.h"
 #include "ui/controls/CustomBmpButton.h"
@@ -85,6 +87,9 @@ wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, 
         VctLogMessage(failure);
         return wxString();
     }
+    // Taking back the edit that uses the copy takes the copy out of the project again.
+    if (vctMap* map = GetProjectMap(); map && map->GetProjectDir() == projectFolder)
+        map->NoteBroughtIn(destination);
     return destination;
 }
 

@@ -20,7 +20,8 @@ wxString HotspotFilesFolder(const wxString& projectFolder);
 // copy's path. A file of the same name already there is kept when its content is the
 // same; when it differs (another hotspot's picture) the copy takes the first free name
 // "<name>-2.<ext>", "<name>-3.<ext>" ..., so no hotspot loses its picture. Empty (logged
-// with `failure`) when nothing could be copied.
+// with `failure`) when nothing could be copied. A copy into the open project is noted in
+// its file journal, so undo takes it out again.
 wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, const wxString& failure);
 
 class vctLinkToPopImgDlg : public wxDialog

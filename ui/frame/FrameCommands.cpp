@@ -119,7 +119,10 @@ void VistacraftFrm::BindCommands()
         [this](wxCommandEvent&) {
             if (vctMap* map = GetProjectMap(); map && GetProjectSkin())
             {
-                const auto markModified = [this] { MarkModified(_("Publish Settings")); };
+                const auto markModified = [this] {
+                    const std::set<int> noPath;
+                    MarkModified(_("Publish Settings"), &noPath);
+                };
                 PublishCommand(this, *map, *GetProjectSkin(), markModified);
                 // Settings taken before a question was answered No are an edit as well.
                 markModified();

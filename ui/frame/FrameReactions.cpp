@@ -107,9 +107,14 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
             ShowPointPosition(event.GetX(), event.GetY());
         break;
     case PE_MOVE_DONE:
-        MarkModified(_("Move Points"));
+    {
+        std::set<int> moved;
+        for (const vctPoint* point : selection)
+            moved.insert(point->GetPath()->GetIndex());
+        MarkModified(_("Move Points"), &moved);
         SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
         break;
+    }
     case PE_DELETE:
         OnPointsDeleted(*map, event);
         break;
@@ -137,7 +142,8 @@ void VistacraftFrm::OnPointSelected(const std::vector<vctPoint*>& selection)
         BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), path.IsLocked);
     }
     // A click on an intermediate point makes it an anchor; one on an anchor changes nothing.
-    MarkModified(_("Make Anchor"));
+    const std::set<int> changed{path.GetIndex()};
+    MarkModified(_("Make Anchor"), &changed);
     vctMsgEditPath picked(GetId(), MsgKind::CanvasPointSelected);
     picked.PathId = path.GetIndex();
     picked.PointIndex = point->GetIndex();
@@ -150,6 +156,7 @@ void VistacraftFrm::OnPointSelected(const std::vector<vctPoint*>& selection)
 void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
 {
     wxString step = _("Delete Points");
+    std::set<int> changed;
     {
         // A point panel must not stay bound to a point about to go.
         wxWindowUpdateLocker frozen(this);
@@ -157,6 +164,7 @@ void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
     }
     for (const auto& [pathIndex, pointIndexes] : event.GetDeletions())
     {
+        changed.insert(pathIndex);
         switch (PlanPointDeletion(map, pathIndex, pointIndexes))
         {
         case vctPointDeletion::Points:
@@ -178,7 +186,7 @@ void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
             break;
         }
     }
-    MarkModified(step);
+    MarkModified(step, &changed);
 }
 
 void VistacraftFrm::Update(vctMsgProject message)
@@ -216,7 +224,8 @@ void VistacraftFrm::Update(vctMsgSkinChange message)
     auto* panel = static_cast<vctSkinPropertyPnl*>(ShowPropertyPanelOnce(PROPERTY_KIND_SKIN));
     panel->SetDataObject(message.SkinName, wxSize(message.MainWidth, message.MainHeight),
                          wxSize(message.ViewerWidth, message.ViewerHeight), message.Description);
-    MarkModified(_("Choose Skin"));
+    const std::set<int> noPath;
+    MarkModified(_("Choose Skin"), &noPath);
 }
 
 void VistacraftFrm::Update(vctMsgPathNameChange message)
@@ -240,7 +249,8 @@ void VistacraftFrm::Update(vctMsgPathNameChange message)
                         wxOK | wxICON_INFORMATION);
         return;
     }
-    MarkModified(_("Rename Path"));
+    const std::set<int> changed{message.PathIndex};
+    MarkModified(_("Rename Path"), &changed);
 }
 
 void VistacraftFrm::Update(vctMsgMapChange message)
@@ -258,8 +268,11 @@ void VistacraftFrm::Update(vctMsgMapChange message)
         MarkModified(_("Change Map"));
         break;
     case MsgKind::MapNameChanged:
-        MarkModified(_("Rename Map"));
+    {
+        const std::set<int> noPath;
+        MarkModified(_("Rename Map"), &noPath);
         break;
+    }
     default:
         break;
     }
@@ -285,7 +298,7 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     {
         wxWindowUpdateLocker frozen(this);
         BindMapPropertyPanel();
-        MarkModified(EditStepName(message));
+        MarkEdited(message);
         break;
     }
     case MsgKind::MapRowSelected:
@@ -332,7 +345,7 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     case MsgKind::PointRenamed:
     case MsgKind::PointHotspotsEdited:
     case MsgKind::PathSettingChanged:
-        MarkModified(EditStepName(message));
+        MarkEdited(message);
         break;
     default:
         break;

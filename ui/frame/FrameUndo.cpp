@@ -13,12 +13,27 @@
 #include <wx/intl.h>
 #include <wx/wupdlock.h>
 
+#include <optional>
+
 namespace
 {
 VistacraftDoc* OpenProject(wxDocManager* manager)
 {
     auto* document = dynamic_cast<VistacraftDoc*>(manager->GetCurrentDocument());
     return document && GetProjectMap() && GetProjectSkin() ? document : nullptr;
+}
+
+// The paths (Index values) an edit message says the edit changed; none when it does not say.
+std::optional<std::set<int>> ChangedPaths(const vctMsgEditPath& message)
+{
+    if (message.PathId < 0 && message.Points.empty())
+        return std::nullopt;
+    std::set<int> paths;
+    if (message.PathId >= 0)
+        paths.insert(message.PathId);
+    for (const auto& entry : message.Points)
+        paths.insert(entry.first);
+    return paths;
 }
 }
 
@@ -75,7 +90,7 @@ void VistacraftFrm::OnUpdateUndoMenu(wxUpdateUIEvent& event)
         event.SetText(step.empty() ? _("&Redo\tCtrl+Y") : wxString::Format(_("&Redo %s\tCtrl+Y"), step));
 }
 
-void VistacraftFrm::MarkModified(const wxString& step)
+void VistacraftFrm::MarkModified(const wxString& step, const std::set<int>* changedPaths)
 {
     VistacraftDoc* project = OpenProject(GetDocumentManager());
     if (!project)
@@ -83,11 +98,17 @@ void VistacraftFrm::MarkModified(const wxString& step)
     bool notUndoable = false;
     vctUndoHistory& history = project->History();
     const wxString name = step.empty() ? wxString(_("Edit")) : step;
-    if (!history.Record(name, VistacraftDoc::ProjectContent(), &notUndoable))
+    if (!history.Record(name, project->ProjectContent(changedPaths), &notUndoable))
         return;
     if (notUndoable)
         SetStatusText(wxString::Format(_("%s cannot be undone: its files could not be kept."), name), 0);
     project->Modify(!history.IsAtSaved());
+}
+
+void VistacraftFrm::MarkEdited(const vctMsgEditPath& message)
+{
+    const std::optional<std::set<int>> changed = ChangedPaths(message);
+    MarkModified(EditStepName(message), changed ? &*changed : nullptr);
 }
 
 bool VistacraftFrm::UndoStep()
@@ -97,7 +118,8 @@ bool VistacraftFrm::UndoStep()
         return false;
     const wxString name = project->History().UndoName();
     wxString problem;
-    const std::string* state = project->History().Undo(&problem);
+    const vctProjectState current = project->History().Current();
+    const vctProjectState* state = project->History().Undo(&problem);
     if (!state)
     {
         ShowUserMessage(wxString::Format(_("%s cannot be undone: %s is missing or in the way. The edits before it can "
@@ -106,7 +128,7 @@ bool VistacraftFrm::UndoStep()
                         wxOK | wxICON_INFORMATION);
         return false;
     }
-    RestoreProject(*state);
+    RestoreProject(*state, current);
     return true;
 }
 
@@ -117,18 +139,19 @@ bool VistacraftFrm::RedoStep()
         return false;
     const wxString name = project->History().RedoName();
     wxString problem;
-    const std::string* state = project->History().Redo(&problem);
+    const vctProjectState current = project->History().Current();
+    const vctProjectState* state = project->History().Redo(&problem);
     if (!state)
     {
         ShowUserMessage(wxString::Format(_("%s cannot be redone: %s is missing or in the way."), name, problem),
                         wxOK | wxICON_INFORMATION);
         return false;
     }
-    RestoreProject(*state);
+    RestoreProject(*state, current);
     return true;
 }
 
-void VistacraftFrm::RestoreProject(const std::string& state)
+void VistacraftFrm::RestoreProject(const vctProjectState& target, const vctProjectState& current)
 {
     VistacraftDoc* project = OpenProject(GetDocumentManager());
     vctMap& map = *GetProjectMap();
@@ -136,7 +159,7 @@ void VistacraftFrm::RestoreProject(const std::string& state)
     const wxString pictureBefore = map.GetFilePath();
     {
         wxWindowUpdateLocker frozen(this);
-        RestoreProjectText(state, *GetProjectSkin(), map);
+        RestoreProjectState(target, current, *GetProjectSkin(), map);
         // No panel may keep a path or point of the content replaced.
         BindMapPropertyPanel();
         GetSubject().Notify(vctMsgProject(MsgKind::ProjectRestored));

@@ -7,9 +7,11 @@
 
 #include <wx/docview.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+struct vctProjectState;
 class vctFoldPanelBar;
 class vctFoldPanelEvent;
 class vctPathEditPanel;
@@ -89,7 +91,9 @@ public:
     // After an edit: records it as a step called `step` for Undo when it changed the
     // project, and sets the document's modified flag to whether the project now differs
     // from its file (FrameUndo.cpp).
-    void MarkModified(const wxString& step = wxString());
+    // `changedPaths` (Index values) names the only paths the edit changed; null when it
+    // may have changed any.
+    void MarkModified(const wxString& step = wxString(), const std::set<int>* changedPaths = nullptr);
     // Takes the last step back (or does it again); false when there was none to take.
     bool UndoStep();
     bool RedoStep();
@@ -135,7 +139,9 @@ private:
     void BindUndoCommands();
     void OnUpdateUndoMenu(wxUpdateUIEvent& event);
     // Puts `state` back and brings the panels and the modified flag in line with it.
-    void RestoreProject(const std::string& state);
+    void RestoreProject(const vctProjectState& target, const vctProjectState& current);
+    // Records the edit a change message announces.
+    void MarkEdited(const vctMsgEditPath& message);
     // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
     void OnPointEdit(vctPointEditEvent& event);
     // One point picked: its panel bound, its pick and the selection announced.

@@ -138,6 +138,7 @@ void vctPathPropertyPnl::CommitName()
 void vctPathPropertyPnl::SendPointsChanged(const wxString& step)
 {
     vctMsgEditPath message(GetId(), MsgKind::PathPointsChanged);
+    message.PathId = m_path->GetIndex();
     message.StepName = step;
     m_context.subject.Notify(message);
 }

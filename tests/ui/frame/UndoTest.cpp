@@ -4,16 +4,21 @@
 #include "tests/ui/ControlTestHelpers.h"
 #include "tests/ui/PanelTestSupport.h"
 #include "tests/ui/dialogs/DialogTestSupport.h"
+#include "tools/sampledata/SampleImages.h"
 #include "ui/controls/HotspotCanvasCtrl.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
 #include "ui/dialogs/EditorDialogs.h"
+#include "model/Hotspot.h"
 #include "ui/dialogs/HotspotDlg.h"
+#include "ui/dialogs/HotspotPropertyPnl.h"
+#include "ui/dialogs/LinkDlgs.h"
 #include "ui/dialogs/PathTrendSettingsDlg.h"
 #include "ui/controls/PanoTiltEditCanvasCtrl.h"
 #include "ui/publish/PublishSettingDlg.h"
 
 #include <wx/checkbox.h>
 #include <wx/file.h>
+#include <wx/hyperlink.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 
@@ -328,6 +333,51 @@ TEST_F(UndoTest, UndoingARenameMovesTheSceneFolderBack)
     EXPECT_TRUE(messages.Texts()[0].StartsWith("Rename Path cannot be redone")) << messages.Texts()[0];
     EXPECT_EQ(FilesUnder(Join(scenes, name)), files);
     EXPECT_EQ(GetProjectMap()->GetPaths()[0]->GetName(), name);
+}
+
+TEST_F(UndoTest, APopUpPictureCopiedInByTheLinkDialogGoesAndComesBackWithItsStep)
+{
+    CreateSavedProject();
+    const wxString bars = Join(m_sources.Path(), "bars.png");
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakeColourBars(120, 80), bars, nullptr));
+    ClickRow(PathList()->GetPage(0)->GetList(), 1);
+    auto* pointPanel = Shown<vctPointPropertyPnl>(PROPERTY_KIND_POINT);
+    ASSERT_NE(pointPanel, nullptr);
+    wxTEST_DIALOG(PressButton(pointPanel, PointPropertyId::HotspotEdit),
+                  ExpectDialog<vctHotspotDlg>([](vctHotspotDlg* dialog) {
+                      vcttest::WaitFor([&] { return dialog->GetCanvas()->GetCanvasClientSize().x > 300; });
+                      Component::HotspotCanvasCtrl* canvas = dialog->GetCanvas();
+                      canvas->SetAddMode(true);
+                      const wxPoint middle = canvas->GetClientRect().GetPosition() + canvas->GetClientSize() / 2;
+                      SendMouse(canvas, wxEVT_LEFT_DOWN, middle);
+                      SendMouse(canvas, wxEVT_LEFT_UP, middle);
+                      vcttest::PumpEvents(50);
+                      wxWindow* settings = dialog->FindWindow(vctHotspotPropertyPnl::ID_POPUP_SETTINGS);
+                      EXPECT_NE(settings, nullptr);
+                      if (settings)
+                      {
+                          wxHyperlinkEvent clicked(settings, settings->GetId(), wxString());
+                          settings->GetEventHandler()->ProcessEvent(clicked);
+                      }
+                      return static_cast<int>(wxID_OK);
+                  }),
+                  ExpectDialog<vctLinkToPopImgDlg>([&bars](vctLinkToPopImgDlg* dialog) {
+                      EXPECT_TRUE(dialog->ImportImage(bars));
+                      return static_cast<int>(wxID_OK);
+                  }));
+    const wxString copy = Join(HotspotFilesFolder(ProjectFolder()), "bars.png");
+    const vctPoint& point = *GetProjectMap()->GetPaths()[0]->GetPoint(1);
+    ASSERT_EQ(point.GetHotspotCount(), 1);
+    ASSERT_EQ(point.GetHotspots().front()->GetLinkDetail().ImageName, copy);
+    ASSERT_TRUE(wxFileName::FileExists(copy));
+    EXPECT_EQ(MenuItem(FrameId::Undo)->GetItemLabel(), "&Undo Edit Hotspots\tCtrl+Z");
+
+    ASSERT_TRUE(m_frame->UndoStep());
+    EXPECT_FALSE(wxFileName::FileExists(copy)) << "the copy goes with the edit that made it";
+    EXPECT_EQ(GetProjectMap()->GetPaths()[0]->GetPoint(1)->GetHotspotCount(), 0);
+    ASSERT_TRUE(m_frame->RedoStep());
+    EXPECT_TRUE(wxFileName::FileExists(copy));
+    EXPECT_EQ(GetProjectMap()->GetPaths()[0]->GetPoint(1)->GetHotspots().front()->GetLinkDetail().ImageName, copy);
 }
 
 // Edits the project file keeps mark it modified, and can be undone; looks that change
