@@ -89,6 +89,16 @@ void StageKey(int code)
     vcttest::PumpEvents(50);
 }
 
+// A hotspot added by a click in the middle of the hotspot dialog's scene.
+void AddHotspotInTheMiddle(vctHotspotDlg* dialog)
+{
+    vcttest::WaitFor([&] { return dialog->GetCanvas()->GetCanvasClientSize().x > 300; });
+    Component::HotspotCanvasCtrl* canvas = dialog->GetCanvas();
+    canvas->SetAddMode(true);
+    controltest::Click(canvas, canvas->GetClientRect().GetPosition() + canvas->GetClientSize() / 2);
+    vcttest::PumpEvents(50);
+}
+
 class UndoTest : public PanelsTest
 {
 protected:
@@ -179,13 +189,7 @@ TEST_F(UndoTest, EveryEditIsUndoneToTheSavedBytesAndRedoneToTheEditedOnes)
     TypeAndLeave(pointPanel->GetNameField(), "Hall");
     wxTEST_DIALOG(PressButton(pointPanel, PointPropertyId::HotspotEdit),
                   ExpectDialog<vctHotspotDlg>([](vctHotspotDlg* dialog) {
-                      vcttest::WaitFor([&] { return dialog->GetCanvas()->GetCanvasClientSize().x > 300; });
-                      Component::HotspotCanvasCtrl* canvas = dialog->GetCanvas();
-                      canvas->SetAddMode(true);
-                      const wxPoint middle = canvas->GetClientRect().GetPosition() + canvas->GetClientSize() / 2;
-                      SendMouse(canvas, wxEVT_LEFT_DOWN, middle);
-                      SendMouse(canvas, wxEVT_LEFT_UP, middle);
-                      vcttest::PumpEvents(50);
+                      AddHotspotInTheMiddle(dialog);
                       return static_cast<int>(wxID_OK);
                   }));
     ASSERT_EQ(added->GetPoint(1)->GetHotspotCount(), 1);
@@ -345,13 +349,7 @@ TEST_F(UndoTest, APopUpPictureCopiedInByTheLinkDialogGoesAndComesBackWithItsStep
     ASSERT_NE(pointPanel, nullptr);
     wxTEST_DIALOG(PressButton(pointPanel, PointPropertyId::HotspotEdit),
                   ExpectDialog<vctHotspotDlg>([](vctHotspotDlg* dialog) {
-                      vcttest::WaitFor([&] { return dialog->GetCanvas()->GetCanvasClientSize().x > 300; });
-                      Component::HotspotCanvasCtrl* canvas = dialog->GetCanvas();
-                      canvas->SetAddMode(true);
-                      const wxPoint middle = canvas->GetClientRect().GetPosition() + canvas->GetClientSize() / 2;
-                      SendMouse(canvas, wxEVT_LEFT_DOWN, middle);
-                      SendMouse(canvas, wxEVT_LEFT_UP, middle);
-                      vcttest::PumpEvents(50);
+                      AddHotspotInTheMiddle(dialog);
                       wxWindow* settings = dialog->FindWindow(vctHotspotPropertyPnl::ID_POPUP_SETTINGS);
                       EXPECT_NE(settings, nullptr);
                       if (settings)
