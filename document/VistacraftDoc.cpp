@@ -42,6 +42,23 @@ VistacraftDoc::~VistacraftDoc()
     DeleteProjectSkin();
 }
 
+vctProjectState VistacraftDoc::ProjectContent(const std::set<int>* changedPaths) const
+{
+    const vctMap* map = GetProjectMap();
+    const vctSkin* skin = GetProjectSkin();
+    if (!map || !skin)
+        return vctProjectState();
+    return CaptureProjectState(*skin, *map, map->GetProjectDir(), &m_history.Current(),
+                               changedPaths);
+}
+
+void VistacraftDoc::StartHistory(bool saved)
+{
+    if (vctMap* map = GetProjectMap())
+        map->SetFileJournal(&m_history);
+    m_history.Start(ProjectContent(), saved);
+}
+
 void VistacraftDoc::RemoveNeverSavedProjectFolder() const
 {
     const vctMap* map = GetProjectMap();
@@ -101,6 +118,7 @@ bool VistacraftDoc::OnNewDocument()
         SetTitle(wxFileNameFromPath(GetFilename()));
         SetFilename(GetFilename(), true);
     }
+    StartHistory(false);
     GetSubject().Notify(vctMsgProject(MsgKind::NewProject));
     VctLogMessage(" Create new project msg sended.");
     m_isOpen = true;
@@ -160,6 +178,11 @@ bool VistacraftDoc::DoSaveDocument(const wxString& file)
             // and a second save under the same name copies nothing.
             map->MoveToProjectFile(file);
             GetConfig().StageDir = wxFileName(file).GetPath();
+            // The steps' files lie in the old folder: the history starts over in the new one.
+            if (newFolder != oldFolder)
+                StartHistory(true);
+            else
+                m_history.MarkSaved(ProjectContent());
             return true;
         }
     }
@@ -204,6 +227,7 @@ bool VistacraftDoc::ReadProject(const wxString& contentPath, const wxString& fil
             VctLogMessage(error);
         return false;
     }
+    StartHistory(true);
     GetSubject().Notify(vctMsgProject(MsgKind::ProjectOpened));
     VctLogMessage(" open project msg sended.");
     // The points keep their places on the plan's stored size.

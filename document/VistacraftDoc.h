@@ -3,6 +3,8 @@
 // back and deletes them when the project closes.
 #pragma once
 
+#include "document/UndoHistory.h"
+
 #include <wx/docview.h>
 
 struct vctRecoveryCopy;
@@ -38,16 +40,25 @@ public:
     // While modified, writes the recovery copy of the open project into `folder`; once
     // unmodified, removes it. False when a copy was due and could not be written.
     bool UpdateRecoveryCopy(const wxString& folder);
+    // The project's edits, to take back and do again.
+    vctUndoHistory& History() { return m_history; }
+    // The open project's content as the project file would hold it; empty without one.
+    // With `changedPaths`, only the paths of those Index values are written again, the
+    // others taken from the history's current content.
+    vctProjectState ProjectContent(const std::set<int>* changedPaths = nullptr) const;
 
 private:
     void RemoveNeverSavedProjectFolder() const;
     // Reads the project file `file`, its content taken from `contentPath`, into the map and
     // the skin, and announces the open project.
     bool ReadProject(const wxString& contentPath, const wxString& file);
+    // The history starts over at the content now current.
+    void StartHistory(bool saved);
 
     wxString m_madeProjectFolder;
     bool m_changesDeclined = false;
     bool m_isOpen = false; // opened or made: its recovery copy is its own
+    vctUndoHistory m_history;
 
     wxDECLARE_DYNAMIC_CLASS(VistacraftDoc);
 };

@@ -8,6 +8,7 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "base/Xml.h"
+#include "model/FileJournal.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -26,6 +28,30 @@ bool IsRealFolder(const wxString& path)
 {
     struct stat info;
     return lstat(path.fn_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A file as far as its pictures go: the same stamp, the same picture decoded from it.
+wxString FileStamp(const wxString& path)
+{
+    struct stat info;
+    if (path.empty() || stat(path.fn_str(), &info) != 0)
+        return wxString();
+    return wxString::Format("%s|%lld|%lld.%09ld", path, static_cast<long long>(info.st_size),
+                            static_cast<long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec));
+}
+
+// Gives the scenes of `to` the thumbnails `from` made of the very same files.
+void KeepThumbnails(const vctPath& from, vctPath& to)
+{
+    std::map<wxString, wxImage> thumbnails;
+    for (const auto& point : from.GetPoints())
+        if (point->GetMadeThumbnail().IsOk())
+            thumbnails.emplace(FileStamp(point->GetFilePath()), point->GetMadeThumbnail());
+    if (thumbnails.empty())
+        return;
+    for (const auto& point : to.GetPoints())
+        if (const auto kept = thumbnails.find(FileStamp(point->GetFilePath())); kept != thumbnails.end())
+            point->SetThumbnail(kept->second);
 }
 }
 
@@ -112,6 +138,7 @@ bool vctMap::SetMapImage(const wxString& path, bool alsoName)
 
 void vctMap::SetDecodedMapImage(const wxString& path, wxImage picture, bool alsoName)
 {
+    m_imageStamp = FileStamp(path);
     m_image = std::move(picture);
     IsHasMap = true;
     SetSyncName(wxFileName(path).GetFullName(), alsoName);
@@ -207,6 +234,11 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
         path->UpdateAnchors();
         path->RespacePoints();
         vctPath* made = path.get();
+        if (!folderExisted)
+            NoteBroughtIn(made->GetSceneFolder());
+        else
+            for (const wxString& file : writtenFiles)
+                NoteBroughtIn(file);
         AppendPath(std::move(path));
         return made;
     }
@@ -306,7 +338,7 @@ int vctMap::DeletePath(int index)
     if (IsRealFolder(sceneFolder))
     {
         if (!projectDir.empty() && IsSafeFileName((*found)->GetName()) && IsPathInsideFolder(sceneFolder, projectDir))
-            FolderRemove(sceneFolder);
+            TakeOutFile(sceneFolder);
         else
             VctLogMessage("scene folder is not inside the project folder: " + sceneFolder);
     }
@@ -335,6 +367,16 @@ void vctMap::SetPathSelection(int index, int state, bool replace)
 bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
 {
     const XmlElement element = root.Child("Map");
+    const wxString mapLeftOut = LoadOwn(element, projectFolder);
+    LoadPaths(element, projectFolder);
+    if (!mapLeftOut.empty())
+        m_leftOutAtLoad.Add(mapLeftOut);
+    LoadPublishSettings(root, projectFolder);
+    return true;
+}
+
+wxString vctMap::LoadOwn(const XmlElement& element, const wxString& projectFolder)
+{
     Name = element.Attribute("Name");
     SyncName = element.Attribute("SyncName");
     Width = WholeNumberAttribute(element, "Width");
@@ -369,12 +411,106 @@ bool vctMap::Load(const XmlElement& root, const wxString& projectFolder)
         mapLeftOut = "the map picture \"" + QuoteForMessage(imagePath) + "\" was left out: it does not exist";
         imagePath.clear();
     }
-    SetMapImage(imagePath, false);
+    // A restore keeps the picture it decoded from the very same file.
+    if (imagePath.empty() || imagePath != FilePath || !m_image.IsOk() || FileStamp(imagePath) != m_imageStamp)
+        SetMapImage(imagePath, false);
+    return mapLeftOut;
+}
 
-    LoadPaths(element, projectFolder);
-    if (!mapLeftOut.empty())
-        m_leftOutAtLoad.Add(mapLeftOut);
+void vctMap::RestoreSettings(const XmlElement& root, const wxString& projectFolder)
+{
+    LoadOwn(root.Child("Map"), projectFolder);
+    m_publish = PublishSettings();
     LoadPublishSettings(root, projectFolder);
+}
+
+bool vctMap::RestorePaths(const std::vector<std::pair<int, const std::string*>>& paths,
+                          const wxString& projectFolder)
+{
+    std::map<int, std::unique_ptr<vctPath>> old;
+    for (auto& path : m_paths)
+        old.emplace(path->GetIndex(), std::move(path));
+    std::vector<std::unique_ptr<vctPath>> restored;
+    bool complete = true;
+    {
+        const ScopedFlag reading(m_readingPaths);
+        const ScopedFlag restoring(m_restoring);
+        for (const auto& [index, text] : paths)
+        {
+            const auto kept = old.find(index);
+            if (!text && kept != old.end() && kept->second)
+            {
+                restored.push_back(std::move(kept->second));
+                continue;
+            }
+            auto path = std::make_unique<vctPath>(this);
+            try
+            {
+                XmlDocument document;
+                document.Parse(text ? *text : std::string());
+                if (!path->Load(document.Root("Map").Child("Path"), projectFolder))
+                    throw XmlError("the path's name cannot name a folder");
+            }
+            catch (const XmlError& failure)
+            {
+                VctLogMessage("restoring a path failed: " + FromUTF8Lossy(failure.what()));
+                complete = false;
+                continue;
+            }
+            // Thumbnails of scene files that did not change are not made again.
+            if (kept != old.end() && kept->second)
+                KeepThumbnails(*kept->second, *path);
+            restored.push_back(std::move(path));
+        }
+    }
+    m_paths = std::move(restored);
+    for (const auto& path : m_paths)
+        m_pathCounter = std::max(m_pathCounter, path->GetIndex() + 1);
+    return complete;
+}
+
+void vctMap::SaveSettings(XmlElement& root, const wxString& folder) const
+{
+    SaveOwn(root);
+    SavePublishSettings(root, folder);
+}
+
+bool vctMap::TakeOutFile(const wxString& path)
+{
+    if (m_journal)
+        return m_journal->TakeOut(path);
+    return IsRealFolder(path) ? FolderRemove(path) : wxRemoveFile(path);
+}
+
+void vctMap::NoteBroughtIn(const wxString& path)
+{
+    if (m_journal)
+        m_journal->BroughtIn(path);
+}
+
+void vctMap::NoteMoved(const wxString& from, const wxString& to)
+{
+    if (m_journal)
+        m_journal->Moved(from, to);
+}
+
+bool vctMap::CopyFileIn(const wxString& source, const wxString& destination)
+{
+    // The copy is made beside its place first, so a failed copy leaves the old file alone.
+    const wxString copy = destination + ".new";
+    if (!CopyToNewFile(source, copy, true))
+        return false;
+    if (wxFileName::Exists(destination) && !TakeOutFile(destination))
+    {
+        wxRemoveFile(copy);
+        return false;
+    }
+    if (!wxRenameFile(copy, destination, false))
+    {
+        wxRemoveFile(copy);
+        return false;
+    }
+    NoteBroughtIn(destination);
     return true;
 }
 
@@ -408,6 +544,14 @@ void vctMap::MoveToProjectFile(const wxString& projectFile)
 
 bool vctMap::Save(XmlElement& root, const wxString& folder) const
 {
+    XmlElement element = SaveOwn(root);
+    for (const auto& path : m_paths)
+        path->Save(element, folder);
+    return SavePublishSettings(root, folder);
+}
+
+XmlElement vctMap::SaveOwn(XmlElement& root) const
+{
     XmlElement element = root.AddChild("Map");
     element.SetAttribute("Index", Index);
     element.SetAttribute("ParentIndex", 0);
@@ -420,9 +564,7 @@ bool vctMap::Save(XmlElement& root, const wxString& folder) const
     element.SetAttribute("ProjectSceneHeight", ProjectSceneHeight);
     element.SetAttribute("IsHasMap", FlagText(IsHasMap));
     element.SetAttribute("FilePath", StoredPath({"Map", SyncName}));
-    for (const auto& path : m_paths)
-        path->Save(element, folder);
-    return SavePublishSettings(root, folder);
+    return element;
 }
 
 bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& folder)

@@ -12,10 +12,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class ProgbarSetter;
 class vctConfig;
+class vctFileJournal;
 
 // Panorama kinds of a project.
 constexpr int PANO_TYPE_SPHERICAL = 1;
@@ -81,6 +84,19 @@ public:
     // Appends `Map` with every path, then `PublishSettings`, to `root`; files the author
     // chose are named relative to `folder`, the project folder they lie in.
     bool Save(XmlElement& root, const wxString& folder) const override;
+    // Appends `Map` without its paths, then `PublishSettings`, to `root`: the map's part
+    // of the project beside its paths.
+    void SaveSettings(XmlElement& root, const wxString& folder) const;
+    // Reads back what SaveSettings wrote (an edit taken back); the map picture is decoded
+    // again only when its file changed.
+    void RestoreSettings(const XmlElement& root, const wxString& projectFolder);
+    // Replaces the path list (an edit taken back) by `paths` in order: an entry without
+    // text keeps this map's path of that Index as it is, one with text reads the path
+    // from it (a `Path` element inside `Map`), keeping the scene thumbnails of unchanged
+    // files. False when a text does not read (that path is left out, logged).
+    bool RestorePaths(const std::vector<std::pair<int, const std::string*>>& paths, const wxString& projectFolder);
+    // While paths are put back: reading them tells nothing that is news.
+    bool IsRestoring() const { return m_restoring; }
     // Reads `PublishSettings` under `root` when present; its order of paths replaces the
     // one built while reading the paths.
     virtual bool LoadPublishSettings(const XmlElement& root, const wxString& folder);
@@ -133,6 +149,17 @@ public:
     void SetHotspotDefaults(std::function<const vctConfig&()> source) { m_hotspotDefaults = std::move(source); }
     const vctConfig& GetHotspotDefaults() const;
 
+    // Where files taken out of the project go and new ones are noted; without a journal a
+    // file taken out is deleted. Non-owning.
+    void SetFileJournal(vctFileJournal* journal) { m_journal = journal; }
+    // Removes the file or folder `path` (through the journal, which keeps it aside).
+    bool TakeOutFile(const wxString& path);
+    void NoteBroughtIn(const wxString& path);
+    void NoteMoved(const wxString& from, const wxString& to);
+    // Copies `source` into the project as `destination`, replacing a file there (which
+    // the journal keeps aside). False, with the old file in place, when the copy fails.
+    bool CopyFileIn(const wxString& source, const wxString& destination);
+
     PublishSettings& GetPublishSettings() { return m_publish; }
     const PublishSettings& GetPublishSettings() const { return m_publish; }
 
@@ -154,15 +181,22 @@ private:
     bool ImportScene(vctPath& path, const wxString& source, const wxString& name, double x, double y,
                      wxArrayString& writtenFiles);
     void LoadPaths(const XmlElement& element, const wxString& projectFolder);
+    // The `Map` element's own attributes and the map picture; what was left out, if anything.
+    wxString LoadOwn(const XmlElement& element, const wxString& projectFolder);
+    XmlElement SaveOwn(XmlElement& root) const;
 
     std::vector<std::unique_ptr<vctPath>> m_paths;
     PublishSettings m_publish;
     wxImage m_image;
+    // The map picture's file as it was when decoded, so a restore can tell it unchanged.
+    wxString m_imageStamp;
     wxString m_projectFile;
+    vctFileJournal* m_journal = nullptr;
     int m_pathCounter = 0;
     // While paths are read their names come from the file: no default name is searched
     // for (that search over all paths made reading quadratic).
     bool m_readingPaths = false;
+    bool m_restoring = false;
     wxArrayString m_leftOutAtLoad;
     std::function<const vctConfig&()> m_hotspotDefaults;
 };

@@ -10,6 +10,8 @@
 #include "model/ProjectValues.h"
 
 #include <wx/filefn.h>
+
+#include <cmath>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -134,6 +136,7 @@ bool vctPath::Rename(const wxString& newName)
             VctLogMessage("scene folder move failed: " + oldFolder);
             return false;
         }
+        m_map->NoteMoved(oldFolder, newFolder);
     }
     Name = newName;
     return true;
@@ -219,12 +222,20 @@ wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
         ShowUserMessage(sceneName + _(" is not the same size with the project."));
         return wxString();
     }
-    const wxString written = SaveSceneImage(image, size, sceneName, 0);
-    if (written.empty())
+    // Written beside its place first, so a failed write leaves a scene of the same name
+    // alone; one replaced is kept aside, so taking the edit back brings it back.
+    const wxString fresh = SaveSceneImage(image, size, ".new-" + sceneName, 0);
+    const wxString written = AppPaths::Join(GetSceneFolder(), sceneName);
+    const bool placed = !fresh.empty() && (!wxFileName::FileExists(written) || m_map->TakeOutFile(written))
+                        && wxRenameFile(fresh, written, false);
+    if (!placed)
     {
+        if (!fresh.empty())
+            wxRemoveFile(fresh);
         ShowUserMessage(sceneName + _(" can not be written into the project folder."));
         return wxString();
     }
+    m_map->NoteBroughtIn(written);
 
     auto point = std::make_unique<vctPoint>(this);
     point->SetSyncName(sceneName, false);
@@ -255,7 +266,7 @@ bool vctPath::DeletePoints(const std::vector<int>& indices)
         if (file.length() > 3 && wxFileName::FileExists(file))
         {
             if (IsPathInsideFolder(file, projectDir))
-                wxRemoveFile(file);
+                m_map->TakeOutFile(file);
             else
                 VctLogMessage("scene file is not inside the project folder: " + file);
         }
@@ -406,11 +417,17 @@ bool vctPath::Load(const XmlElement& element, const wxString& projectFolder)
     IsLoop = WholeNumberChild(element, "IsLoop") != 0;
     // The first TiltMin and TiltMax are the pixel rows; the second pair, the view limits,
     // is not read back.
-    TiltMin = WholeNumberChild(element, "TiltMin");
-    TiltMax = WholeNumberChild(element, "TiltMax");
-    PanInit = WholeNumberChild(element, "PanInit");
-    TiltInit = WholeNumberChild(element, "TiltInit");
-    FovInit = WholeNumberChild(element, "FovInit");
+    // Written with their fractions, so read with them: a save and an undo keep them.
+    const auto decimal = [&element](const char* name) {
+        double value = 0;
+        const wxString text = TextChild(element, name);
+        return text.ToCDouble(&value) && std::isfinite(value) ? value : double(WholeNumberChild(element, name));
+    };
+    TiltMin = decimal("TiltMin");
+    TiltMax = decimal("TiltMax");
+    PanInit = decimal("PanInit");
+    TiltInit = decimal("TiltInit");
+    FovInit = decimal("FovInit");
 
     for (const XmlElement& pointElement : element.Children("Point"))
     {
@@ -427,7 +444,9 @@ void vctPath::LoadSound(const XmlElement& element, const wxString& projectFolder
     const wxString stored = element.HasChild("SoundFile") ? element.Child("SoundFile").Text() : wxString();
     if (stored.empty())
     {
-        VctLogMessage("no sound file for this path.");
+        // A path taken back by undo has nothing to tell that its first reading did not.
+        if (!m_map->IsRestoring())
+            VctLogMessage("no sound file for this path.");
         return;
     }
     const wxString sound = ResolveStoredPath(projectFolder, stored);

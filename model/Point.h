@@ -63,6 +63,8 @@ public:
     void SetThumbnail(const wxImage& image);
     // The thumbnail, made from the scene file on first use; nullptr when there is none.
     const wxImage* GetThumbnail();
+    // The thumbnail made so far, without making one.
+    const wxImage& GetMadeThumbnail() const { return m_thumbnail; }
     // `image` scaled to THUMBNAIL_HEIGHT rows, width in proportion (truncated).
     static wxImage MakeThumbnail(const wxImage& image);
 

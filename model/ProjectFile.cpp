@@ -5,11 +5,15 @@
 #include "base/UserMessage.h"
 #include "base/Xml.h"
 #include "model/Map.h"
+#include "model/Path.h"
 #include "model/Skin.h"
 
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+
+#include <algorithm>
+#include <unordered_map>
 
 const char* const PROJECT_FILE_VERSION = "2.00.111102";
 
@@ -50,6 +54,101 @@ void BuildProjectDocument(XmlDocument& document, const vctSkin& skin, const vctM
     // Files are named relative to the folder they are in now, which a Save As has just
     // copied beside the file written.
     map.Save(root, map.GetProjectDir());
+}
+
+namespace
+{
+bool SameText(const vctProjectState::Text& a, const vctProjectState::Text& b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
+vctProjectState::Text PathText(const vctPath& path, const wxString& folder)
+{
+    XmlDocument document;
+    XmlElement root = document.CreateRoot("Map");
+    path.Save(root, folder);
+    return std::make_shared<const std::string>(document.ToString());
+}
+}
+
+bool vctProjectState::operator==(const vctProjectState& other) const
+{
+    if (!SameText(settings, other.settings) || paths.size() != other.paths.size())
+        return false;
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (paths[i].first != other.paths[i].first || !SameText(paths[i].second, other.paths[i].second))
+            return false;
+    return true;
+}
+
+vctProjectState CaptureProjectState(const vctSkin& skin, const vctMap& map, const wxString& folder,
+                                    const vctProjectState* previous, const std::set<int>* changedPaths)
+{
+    vctProjectState state;
+    {
+        XmlDocument document;
+        XmlElement root = document.CreateRoot("Vistacraft");
+        skin.Save(root, AppPaths::GetProgramFolder());
+        map.SaveSettings(root, folder);
+        state.settings = std::make_shared<const std::string>(document.ToString());
+    }
+    std::unordered_map<int, vctProjectState::Text> before;
+    if (previous)
+    {
+        if (SameText(previous->settings, state.settings))
+            state.settings = previous->settings;
+        for (const auto& [index, text] : previous->paths)
+            before.emplace(index, text);
+    }
+    state.paths.reserve(map.GetPaths().size());
+    for (const auto& path : map.GetPaths())
+    {
+        const auto old = before.find(path->GetIndex());
+        const bool known = old != before.end();
+        if (known && changedPaths && !changedPaths->count(path->GetIndex()))
+        {
+            state.paths.emplace_back(path->GetIndex(), old->second);
+            continue;
+        }
+        vctProjectState::Text text = PathText(*path, folder);
+        state.paths.emplace_back(path->GetIndex(), known && SameText(old->second, text) ? old->second : text);
+    }
+    return state;
+}
+
+bool RestoreProjectState(const vctProjectState& target, const vctProjectState& current, vctSkin& skin, vctMap& map)
+{
+    try
+    {
+        if (!SameText(target.settings, current.settings) && target.settings)
+        {
+            XmlDocument document;
+            document.Parse(*target.settings);
+            const XmlElement root = document.Root("Vistacraft");
+            skin.Load(root, AppPaths::GetProgramFolder());
+            map.RestoreSettings(root, map.GetProjectDir());
+        }
+    }
+    catch (const XmlError& failure)
+    {
+        VctLogMessage("restoring the project failed: " + FromUTF8Lossy(failure.what()));
+        return false;
+    }
+    if (target.paths.size() == current.paths.size()
+        && std::equal(target.paths.begin(), target.paths.end(), current.paths.begin(),
+                      [](const auto& a, const auto& b) { return a.first == b.first && a.second == b.second; }))
+        return true;
+    std::unordered_map<int, vctProjectState::Text> now(current.paths.begin(), current.paths.end());
+    std::vector<std::pair<int, const std::string*>> paths;
+    paths.reserve(target.paths.size());
+    for (const auto& [index, text] : target.paths)
+    {
+        const auto held = now.find(index);
+        const bool unchanged = held != now.end() && SameText(held->second, text);
+        paths.emplace_back(index, unchanged ? nullptr : text.get());
+    }
+    return map.RestorePaths(paths, map.GetProjectDir());
 }
 
 bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString* version, wxString* error)

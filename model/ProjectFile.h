@@ -6,6 +6,12 @@
 
 #include <wx/string.h>
 
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 class XmlDocument;
 class vctMap;
 class vctSkin;
@@ -22,6 +28,31 @@ wxString ProjectFolderOf(const wxString& projectFile);
 bool WriteProjectFile(const wxString& path, const vctSkin& skin, const vctMap& map, wxString* error = nullptr);
 // The document WriteProjectFile saves, for a copy kept elsewhere. Throws XmlError.
 void BuildProjectDocument(XmlDocument& document, const vctSkin& skin, const vctMap& map);
+
+// The project's content as the history of edits keeps it: the skin with the map's own
+// settings and publish settings as one text, and each path as a text of its own, so that
+// states share the texts of the paths an edit left alone.
+struct vctProjectState
+{
+    using Text = std::shared_ptr<const std::string>;
+    Text settings;
+    std::vector<std::pair<int, Text>> paths; // each path's Index and text, in the map's order
+
+    bool operator==(const vctProjectState& other) const;
+    bool operator!=(const vctProjectState& other) const { return !(*this == other); }
+};
+
+// The content of the project whose file lies in `folder`. With `previous`, a path whose
+// Index is not in `changedPaths` keeps the text `previous` has for it, unwritten; without
+// `changedPaths` every path is written. A text equal to the one `previous` has is shared.
+vctProjectState CaptureProjectState(const vctSkin& skin, const vctMap& map, const wxString& folder,
+                                    const vctProjectState* previous = nullptr,
+                                    const std::set<int>* changedPaths = nullptr);
+
+// Puts `target` into the open project's skin and map, which hold `current`: only the texts
+// that differ are read; pictures of unchanged files are not decoded again. False when a
+// text does not read.
+bool RestoreProjectState(const vctProjectState& target, const vctProjectState& current, vctSkin& skin, vctMap& map);
 
 // Parses `path` (UTF-8), requires the root `Vistacraft`, writes "project file verison is:"
 // and its `Version` attribute (empty when missing) to the runtime log, stores `path` as

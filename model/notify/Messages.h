@@ -42,6 +42,9 @@ enum : std::int32_t
     CanvasSelectionCleared = 30,
     PointHotspotsEdited = 31,   // path id, point index, name, hotspot count
     ProjectTitleChanged = 32,   // vctMsgProject: Title is the project's name as the user reads it
+    ProjectRestored = 33,       // vctMsgProject: an edit was taken back or done again; the map's
+                                // paths and points are new objects
+    PathSettingChanged = 34,    // path id; StepName says which setting
 };
 }
 
@@ -136,4 +139,5 @@ public:
     wxString Name;
     wxString SecondName; // the old name, where one is needed
     std::int32_t HotspotCount = 0;
+    wxString StepName; // what Undo calls the edit, where the kind alone does not say
 };

@@ -5,6 +5,7 @@
 #include "base/Config.h"
 #include "base/UserMessage.h"
 #include "document/ProjectGlobals.h"
+#include "document/UndoHistory.h"
 #include "document/VistacraftDoc.h"
 #include "document/VistacraftDocManager.h"
 #include "model/Hotspot.h"
@@ -659,4 +660,39 @@ TEST_F(DocumentTest, ProjectFolderThatCannotBeMadeIsReported)
     EXPECT_EQ(GetProjectMap(), nullptr);
     EXPECT_EQ(GetProjectSkin(), nullptr);
     EXPECT_EQ(vcttest::ReadTextFile(m_work.File("Blocked")), "a file");
+}
+
+TEST(UndoHistoryTest, ATextSharedByStepsCountsOnceAndTheOldestStepsGoBeyondTheBudget)
+{
+    const auto text = [](char letter, size_t size) { return std::make_shared<const std::string>(size, letter); };
+    const vctProjectState::Text path = text('p', 1000); // a path no step changes
+    const auto state = [&](char settings) {
+        vctProjectState made;
+        made.settings = text(settings, 10);
+        made.paths = {{0, path}};
+        return made;
+    };
+    vctUndoHistory history(1040);
+    history.Start(state('a'), true);
+    EXPECT_FALSE(history.Record("same", state('a'))) << "nothing changed, nothing recorded";
+    EXPECT_TRUE(history.Record("one", state('b')));
+    EXPECT_EQ(history.StoredBytes(), 1020u);
+    EXPECT_TRUE(history.Record("two", state('c')));
+    EXPECT_TRUE(history.Record("three", state('d')));
+    EXPECT_EQ(history.StoredBytes(), 1040u);
+    EXPECT_TRUE(history.Record("four", state('e')));
+    EXPECT_EQ(history.StepCount(), 3u) << "the oldest step went";
+    EXPECT_EQ(history.StoredBytes(), 1040u);
+
+    std::string undone;
+    while (const vctProjectState* back = history.Undo(nullptr))
+        undone += back->settings->front();
+    EXPECT_EQ(undone, "dcb");
+    EXPECT_FALSE(history.IsAtSaved()) << "the saved content is out of reach";
+    ASSERT_NE(history.Redo(nullptr), nullptr);
+    EXPECT_EQ(history.RedoName(), "three");
+    // A new edit drops what could have been redone, and its texts.
+    EXPECT_TRUE(history.Record("five", state('f')));
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.StoredBytes(), 1030u);
 }

@@ -418,6 +418,22 @@ TEST_F(MapPathTest, AddSceneInsertsBeforeTheLastPoint)
     EXPECT_EQ(path->GetPointCount(), 4);
 }
 
+TEST_F(MapPathTest, ASceneThatCannotBeWrittenLeavesTheSceneOfItsNameInPlace)
+{
+    vctPath* path = MakePathFromImages(3);
+    ASSERT_NE(path, nullptr);
+    const wxString existing = path->GetPoint(1)->GetFilePath();
+    const wxString name = wxFileName(existing).GetFullName();
+    const wxULongLong before = wxFileName::GetSize(existing);
+    // A folder where the new picture is written first makes the write fail.
+    ASSERT_TRUE(wxFileName::Mkdir(path->GetSceneFolder() + "/.new-" + name));
+
+    EXPECT_TRUE(path->AddScene(WritePanorama("other.jpg", 400, 200), name).empty());
+    EXPECT_EQ(wxFileName::GetSize(existing), before);
+    EXPECT_EQ(path->GetPointCount(), 3);
+    EXPECT_EQ(m_messages, std::vector<wxString>{name + " can not be written into the project folder."});
+}
+
 TEST_F(MapPathTest, DeletePointsRemovesSceneFilesUnlessLocked)
 {
     vctPath* path = MakePathFromImages(4);

@@ -288,6 +288,51 @@ TEST_F(ProjectFileTest, WrittenReadAndWrittenAgainGivesTheSameFile)
     EXPECT_TRUE(read.FindPathByIndex(4)->IsLocked);
 }
 
+TEST_F(ProjectFileTest, AStateSharesWhatAnEditLeftAloneAndARestoreReadsOnlyWhatDiffers)
+{
+    auto map = MakeFullProject();
+    vctSkin skin(SkinFolder());
+    const wxString folder = wxFileName(ProjectFile()).GetPath();
+    ASSERT_TRUE(WriteProjectFile(ProjectFile(), skin, *map));
+    const wxString original = vcttest::ReadTextFile(ProjectFile());
+    const vctProjectState first = CaptureProjectState(skin, *map, folder);
+    ASSERT_EQ(first.paths.size(), 2u);
+    const vctPath* garden = map->GetPaths()[1].get();
+    const int gardenIndex = garden->GetIndex();
+
+    map->GetPaths()[0]->GetPoint(0)->X += 5;
+    const std::set<int> changed{map->GetPaths()[0]->GetIndex()};
+    const vctProjectState moved = CaptureProjectState(skin, *map, folder, &first, &changed);
+    EXPECT_EQ(moved.settings, first.settings);
+    EXPECT_EQ(moved.paths[1].second, first.paths[1].second);
+    EXPECT_NE(*moved.paths[0].second, *first.paths[0].second);
+    EXPECT_NE(moved, first);
+    // Written again in full, equal texts are still shared.
+    const vctProjectState again = CaptureProjectState(skin, *map, folder, &moved);
+    EXPECT_EQ(again.paths[0].second, moved.paths[0].second);
+    EXPECT_EQ(again.settings, moved.settings);
+
+    ASSERT_TRUE(RestoreProjectState(first, moved, skin, *map));
+    EXPECT_EQ(map->GetPaths()[1].get(), garden) << "an unchanged path is not read again";
+    ASSERT_TRUE(WriteProjectFile(ProjectFile(), skin, *map));
+    EXPECT_EQ(vcttest::ReadTextFile(ProjectFile()), original);
+
+    // A path deleted comes back in its place, with the publishing order.
+    map->GetPaths()[1]->IsLocked = false;
+    ASSERT_EQ(map->DeletePath(gardenIndex), 0);
+    const std::set<int> noPath;
+    const vctProjectState deleted = CaptureProjectState(skin, *map, folder, &first, &noPath);
+    EXPECT_EQ(deleted.paths.size(), 1u);
+    EXPECT_NE(deleted.settings, first.settings);
+    ASSERT_TRUE(RestoreProjectState(first, deleted, skin, *map));
+    ASSERT_EQ(map->GetPathCount(), 2);
+    EXPECT_EQ(map->GetPaths()[1]->GetIndex(), gardenIndex);
+    ASSERT_TRUE(WriteProjectFile(ProjectFile(), skin, *map));
+    EXPECT_EQ(vcttest::ReadTextFile(ProjectFile()), original);
+    // A new path never takes the Index of one that came back.
+    EXPECT_GT(std::make_unique<vctPath>(map.get())->GetIndex(), gardenIndex);
+}
+
 TEST_F(ProjectFileTest, SmallProjectLayout)
 {
     const wxString text = WriteSmallProject();
@@ -389,7 +434,8 @@ TEST_F(ProjectFileTest, SmallProjectReadsBackAsTheFormatSays)
     ASSERT_EQ(map.GetPathCount(), 1);
     const vctPath& path = *map.GetPaths()[0];
     EXPECT_TRUE(path.SoundFile.empty());
-    EXPECT_EQ(path.FovInit, 57.0);
+    // The view keeps its fraction: reading and writing again changes nothing.
+    EXPECT_EQ(path.FovInit, 57.5184);
     EXPECT_EQ(path.TiltMin, 2000.0);
     EXPECT_EQ(path.GetPoint(0)->X, 100.0);
     const vctHotspot& hotspot = *path.GetPoint(0)->GetHotspots()[0];

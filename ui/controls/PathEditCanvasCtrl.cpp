@@ -118,6 +118,12 @@ void PathEditCanvasCtrl::Update(vctMsgProject message)
     case MsgKind::ProjectOpened:
         SetMap(m_context.map());
         break;
+    case MsgKind::ProjectRestored:
+        // Same map and picture, new points: the view stays where it is.
+        m_selection.clear();
+        m_mode = MODE_IDLE;
+        Refresh();
+        break;
     case MsgKind::ProjectClosing:
         // The map is deleted right after this message: nothing of it may stay behind.
         ClearImage();
@@ -440,9 +446,10 @@ void PathEditCanvasCtrl::EndMouseDrag()
     if (m_map)
         for (const auto& path : m_map->GetPaths())
             path->RespacePoints();
-    PostSelectionCount();
+    // The move first: it is the edit, the selection after it only a look.
     if (m_moved)
         PostSelection(PE_MOVE_DONE);
+    PostSelectionCount();
 }
 
 void PathEditCanvasCtrl::OnCaptureLost()

@@ -40,12 +40,13 @@ const char* const ZOOM_ENTRIES[] = {"Best Fit", "3%",   "6%",   "12%",  "25%",  
 
 // Copies the default icon's pictures into the scene's hotspot files (reusing copies made
 // before); the copies' paths in state order.
-wxArrayString DefaultPictures(const wxString& projectFolder)
+wxArrayString DefaultPictures(const vctPoint& point)
 {
     wxArrayString copies;
     const wxArrayString pictures = vctIconLibrary::Installed().Pictures(DEFAULT_ICON_NAME);
     for (size_t i = 0; i < pictures.size() && i < 3; ++i)
-        copies.Add(ImportHotspotFile(pictures[i], projectFolder, pictures[i] + " copy fail."));
+        copies.Add(ImportHotspotFile(pictures[i], point.GetPath()->GetProjectDir(), pictures[i] + " copy fail.",
+                                     ProjectOf(&point)));
     return copies;
 }
 
@@ -188,7 +189,7 @@ void vctHotspotDlg::ShowPropertyPanel(int kind)
 
 void vctHotspotDlg::AddHotspot(const wxPoint2DDouble& position, const wxRect2DDouble& drawn)
 {
-    const wxArrayString pictures = DefaultPictures(m_point->GetPath()->GetProjectDir());
+    const wxArrayString pictures = DefaultPictures(*m_point);
     if (m_hotspotPanel)
         m_hotspotPanel->CloseIconPicker();
     vctHotspot* hotspot = m_point->AddHotspotAt(position.m_x, position.m_y);

@@ -159,6 +159,7 @@ void vctHotspotLinkRows::EditLink(int type)
     case LINK_TO_POPUP_IMAGE:
     {
         vctLinkToPopImgDlg dialog(m_panel, m_projectFolder, m_config);
+        dialog.SetProject(ProjectOf(m_point));
         dialog.SetValues(link.ImageName, link.SizeType, link.WindowWidth, link.WindowHeight);
         if (dialog.ShowModal() == wxID_OK)
         {
@@ -174,6 +175,7 @@ void vctHotspotLinkRows::EditLink(int type)
     case LINK_TO_URL:
     {
         vctLinkToUrlDlg dialog(m_panel, m_projectFolder, m_config);
+        dialog.SetProject(ProjectOf(m_point));
         dialog.SetValues(link.URL, link.Target, link.FrameName);
         if (dialog.ShowModal() == wxID_OK)
         {

@@ -30,9 +30,9 @@
 
 namespace
 {
-wxString CopyHotspotFile(const wxString& file, const wxString& projectFolder)
+wxString CopyHotspotFile(const wxString& file, const wxString& projectFolder, vctMap* project)
 {
-    return ImportHotspotFile(file, projectFolder, file + " copy fail.");
+    return ImportHotspotFile(file, projectFolder, file + " copy fail.", project);
 }
 
 void Inform(const wxString& text)
@@ -381,7 +381,7 @@ void vctHotspotPropertyPnl::SetImage(int slot, const wxString& path)
     wxString stored;
     if (!path.empty())
     {
-        stored = CopyHotspotFile(path, ProjectFolder());
+        stored = CopyHotspotFile(path, ProjectFolder(), ProjectOf(m_point));
         if (stored.empty())
         {
             ShowUserMessage(_("The picture cannot be copied into the project folder."), wxOK | wxICON_ERROR);
@@ -398,7 +398,7 @@ void vctHotspotPropertyPnl::ApplyIcon(const wxArrayString& paths)
 {
     wxArrayString copies;
     for (const wxString& path : paths)
-        copies.Add(path.empty() ? wxString() : CopyHotspotFile(path, ProjectFolder()));
+        copies.Add(path.empty() ? wxString() : CopyHotspotFile(path, ProjectFolder(), ProjectOf(m_point)));
     for (vctHotspot* hotspot : m_hotspots)
     {
         hotspot->SetAppearanceStyle(APPEARANCE_IMAGES);

@@ -6,6 +6,9 @@
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/DataObject.h"
+#include "model/Map.h"
+#include "model/Path.h"
+#include "model/Point.h"
 #include "model/LinkRules.h"
 #include "ui/art/DialogArt.h"
 #include "ui/controls/CustomBmpButton.h"
@@ -61,7 +64,8 @@ wxString HotspotFilesFolder(const wxString& projectFolder)
     return AppPaths::Join(AppPaths::Join(projectFolder, "Scene"), "Hotspot");
 }
 
-wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, const wxString& failure)
+wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, const wxString& failure,
+                           vctMap* project)
 {
     const wxString folder = HotspotFilesFolder(projectFolder);
     const wxFileName source(file);
@@ -85,7 +89,15 @@ wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, 
         VctLogMessage(failure);
         return wxString();
     }
+    // Taking back the edit that uses the copy takes the copy out of the project again.
+    if (project)
+        project->NoteBroughtIn(destination);
     return destination;
+}
+
+vctMap* ProjectOf(const vctPoint* point)
+{
+    return point && point->GetPath() ? point->GetPath()->GetMap() : nullptr;
 }
 
 vctLinkToPopImgDlg::vctLinkToPopImgDlg(wxWindow* parent, const wxString& projectFolder, vctConfig& config,
@@ -192,7 +204,7 @@ bool vctLinkToPopImgDlg::ImportImage(const wxString& file)
         ShowUserMessage(_("The picture cannot be read: ") + QuoteForMessage(file), wxOK | wxICON_INFORMATION);
         return false;
     }
-    const wxString copy = ImportHotspotFile(file, m_projectFolder, "Fail to copy pop up image");
+    const wxString copy = ImportHotspotFile(file, m_projectFolder, "Fail to copy pop up image", m_project);
     if (copy.empty())
     {
         ShowUserMessage(_("The picture cannot be copied into the project folder."), wxOK | wxICON_ERROR);
@@ -283,7 +295,7 @@ void vctLinkToUrlDlg::SelectTarget(int target)
 void vctLinkToUrlDlg::ImportPage(const wxString& file)
 {
     m_config.LinkToURLDir = wxFileName(file).GetPath();
-    const wxString copy = ImportHotspotFile(file, m_projectFolder, "Fail to copy url");
+    const wxString copy = ImportHotspotFile(file, m_projectFolder, "Fail to copy url", m_project);
     m_address->ChangeValue(copy.empty() ? AppPaths::Join(HotspotFilesFolder(m_projectFolder),
                                                          wxFileName(file).GetFullName())
                                         : copy);

@@ -7,6 +7,7 @@
 class vctConfig;
 class vctHotspot;
 class vctLoadWindow;
+class vctMap;
 class vctPoint;
 class vctSkin;
 class wxChoice;
@@ -20,8 +21,12 @@ wxString HotspotFilesFolder(const wxString& projectFolder);
 // copy's path. A file of the same name already there is kept when its content is the
 // same; when it differs (another hotspot's picture) the copy takes the first free name
 // "<name>-2.<ext>", "<name>-3.<ext>" ..., so no hotspot loses its picture. Empty (logged
-// with `failure`) when nothing could be copied.
-wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, const wxString& failure);
+// with `failure`) when nothing could be copied. A copy is noted in the file journal of
+// `project` (optional), so undo takes it out again.
+wxString ImportHotspotFile(const wxString& file, const wxString& projectFolder, const wxString& failure,
+                           vctMap* project = nullptr);
+// The project `point` belongs to; null without one.
+vctMap* ProjectOf(const vctPoint* point);
 
 class vctLinkToPopImgDlg : public wxDialog
 {
@@ -37,6 +42,8 @@ public:
     vctLinkToPopImgDlg(wxWindow* parent, const wxString& projectFolder, vctConfig& config, wxWindowID id = wxID_ANY,
                        const wxString& title = _("Link to Pop Up Image"));
 
+    // The project told of each picture copied in (optional).
+    void SetProject(vctMap* project) { m_project = project; }
     void SetValues(const wxString& imageName, int sizeType, int width, int height);
     void GetValues(wxString& imageName, int& sizeType, int& width, int& height) const;
 
@@ -60,6 +67,7 @@ private:
     void OnUpdateOk(wxUpdateUIEvent& event);
 
     wxString m_projectFolder;
+    vctMap* m_project = nullptr;
     vctConfig& m_config;
     wxImage m_image;
     vctLoadWindow* m_picture = nullptr;
@@ -86,6 +94,8 @@ public:
     vctLinkToUrlDlg(wxWindow* parent, const wxString& projectFolder, vctConfig& config, wxWindowID id = wxID_ANY,
                     const wxString& title = _("Link URL"));
 
+    // The project told of each page copied in (optional).
+    void SetProject(vctMap* project) { m_project = project; }
     void SetValues(const wxString& address, int target, const wxString& frameName);
     void GetValues(wxString& address, int& target, wxString& frameName) const;
 
@@ -106,6 +116,7 @@ private:
     void OnUpdateOk(wxUpdateUIEvent& event);
 
     wxString m_projectFolder;
+    vctMap* m_project = nullptr;
     vctConfig& m_config;
     wxTextCtrl* m_address = nullptr;
     wxChoice* m_target = nullptr;

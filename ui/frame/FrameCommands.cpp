@@ -134,7 +134,15 @@ void VistacraftFrm::BindCommands()
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             if (vctMap* map = GetProjectMap(); map && GetProjectSkin())
-                PublishCommand(this, *map, *GetProjectSkin(), [this] { MarkModified(); });
+            {
+                const auto markModified = [this] {
+                    const std::set<int> noPath;
+                    MarkModified(_("Publish Settings"), &noPath);
+                };
+                PublishCommand(this, *map, *GetProjectSkin(), markModified);
+                // Settings taken before a question was answered No are an edit as well.
+                markModified();
+            }
         },
         FrameId::Publish);
     for (int id : {FrameId::ZoomIn, FrameId::ZoomOut, FrameId::BestFit})

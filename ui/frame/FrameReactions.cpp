@@ -8,6 +8,7 @@
 #include "model/Point.h"
 #include "ui/controls/FoldPanelBar.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/frame/FrameUndo.h"
 #include "ui/frame/VistacraftFrm.h"
 #include "ui/panels/MapPanel.h"
 #include "ui/panels/MapPropertyPnl.h"
@@ -101,14 +102,19 @@ void VistacraftFrm::OnPointEdit(vctPointEditEvent& event)
         break;
     }
     case PE_MOVING:
+        // The whole move is one step, recorded when it ends.
         if (m_propertyKind == PROPERTY_KIND_POINT)
             ShowPointPosition(event.GetX(), event.GetY());
-        MarkModified();
         break;
     case PE_MOVE_DONE:
-        MarkModified();
+    {
+        std::set<int> moved;
+        for (const vctPoint* point : selection)
+            moved.insert(point->GetPath()->GetIndex());
+        MarkModified(_("Move Points"), &moved);
         SendPointSet(GetId(), MsgKind::CanvasSelection, GroupByPath(selection));
         break;
+    }
     case PE_DELETE:
         OnPointsDeleted(*map, event);
         break;
@@ -135,7 +141,9 @@ void VistacraftFrm::OnPointSelected(const std::vector<vctPoint*>& selection)
         wxWindowUpdateLocker frozen(this);
         BindPointPropertyPanel(point, IsEndPoint(path, point->GetIndex()), path.IsLocked);
     }
-    MarkModified();
+    // A click on an intermediate point makes it an anchor; one on an anchor changes nothing.
+    const std::set<int> changed{path.GetIndex()};
+    MarkModified(_("Make Anchor"), &changed);
     vctMsgEditPath picked(GetId(), MsgKind::CanvasPointSelected);
     picked.PathId = path.GetIndex();
     picked.PointIndex = point->GetIndex();
@@ -147,7 +155,8 @@ void VistacraftFrm::OnPointSelected(const std::vector<vctPoint*>& selection)
 
 void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
 {
-    MarkModified();
+    wxString step = _("Delete Points");
+    std::set<int> changed;
     {
         // A point panel must not stay bound to a point about to go.
         wxWindowUpdateLocker frozen(this);
@@ -155,6 +164,7 @@ void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
     }
     for (const auto& [pathIndex, pointIndexes] : event.GetDeletions())
     {
+        changed.insert(pathIndex);
         switch (PlanPointDeletion(map, pathIndex, pointIndexes))
         {
         case vctPointDeletion::Points:
@@ -168,6 +178,7 @@ void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
                 vctMsgEditPath deletedPath(GetId(), MsgKind::PathDeleted);
                 deletedPath.PathId = pathIndex;
                 GetSubject().Notify(deletedPath);
+                step = _("Delete Path");
             }
             break;
         case vctPointDeletion::Nothing:
@@ -175,6 +186,7 @@ void VistacraftFrm::OnPointsDeleted(vctMap& map, const vctPointEditEvent& event)
             break;
         }
     }
+    MarkModified(step, &changed);
 }
 
 void VistacraftFrm::Update(vctMsgProject message)
@@ -212,7 +224,8 @@ void VistacraftFrm::Update(vctMsgSkinChange message)
     auto* panel = static_cast<vctSkinPropertyPnl*>(ShowPropertyPanelOnce(PROPERTY_KIND_SKIN));
     panel->SetDataObject(message.SkinName, wxSize(message.MainWidth, message.MainHeight),
                          wxSize(message.ViewerWidth, message.ViewerHeight), message.Description);
-    MarkModified();
+    const std::set<int> noPath;
+    MarkModified(_("Choose Skin"), &noPath);
 }
 
 void VistacraftFrm::Update(vctMsgPathNameChange message)
@@ -236,7 +249,8 @@ void VistacraftFrm::Update(vctMsgPathNameChange message)
                         wxOK | wxICON_INFORMATION);
         return;
     }
-    MarkModified();
+    const std::set<int> changed{message.PathIndex};
+    MarkModified(_("Rename Path"), &changed);
 }
 
 void VistacraftFrm::Update(vctMsgMapChange message)
@@ -251,11 +265,14 @@ void VistacraftFrm::Update(vctMsgMapChange message)
             wxWindowUpdateLocker frozen(this);
             BindMapPropertyPanel();
         }
-        MarkModified();
+        MarkModified(_("Change Map"));
         break;
     case MsgKind::MapNameChanged:
-        MarkModified();
+    {
+        const std::set<int> noPath;
+        MarkModified(_("Rename Map"), &noPath);
         break;
+    }
     default:
         break;
     }
@@ -281,7 +298,7 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     {
         wxWindowUpdateLocker frozen(this);
         BindMapPropertyPanel();
-        MarkModified();
+        MarkEdited(message);
         break;
     }
     case MsgKind::MapRowSelected:
@@ -327,7 +344,8 @@ void VistacraftFrm::Update(vctMsgEditPath message)
     case MsgKind::PointAnchorChanged:
     case MsgKind::PointRenamed:
     case MsgKind::PointHotspotsEdited:
-        MarkModified();
+    case MsgKind::PathSettingChanged:
+        MarkEdited(message);
         break;
     default:
         break;

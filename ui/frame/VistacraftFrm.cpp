@@ -58,6 +58,7 @@ VistacraftFrm::VistacraftFrm(wxDocManager* manager, wxFrame* parent, wxWindowID 
     CreateMenus();
     CreateTools();
     BindCommands();
+    BindUndoCommands();
     CreateStatusBar(STATUS_FIELD_COUNT, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
     const int widths[STATUS_FIELD_COUNT] = {-4, -1, -1, -1, -1};
     SetStatusWidths(STATUS_FIELD_COUNT, widths);
@@ -96,6 +97,9 @@ void VistacraftFrm::CreateMenus()
     file->Append(wxID_EXIT, _("E&xit\tCtrl+Q"), _("Exit"));
 
     auto* edit = new wxMenu;
+    edit->Append(FrameId::Undo, _("&Undo\tCtrl+Z"), _("Undo the last edit"));
+    edit->Append(FrameId::Redo, _("&Redo\tCtrl+Y"), _("Redo the edit undone last"));
+    edit->AppendSeparator();
     edit->Append(FrameId::ManageIconLibrary, _("&Manage icon library"), _("Manage icon library"));
 
     auto* view = new wxMenu;
@@ -236,12 +240,6 @@ void VistacraftFrm::EnableProjectCommands(bool enable)
         GetMenuBar()->Enable(command, enable);
     for (int tool : PROJECT_TOOLS)
         GetToolBar()->EnableTool(tool, enable);
-}
-
-void VistacraftFrm::MarkModified()
-{
-    if (wxDocument* document = GetDocumentManager()->GetCurrentDocument())
-        document->Modify(true);
 }
 
 void VistacraftFrm::OnPropertiesFolded(vctFoldPanelEvent& event)

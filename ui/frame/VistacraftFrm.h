@@ -7,8 +7,11 @@
 
 #include <wx/docview.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
+struct vctProjectState;
 class vctFoldPanelBar;
 class vctFoldPanelEvent;
 class vctPathEditPanel;
@@ -36,7 +39,9 @@ enum : int
     BestFit = 6007,
     HelpTopics = 6008,
     About = 6015,
-    PropertiesFoldBar = 6018
+    PropertiesFoldBar = 6018,
+    Undo = 6120,
+    Redo = 6121
 };
 }
 
@@ -83,8 +88,15 @@ public:
 
     // Preview, Publish and the zoom commands, in the menu and on the toolbar.
     void EnableProjectCommands(bool enable);
-    // Sets the modified flag of the current document, when there is one.
-    void MarkModified();
+    // After an edit: records it as a step called `step` for Undo when it changed the
+    // project, and sets the document's modified flag to whether the project now differs
+    // from its file (FrameUndo.cpp).
+    // `changedPaths` (Index values) names the only paths the edit changed; null when it
+    // may have changed any.
+    void MarkModified(const wxString& step = wxString(), const std::set<int>* changedPaths = nullptr);
+    // Takes the last step back (or does it again); false when there was none to take.
+    bool UndoStep();
+    bool RedoStep();
 
     // Reactions to the change messages (FrameReactions.cpp), one per message class.
     void Update(vctMsgProject message) override;
@@ -123,6 +135,13 @@ private:
     void OnZoomCommand(wxCommandEvent& event);
     // Manage icon library: the icon library manager over the frame.
     void OnManageIconLibrary(wxCommandEvent& event);
+    // Undo and Redo in the Edit menu, named after their steps (FrameUndo.cpp).
+    void BindUndoCommands();
+    void OnUpdateUndoMenu(wxUpdateUIEvent& event);
+    // Puts `state` back and brings the panels and the modified flag in line with it.
+    void RestoreProject(const vctProjectState& target, const vctProjectState& current);
+    // Records the edit a change message announces.
+    void MarkEdited(const vctMsgEditPath& message);
     // What the frame does with the stage canvas's edit events (FrameReactions.cpp).
     void OnPointEdit(vctPointEditEvent& event);
     // One point picked: its panel bound, its pick and the selection announced.

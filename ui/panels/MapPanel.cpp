@@ -99,6 +99,7 @@ void vctMapPanel::Update(vctMsgProject message)
     {
     case MsgKind::NewProject:
     case MsgKind::ProjectOpened:
+    case MsgKind::ProjectRestored:
         RefreshFromMap();
         break;
     case MsgKind::ProjectClosing:
@@ -186,7 +187,7 @@ bool vctMapPanel::TakeImage(vctMap& map, const wxString& chosen, bool alsoName)
     {
         if (!wxFileName::DirExists(folder))
             wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        if (wxFileName(chosen).SameAs(wxFileName(copy)) || wxCopyFile(chosen, copy, true))
+        if (wxFileName(chosen).SameAs(wxFileName(copy)) || map.CopyFileIn(chosen, copy))
             taken = copy;
         else
             VctLogMessage("copy map image fail: " + chosen);

@@ -255,9 +255,10 @@ void vctPathListPage::ClearPicture()
     m_picture->SetImage(wxImage());
 }
 
-void vctPathListPage::SendPathMessage(std::int32_t kind, long row, const wxString& name)
+void vctPathListPage::SendPathMessage(std::int32_t kind, long row, const wxString& name, const wxString& step)
 {
     vctMsgEditPath message(GetId(), kind);
+    message.StepName = step;
     message.PathId = m_pathIndex;
     message.PointIndex = static_cast<int>(row);
     message.Name = name;
@@ -404,7 +405,7 @@ void vctPathListPage::MoveSelected(bool up)
     }
     path->RenumberPoints();
     SetEndIcons();
-    SendPathMessage(MsgKind::PathPointsChanged, -1);
+    SendPathMessage(MsgKind::PathPointsChanged, -1, wxString(), _("Reorder Points"));
     UpdateButtons();
 }
 
@@ -487,7 +488,7 @@ bool vctPathListPage::AddPanoramas()
     path->RenumberPoints();
     RefreshAnchorIcons();
     FitNameColumns();
-    SendPathMessage(MsgKind::PathPointsChanged, -1);
+    SendPathMessage(MsgKind::PathPointsChanged, -1, wxString(), _("Add Points"));
     UpdateButtons();
     return true;
 }

@@ -102,7 +102,8 @@ public:
     wxCustomBmpButton* GetButton(int id) const;
 
 private:
-    void SendPathMessage(std::int32_t kind, long row, const wxString& name = wxString());
+    void SendPathMessage(std::int32_t kind, long row, const wxString& name = wxString(),
+                         const wxString& step = wxString());
     void PostToPanel(wxEventType type, int pointIndex = -1, bool anchor = false);
     // "Spherical" or "Cylindrical" by the map's panorama type.
     wxString PanoramaTypeText() const;

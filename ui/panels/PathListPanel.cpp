@@ -111,6 +111,18 @@ void vctPathListPanel::Update(vctMsgProject message)
             for (const auto& path : map->GetPaths())
                 AddPage(*path);
         break;
+    case MsgKind::ProjectRestored:
+    {
+        // The tab shown stays shown where it still can be.
+        const int shown = m_notebook->GetSelection();
+        RemoveAllPages();
+        if (map)
+            for (const auto& path : map->GetPaths())
+                AddPage(*path);
+        if (shown != wxNOT_FOUND && static_cast<size_t>(shown) < m_notebook->GetPageCount())
+            m_notebook->SetSelection(shown);
+        break;
+    }
     case MsgKind::ProjectClosing:
         RemoveAllPages();
         break;

@@ -135,9 +135,19 @@ void vctPathPropertyPnl::CommitName()
     m_name->ChangeValue(m_path->GetName());
 }
 
-void vctPathPropertyPnl::SendPointsChanged()
+void vctPathPropertyPnl::SendPointsChanged(const wxString& step)
 {
     vctMsgEditPath message(GetId(), MsgKind::PathPointsChanged);
+    message.PathId = m_path->GetIndex();
+    message.StepName = step;
+    m_context.subject.Notify(message);
+}
+
+void vctPathPropertyPnl::SendSettingChanged(const wxString& step)
+{
+    vctMsgEditPath message(GetId(), MsgKind::PathSettingChanged);
+    message.PathId = m_path->GetIndex();
+    message.StepName = step;
     m_context.subject.Notify(message);
 }
 
@@ -146,7 +156,7 @@ void vctPathPropertyPnl::SetLineWidth(int width)
     if (!m_path)
         return;
     m_path->SetWidth(width);
-    SendPointsChanged();
+    SendPointsChanged(_("Change Width"));
 }
 
 void vctPathPropertyPnl::SetPathColour(const wxColour& colour)
@@ -156,7 +166,7 @@ void vctPathPropertyPnl::SetPathColour(const wxColour& colour)
     m_colour = colour;
     m_path->PathColor = colour;
     m_path->GetMap()->PathColor = colour;
-    SendPointsChanged();
+    SendPointsChanged(_("Change Path Colour"));
 }
 
 void vctPathPropertyPnl::SetPointColour(const wxColour& colour)
@@ -166,13 +176,15 @@ void vctPathPropertyPnl::SetPointColour(const wxColour& colour)
     m_colour = colour;
     m_path->PointColor = colour;
     m_path->GetMap()->PointColor = colour;
-    SendPointsChanged();
+    SendPointsChanged(_("Change Point Colour"));
 }
 
 void vctPathPropertyPnl::SetLoop(bool loop)
 {
-    if (m_path)
-        m_path->IsLoop = loop;
+    if (!m_path)
+        return;
+    m_path->IsLoop = loop;
+    SendSettingChanged(_("Change Loop"));
 }
 
 void vctPathPropertyPnl::ClearSound()
@@ -181,6 +193,7 @@ void vctPathPropertyPnl::ClearSound()
         return;
     m_sound->ChangeValue(wxString());
     m_path->SoundFile.clear();
+    SendSettingChanged(_("Clear Sound"));
 }
 
 bool vctPathPropertyPnl::ChooseSound()
@@ -197,7 +210,7 @@ bool vctPathPropertyPnl::ChooseSound()
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     // A sound that did not arrive in the project would be missing from the tour: the old
     // one stays and the author is told.
-    if (!wxFileName(chosen).SameAs(wxFileName(destination)) && !wxCopyFile(chosen, destination, true))
+    if (!wxFileName(chosen).SameAs(wxFileName(destination)) && !m_path->GetMap()->CopyFileIn(chosen, destination))
     {
         VctLogMessage("copy sound file fail: " + chosen);
         ShowUserMessage(wxString::Format(_("%s could not be copied into the project folder."), chosen),
@@ -206,6 +219,7 @@ bool vctPathPropertyPnl::ChooseSound()
     }
     m_sound->ChangeValue(destination);
     m_path->SoundFile = destination;
+    SendSettingChanged(_("Choose Sound"));
     return true;
 }
 
@@ -220,5 +234,8 @@ bool vctPathPropertyPnl::EditWalkthroughDirection()
         VctLogMessage("can not load the first image in this path");
         return false;
     }
-    return editor(this, *m_path, first);
+    if (!editor(this, *m_path, first))
+        return false;
+    SendSettingChanged(_("Walkthrough Direction"));
+    return true;
 }

@@ -61,7 +61,9 @@ public:
     wxBitmapButton* GetDirectionButton() const { return m_direction; }
 
 private:
-    void SendPointsChanged();
+    void SendPointsChanged(const wxString& step);
+    // A setting of the path that the stage does not show changed: an edit to record.
+    void SendSettingChanged(const wxString& step);
 
     vctProjectContext m_context;
     vctPath* m_path = nullptr;

@@ -57,6 +57,7 @@ void vctSkinPanel::Update(vctMsgProject message)
     {
     case MsgKind::NewProject:
     case MsgKind::ProjectOpened:
+    case MsgKind::ProjectRestored:
         FillRows();
         break;
     case MsgKind::ProjectClosing:

@@ -335,6 +335,7 @@ TEST_F(StageTest, AClickPicksThePointUnderItAtEveryZoomAndTheFrameReacts)
             ASSERT_GT(m_canvas->GetOrigin().m_x, 100) << "the view is scrolled";
         }
         ClearModified();
+        const bool wasAnchor = target->IsAnchor;
         m_log.messages.clear();
         // A few pixels off the centre still hits: the point is 10 map pixels wide.
         Click(WindowOf(target) + wxPoint(2, -2));
@@ -349,9 +350,10 @@ TEST_F(StageTest, AClickPicksThePointUnderItAtEveryZoomAndTheFrameReacts)
         EXPECT_EQ(selected, 1) << "the click selects it alone";
         EXPECT_EQ(m_canvas->GetMode(), PathEditCanvasCtrl::MODE_DRAG);
 
-        // The frame: point panel, modified, then messages 22 and 21.
+        // The frame: point panel, modified when the click made an anchor, then messages 22
+        // and 21.
         EXPECT_EQ(m_frame->GetPropertyPanelKind(), PROPERTY_KIND_POINT);
-        EXPECT_TRUE(Modified());
+        EXPECT_EQ(Modified(), !wasAnchor) << "a click that changes nothing is no edit";
         // Press and release each report the selection: 22 and 21 for each (the path list
         // answers each 22 with a 24 of its own).
         const std::vector<int> pair = {MsgKind::CanvasPointSelected, MsgKind::CanvasSelection};

@@ -247,7 +247,7 @@ TEST_F(MainFrameTest, CloseAsksToSaveTheModifiedProjectAndCancelKeepsIt)
     EXPECT_EQ(m_frame->GetPropertyPanelKind(), PROPERTY_KIND_SKIN);
 }
 
-TEST_F(MainFrameTest, MarkModifiedSetsTheFlagOfTheOpenProject)
+TEST_F(MainFrameTest, MarkModifiedSetsTheFlagWhenTheProjectChanged)
 {
     const wxString file = WriteProject("Saved");
     ASSERT_FALSE(file.empty());
@@ -256,6 +256,9 @@ TEST_F(MainFrameTest, MarkModifiedSetsTheFlagOfTheOpenProject)
     ExpectProjectCommands(true, "after opening");
     EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - Saved.vct");
     EXPECT_FALSE(Current()->IsModified());
+    m_frame->MarkModified();
+    EXPECT_FALSE(Current()->IsModified()) << "nothing changed";
+    GetProjectMap()->GetPublishSettings().PublishName = "Changed";
     m_frame->MarkModified();
     EXPECT_TRUE(Current()->IsModified());
 }
