@@ -1,34 +1,36 @@
-// Times the making of a path from ten 8000 x 4000 spherical panoramas and compares it with
-// the least any such operation must do per image: decode the JPEG once and encode it once
-// at quality 90. Prints seconds per image and the peak resident memory.
+// Times the making of a path from ten 8000 x 4000 spherical JPEG panoramas of the size the
+// path takes, and compares it with the least such an operation must do per image: copy its
+// bytes into the project and decode it at 1/8 scale for the thumbnail (goal: at most 1.5 x
+// that). Also prints the old reference, one full decode and one encode at quality 90, and
+// the peak resident memory.
 //
-// The panoramas are generated once into a cache folder of the build tree and reused.
+// The panoramas are textured (noise, gradients, edges), so that they cost what photographs
+// cost; they are generated once into a cache folder of the build tree and reused.
 
 #include "base/FolderUtils.h"
-#include "base/UserMessage.h"
 #include "bench/BenchSupport.h"
 #include "model/Map.h"
 #include "tools/sampledata/SampleImages.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
-#include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace
 {
 constexpr int IMAGE_COUNT = 10;
 constexpr int WIDTH = 8000;
 constexpr int HEIGHT = 4000;
+constexpr double GOAL = 1.5;
 
 wxString CacheFolder()
 {
-    return wxString::FromUTF8(VCT_BENCH_CACHE_DIR);
+    return wxString::FromUTF8(VCT_BENCH_CACHE_DIR) + "/create-path";
 }
 
 wxString SourcePath(int i)
@@ -36,14 +38,6 @@ wxString SourcePath(int i)
     return CacheFolder() + wxString::Format("/sources/pano%02d.jpg", i);
 }
 
-long PeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-// Writes the missing panoramas; run in a child process so that its memory does not count.
 int GenerateSources()
 {
     const BenchToolkit toolkit;
@@ -55,7 +49,7 @@ int GenerateSources()
         std::printf("generating %s\n", static_cast<const char*>(SourcePath(i).utf8_str()));
         std::fflush(stdout);
         wxString error;
-        if (!vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT, i), SourcePath(i), &error))
+        if (!vctsample::SaveSampleImage(vctsample::MakeTexturedPanorama(WIDTH, HEIGHT, i), SourcePath(i), &error))
         {
             std::fprintf(stderr, "%s\n", static_cast<const char*>(error.utf8_str()));
             return 1;
@@ -64,105 +58,131 @@ int GenerateSources()
     return 0;
 }
 
-bool EnsureSources()
+// Decodes a JPEG at 1/8 of its size, as a thumbnail needs it; false when it cannot.
+bool DecodeEighth(const wxString& file)
 {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(GenerateSources());
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    FILE* stream = std::fopen(file.fn_str(), "rb");
+    if (!stream)
+        return false;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, stream);
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    std::vector<JSAMPLE> row(static_cast<size_t>(info.output_width) * info.output_components);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(stream);
+    return true;
 }
 
-// Decode every panorama and encode it once at quality 90 into a fresh file, the floor of
-// any copy-in: the same reading and writing as the operation under test, nothing else.
-double FloorSecondsPerImage()
+// Seconds per image of `work` on a fresh folder, in a child process.
+template <class Work>
+double FloorSecondsPerImage(Work work)
 {
-    const wxString folder = CacheFolder() + "/Floor";
-    if (wxFileName::DirExists(folder))
+    return ValueFromChild([work] {
+        const wxString folder = CacheFolder() + "/Floor";
+        if (wxFileName::DirExists(folder))
+            FolderRemove(folder);
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+        const double seconds = TimedSeconds([&] {
+            for (int i = 0; i < IMAGE_COUNT; ++i)
+                work(SourcePath(i), folder + wxString::Format("/scene%02d.jpg", i));
+        });
         FolderRemove(folder);
-    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < IMAGE_COUNT; ++i)
-    {
-        wxImage image(SourcePath(i), wxBITMAP_TYPE_JPEG);
-        image.SetOption(wxIMAGE_OPTION_QUALITY, 90);
-        image.SaveFile(folder + wxString::Format("/scene%02d.jpg", i), wxBITMAP_TYPE_JPEG);
-    }
-    const double seconds = SecondsSince(start) / IMAGE_COUNT;
-    FolderRemove(folder);
-    return seconds;
+        return seconds / IMAGE_COUNT;
+    });
 }
 
-// Runs `measure` in a child process, so that its memory does not count in ours.
-template <class Measure>
-double InChild(Measure measure)
+double CopyAndEighthDecode()
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return -1.0;
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(channel[0]);
-        const double value = measure();
-        const bool written = write(channel[1], &value, sizeof value) == sizeof value;
-        _exit(written ? 0 : 1);
-    }
-    close(channel[1]);
-    double value = -1.0;
-    if (child < 0 || read(channel[0], &value, sizeof value) != sizeof value)
-        value = -1.0;
-    close(channel[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return value;
+    return FloorSecondsPerImage([](const wxString& source, const wxString& target) {
+        wxCopyFile(source, target, true);
+        DecodeEighth(target);
+    });
+}
+
+double DecodeAndEncode()
+{
+    return FloorSecondsPerImage([](const wxString& source, const wxString& target) {
+        const BenchToolkit toolkit;
+        wxImage image(source, wxBITMAP_TYPE_JPEG);
+        image.SetOption(wxIMAGE_OPTION_QUALITY, 90);
+        image.SaveFile(target, wxBITMAP_TYPE_JPEG);
+    });
+}
+
+struct Created
+{
+    double secondsPerImage;
+    long peakKb;
+};
+
+// CreatePathFromImages in a child process, so that its peak memory is its own.
+Created CreatePath()
+{
+    const wxString projectFolder = CacheFolder() + "/Bench";
+    const ChildRun run = RunInChild([&] {
+        const BenchToolkit toolkit;
+        if (wxFileName::DirExists(projectFolder))
+            FolderRemove(projectFolder);
+        wxFileName::Mkdir(projectFolder, 0777, wxPATH_MKDIR_FULL);
+        wxArrayString sources;
+        wxArrayString names;
+        for (int i = 0; i < IMAGE_COUNT; ++i)
+        {
+            sources.Add(SourcePath(i));
+            names.Add(wxString::Format("scene%02d.jpg", i));
+        }
+        vctMap map(wxString(), CacheFolder() + "/Bench.vct");
+        const vctPath* path = map.CreatePathFromImages(sources, names, nullptr);
+        if (!path || path->GetPointCount() != IMAGE_COUNT)
+        {
+            std::fprintf(stderr, "the path was not made from all %d images\n", IMAGE_COUNT);
+            return 1;
+        }
+        return 0;
+    });
+    return {run.ok ? run.seconds / IMAGE_COUNT : -1.0, run.peakKb};
 }
 }
 
 int main()
 {
-    if (!EnsureSources())
+    if (!RunInChild(GenerateSources).ok)
     {
-        std::fprintf(stderr, "could not make the panoramas in %s\n", VCT_BENCH_CACHE_DIR);
+        std::fprintf(stderr, "could not make the panoramas in %s\n", static_cast<const char*>(CacheFolder().utf8_str()));
         return 1;
     }
-    const BenchToolkit toolkit;
-
-    const wxString projectFolder = CacheFolder() + "/Bench";
-    if (wxFileName::DirExists(projectFolder))
-        FolderRemove(projectFolder);
-    wxFileName::Mkdir(projectFolder, 0777, wxPATH_MKDIR_FULL);
-
-    wxArrayString sources;
-    wxArrayString names;
-    for (int i = 0; i < IMAGE_COUNT; ++i)
+    // The floor is measured on both sides of the operation, so that a drifting machine shows.
+    const double floorBefore = CopyAndEighthDecode();
+    const Created created = CreatePath();
+    const double floorAfter = CopyAndEighthDecode();
+    if (created.secondsPerImage < 0 || floorBefore < 0 || floorAfter < 0)
     {
-        sources.Add(SourcePath(i));
-        names.Add(wxString::Format("scene%02d.jpg", i));
-    }
-
-    // Measured on both sides of the operation, so that a drifting machine shows.
-    const double floorBefore = InChild(FloorSecondsPerImage);
-
-    vctMap map(wxString(), CacheFolder() + "/Bench.vct");
-    const long peakBefore = PeakMegabytes();
-    const auto start = std::chrono::steady_clock::now();
-    const vctPath* path = map.CreatePathFromImages(sources, names, nullptr);
-    const double createSeconds = SecondsSince(start) / IMAGE_COUNT;
-    const long peakAfterCreate = PeakMegabytes();
-    if (!path || path->GetPointCount() != IMAGE_COUNT)
-    {
-        std::fprintf(stderr, "the path was not made from all %d images\n", IMAGE_COUNT);
+        std::fprintf(stderr, "a run failed\n");
         return 1;
     }
+    const double floor = (floorBefore + floorAfter) / 2;
+    const double decodeAndEncode = DecodeAndEncode();
 
-    const double floorSeconds = (floorBefore + InChild(FloorSecondsPerImage)) / 2;
-    std::printf("images: %d of %d x %d (JPEG)\n", IMAGE_COUNT, WIDTH, HEIGHT);
-    std::printf("CreatePathFromImages: %.3f s per image\n", createSeconds);
-    std::printf("floor (decode + encode at quality 90): %.3f s per image\n", floorSeconds);
-    std::printf("ratio: %.2f\n", createSeconds / floorSeconds);
-    std::printf("peak resident memory: %ld MB before, %ld MB after CreatePathFromImages "
-                "(one decoded image is %d MB)\n",
-                peakBefore, peakAfterCreate, WIDTH * HEIGHT * 3 / (1024 * 1024));
+    std::printf("images: %d textured JPEGs of %d x %d, already of the path's size\n", IMAGE_COUNT, WIDTH, HEIGHT);
+    std::printf("CreatePathFromImages (process start included): %.3f s per image\n", created.secondsPerImage);
+    std::printf("floor, copy + decode at 1/8 for the thumbnail: %.3f s per image (%.3f before, %.3f after)\n", floor,
+                floorBefore, floorAfter);
+    std::printf("old reference, full decode + encode at quality 90: %.3f s per image\n", decodeAndEncode);
+    std::printf("peak resident memory of CreatePathFromImages: %ld MB (one decoded image is %d MB)\n",
+                created.peakKb / 1024, WIDTH * HEIGHT * 3 / (1024 * 1024));
+    PrintGoal("create path / (copy + 1/8 decode)", created.secondsPerImage / floor, Better::Lower, GOAL);
+    PrintGoalSummary();
     return 0;
 }

@@ -1,13 +1,13 @@
 // Times opening and saving a large project (50 paths x 20 scenes x 5 hotspots, scenes of
-// 8000 x 4000 pixels) and compares opening with decoding every scene image once at full
-// size, which an open that made its thumbnails eagerly would have to do (a few scenes are
-// decoded and the time is scaled to all of them). Checks that opening and saving leaves
-// the file as it was.
+// 8000 x 4000 pixels) and compares opening with the least any open must do: read the
+// project file and parse its XML once (goal: at most 1.2 x that). Checks that opening and
+// saving leaves the file as it was.
 //
-// One panorama is generated into a cache folder of the build tree; every scene file is a
-// hard link to it (a copy where links are not possible).
+// One textured panorama is generated into a cache folder of the build tree; every scene
+// file is a hard link to it (a copy where links are not possible).
 
 #include "base/FolderUtils.h"
+#include "base/Xml.h"
 #include "base/UserMessage.h"
 #include "bench/BenchSupport.h"
 #include "model/Hotspot.h"
@@ -24,8 +24,6 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,11 +34,10 @@ namespace
 constexpr int PATH_COUNT = 50;
 constexpr int POINTS_PER_PATH = 20;
 constexpr int HOTSPOTS_PER_POINT = 5;
-constexpr int SCENE_COUNT = PATH_COUNT * POINTS_PER_PATH;
 constexpr int WIDTH = 8000;
 constexpr int HEIGHT = 4000;
-constexpr int DECODE_SAMPLES = 3;
 constexpr int RUNS = 5;
+constexpr double GOAL = 1.2;
 
 wxString CacheFolder()
 {
@@ -55,14 +52,6 @@ wxString SourcePanorama()
 wxString ProjectFile(const wxString& name)
 {
     return CacheFolder() + "/" + name + ".vct";
-}
-
-template <class Action>
-double Timed(Action action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return SecondsSince(start);
 }
 
 bool LinkOrCopy(const wxString& source, const wxString& target)
@@ -141,17 +130,13 @@ std::string FileText(const wxString& path)
     return text;
 }
 
-double DecodeSecondsPerScene(const vctMap& map)
+// Reading the project file and parsing it once, the floor of any open.
+double ParseSeconds()
 {
-    const double seconds = Timed([&map] {
-        for (int i = 0; i < DECODE_SAMPLES; ++i)
-        {
-            wxImage scene(map.GetPaths()[i]->GetPoint(i)->GetFilePath(), wxBITMAP_TYPE_ANY);
-            if (!scene.IsOk())
-                std::fprintf(stderr, "could not decode a scene\n");
-        }
+    return TimedSeconds([] {
+        XmlDocument document;
+        document.LoadFile(ProjectFile("Bench"));
     });
-    return seconds / DECODE_SAMPLES;
 }
 }
 
@@ -166,7 +151,7 @@ int main()
         std::printf("generating %s\n", static_cast<const char*>(SourcePanorama().utf8_str()));
         std::fflush(stdout);
         wxString error;
-        if (!vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT), SourcePanorama(), &error))
+        if (!vctsample::SaveSampleImage(vctsample::MakeTexturedPanorama(WIDTH, HEIGHT), SourcePanorama(), &error))
         {
             std::fprintf(stderr, "%s\n", static_cast<const char*>(error.utf8_str()));
             return 1;
@@ -185,19 +170,21 @@ int main()
     // Open and save over the same file, again and again: the file must not change.
     std::vector<double> openSeconds;
     std::vector<double> saveSeconds;
+    std::vector<double> parseSeconds;
     bool identical = true;
     for (int run = 0; run < RUNS; ++run)
     {
+        parseSeconds.push_back(ParseSeconds());
         vctMap map;
         vctSkin readSkin(skinFolder);
         bool done = false;
-        openSeconds.push_back(Timed([&] { done = ReadProjectFile(ProjectFile("Bench"), readSkin, map, nullptr); }));
+        openSeconds.push_back(TimedSeconds([&] { done = ReadProjectFile(ProjectFile("Bench"), readSkin, map, nullptr); }));
         if (!done || map.GetPathCount() != PATH_COUNT)
         {
             std::fprintf(stderr, "the project did not open\n");
             return 1;
         }
-        saveSeconds.push_back(Timed([&] { done = WriteProjectFile(ProjectFile("Bench"), readSkin, map); }));
+        saveSeconds.push_back(TimedSeconds([&] { done = WriteProjectFile(ProjectFile("Bench"), readSkin, map); }));
         if (!done)
         {
             std::fprintf(stderr, "the project was not saved\n");
@@ -205,20 +192,16 @@ int main()
         }
         identical = identical && FileText(ProjectFile("Bench")) == original;
     }
-    std::sort(openSeconds.begin(), openSeconds.end());
-    std::sort(saveSeconds.begin(), saveSeconds.end());
-    const double openMedian = openSeconds[openSeconds.size() / 2];
-    const double decodeAll = DecodeSecondsPerScene(*written) * SCENE_COUNT;
+    const double openMedian = Median(openSeconds);
+    const double parseMedian = Median(parseSeconds);
     std::printf("project: %d paths x %d scenes x %d hotspots, scenes %d x %d JPEG, file %zu bytes\n", PATH_COUNT,
                 POINTS_PER_PATH, HOTSPOTS_PER_POINT, WIDTH, HEIGHT, original.length());
-    std::printf("open (ReadProjectFile): %.3f s median of %d (best %.3f s)\n", openMedian, RUNS,
-                openSeconds.front());
-    std::printf("save (WriteProjectFile): %.3f s median of %d (best %.3f s)\n", saveSeconds[saveSeconds.size() / 2],
-                RUNS, saveSeconds.front());
-    std::printf("decode every scene once at full size: %.1f s (%d decoded, %.3f s each, times %d)\n", decodeAll,
-                DECODE_SAMPLES, decodeAll / SCENE_COUNT, SCENE_COUNT);
-    std::printf("open / full decode: %.4f (goal below 0.1)\n", openMedian / decodeAll);
+    std::printf("open (ReadProjectFile): %.3f s median of %d\n", openMedian, RUNS);
+    std::printf("save (WriteProjectFile): %.3f s median of %d\n", Median(saveSeconds), RUNS);
+    std::printf("floor, read the file and parse its XML once: %.3f s median of %d\n", parseMedian, RUNS);
+    PrintGoal("open / one parse of the XML", openMedian / parseMedian, Better::Lower, GOAL);
     std::printf("open and save %d times gives the same file: %s\n", RUNS, identical ? "yes" : "NO");
+    PrintGoalSummary();
     wxDeleteStockLists();
     return identical ? 0 : 1;
 }

@@ -23,7 +23,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace
@@ -35,23 +34,6 @@ constexpr int VIEW_HEIGHT = 800;
 constexpr int FRAMES = 120;
 
 using Clock = std::chrono::steady_clock;
-
-// A field of /proc/self/status in kB.
-long StatusKb(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
-
-// Starts a new peak of the resident memory from the current size.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 void Pump()
 {
@@ -89,12 +71,12 @@ int main(int argc, char** argv)
     wxEventLoopActivator activate(&loop);
 
     const wxString cache = wxString(VCT_BENCH_CACHE_DIR) + "/pano-view";
-    const wxString file = cache + "/sphere_8000.jpg";
+    const wxString file = cache + "/sphere_8000_textured.jpg";
     if (!wxFileExists(file))
     {
         wxFileName::Mkdir(cache, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxString error;
-        if (!vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT), file, &error))
+        if (!vctsample::SaveSampleImage(vctsample::MakeTexturedPanorama(WIDTH, HEIGHT), file, &error))
         {
             std::fprintf(stderr, "bench_pano_view: %s\n", static_cast<const char*>(error.utf8_str()));
             return 1;
@@ -148,15 +130,17 @@ int main(int argc, char** argv)
     std::printf("panorama %d x %d in %d textures of %d x %d; window %d x %d\n", WIDTH, HEIGHT, grid.TileCount(),
                 grid.textureWidth, grid.textureHeight, VIEW_WIDTH, VIEW_HEIGHT);
     std::printf("JPEG decoding                     %8.1f ms\n", decode * 1000);
-    std::printf("decoded image to first frame      %8.1f ms   ratio %.2f (goal <= 0.5)\n", firstFrame * 1000,
-                firstFrame / decode);
+    std::printf("decoded image to first frame      %8.1f ms\n", firstFrame * 1000);
     std::printf("  tiles filled for it             %8d of %d\n", firstFrameTiles, grid.TileCount());
     std::printf("decoded image to all tiles filled %8.1f ms   ratio %.2f\n", allTiles * 1000, allTiles / decode);
     std::printf("glClear + swap                    %8.2f ms\n", clearSwap * 1000);
-    std::printf("panning frame                     %8.2f ms   ratio %.2f, %.1f frames/s (goal >= 30)\n",
-                panning * 1000, panning / clearSwap, 1.0 / panning);
-    std::printf("peak memory, decoding to all tiles %8.1f MB   %.2f x one decoded copy (goal <= 1.5)\n",
-                (peakKb - baselineKb) / 1024.0, (peakKb - baselineKb) / decodedKb);
+    std::printf("panning frame                     %8.2f ms   ratio %.2f to glClear + swap\n", panning * 1000,
+                panning / clearSwap);
+    std::printf("peak memory, decoding to all tiles %8.1f MB\n", (peakKb - baselineKb) / 1024.0);
+    PrintGoal("first frame / JPEG decoding", firstFrame / decode, Better::Lower, 0.5);
+    PrintGoal("panning, frames per second", 1.0 / panning, Better::Higher, 30);
+    PrintGoal("peak memory / one decoded copy", (peakKb - baselineKb) / decodedKb, Better::Lower, 1.5);
+    PrintGoalSummary();
 
     frame->Destroy();
     Pump();

@@ -3,8 +3,8 @@
 // hotspot's caption (goal: at most 0.15 of the first), and a third after replacing one
 // panorama of one path (only that path's video is made again).
 //
-// The scenes are generated once into a cache folder of the build tree (the same ones
-// bench_publish uses); the project and the walk video cache are made new on every start.
+// The textured scenes are generated once into a cache folder of the build tree (the same
+// ones bench_publish uses); the project and the walk video cache are made new on every start.
 //
 // Usage: bench_preview_cache
 
@@ -12,6 +12,7 @@
 #include "base/FolderUtils.h"
 #include "base/Progress.h"
 #include "base/UserMessage.h"
+#include "bench/BenchSupport.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
 #include "model/Path.h"
@@ -40,7 +41,7 @@ constexpr double GOAL = 0.15;
 
 wxString BenchFolder()
 {
-    return wxString::FromUTF8(VCT_BENCH_CACHE_DIR) + "/walk-video";
+    return wxString::FromUTF8(VCT_BENCH_CACHE_DIR) + "/publish";
 }
 
 wxString ScenePath(int path, int scene)
@@ -66,7 +67,7 @@ bool MakeScenes()
             std::printf("generating %s\n", static_cast<const char*>(file.utf8_str()));
             std::fflush(stdout);
             wxString error;
-            if (!vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT, path * SCENES_PER_PATH + scene), file,
+            if (!vctsample::SaveSampleImage(vctsample::MakeTexturedPanorama(WIDTH, HEIGHT, path * SCENES_PER_PATH + scene), file,
                                             &error))
                 return false;
         }
@@ -158,15 +159,16 @@ int main(int argc, char** argv)
 
     // Another panorama in place of the second path's fourth scene.
     const wxString replaced = map.GetPaths()[1]->GetPoint(3)->GetFilePath();
-    if (!vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT, 99), replaced, &error))
+    if (!vctsample::SaveSampleImage(vctsample::MakeTexturedPanorama(WIDTH, HEIGHT, 99), replaced, &error))
         return 1;
     const PreviewRun third = Preview(map, skin, cacheRoot);
     Print("third preview (one panorama of one path replaced)", third);
 
-    const double ratio = second.seconds / first.seconds;
-    std::printf("second / first = %.3f (goal <= %.2f): %s\n", ratio, GOAL, ratio <= GOAL ? "met" : "NOT met");
-    std::printf("after replacing one panorama, videos encoded: %d (goal 1): %s\n", third.encoded,
-                third.encoded == 1 && third.reused == PATH_COUNT - 1 ? "met" : "NOT met");
+    PrintGoal("second preview / first", second.seconds / first.seconds, Better::Lower, GOAL);
+    std::printf("after replacing one panorama, videos encoded %d and reused %d (goal: 1 and %d): %s\n", third.encoded,
+                third.reused, PATH_COUNT - 1,
+                third.encoded == 1 && third.reused == PATH_COUNT - 1 ? "met" : "NOT MET");
+    PrintGoalSummary();
     FolderRemove(root);
     wxDeleteStockLists();
     return first.ok && second.ok && third.ok ? 0 : 1;

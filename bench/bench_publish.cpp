@@ -1,11 +1,14 @@
 // Times publishing against the ffmpeg command-line tool encoding the same JPEGs with the
 // same settings: the walk videos alone (EncodeWalkVideo) and the whole local publish
 // (vctPublishJob::PublishLocal) of a project of three paths of ten 4000 x 2000 scenes.
-// Shows that the peak memory of both does not grow with the number of scenes.
+// The whole publish is timed cold (the walk-video cache emptied before every round, so
+// every video is encoded) and warm (every video comes from the cache) separately. Shows
+// whether the peak memory grows with the number of scenes.
 //
 // Every measured run is a child process of this small parent, so that each one's peak
-// resident memory (ru_maxrss) is its own. The scenes are generated once into a cache
-// folder of the build tree and reused; the projects are made again on every start.
+// resident memory (ru_maxrss) is its own. The scenes are textured (noise, gradients,
+// edges: they cost what photographs cost), generated once into a cache folder of the
+// build tree and reused; the projects are made again on every start.
 //
 // Usage: bench_publish [videos | publish]   (both when no argument is given)
 
@@ -19,6 +22,7 @@
 #include "model/Skin.h"
 #include "publish/PublishJob.h"
 #include "publish/WalkVideo.h"
+#include "publish/WalkVideoCache.h"
 #include "tools/sampledata/SampleImages.h"
 
 #include <wx/filename.h>
@@ -32,9 +36,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,7 +57,13 @@ const char* const PUBLISH_NAME = "Tour";
 
 std::string CacheFolder()
 {
-    return std::string(VCT_BENCH_CACHE_DIR) + "/walk-video";
+    return std::string(VCT_BENCH_CACHE_DIR) + "/publish";
+}
+
+// The walk-video cache of the timed publishes, emptied for the cold rounds.
+std::string VideoCacheRoot()
+{
+    return CacheFolder() + "/video-cache";
 }
 
 std::string ScenePath(int path, int scene)
@@ -99,35 +109,6 @@ wxString ProgramFile(const char* name)
     return AppPaths::Join(AppPaths::GetProgramFolder(), name);
 }
 
-struct Run
-{
-    bool ok;
-    double seconds;
-    double cpuSeconds; // user and system, all threads: steadier than wall time on a busy machine
-    long peakKb;
-};
-
-double CpuSeconds(const rusage& usage)
-{
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs `work` in a child process: its wall time and peak resident memory.
-Run InChild(const std::function<int()>& work)
-{
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(work());
-    int status = 0;
-    rusage usage{};
-    const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return Run{waited && WIFEXITED(status) && WEXITSTATUS(status) == 0, seconds, CpuSeconds(usage),
-               usage.ru_maxrss};
-}
-
 // The toolkit of a child process, without a display; messages for the user go to stderr.
 class ChildToolkit : public BenchToolkit
 {
@@ -158,7 +139,7 @@ int GenerateScenes()
             std::fflush(stdout);
             wxString error;
             const int variant = path * SCENES_PER_PATH + scene;
-            if (!vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH, HEIGHT, variant), file, &error))
+            if (!vctsample::SaveSampleImage(vctsample::MakeTexturedPanorama(WIDTH, HEIGHT, variant), file, &error))
             {
                 PrintError(error);
                 return 1;
@@ -270,6 +251,7 @@ int PublishProject(int scenesPerPath)
         return 1;
     }
     vctPublishJob job(&map, PUBLISH_NAME, wxString::FromUTF8(PublishParentFolder(scenesPerPath)), 1);
+    job.SetVideoCache(std::make_unique<vctWalkVideoCache>(map.GetProjectFile(), wxString::FromUTF8(VideoCacheRoot())));
     NoProgress progress;
     job.SetProgressSink(&progress);
     return job.PublishLocal(MakePublishOptions(map, skin, false)) ? 0 : 1;
@@ -319,12 +301,12 @@ std::string Joined(const std::vector<std::string>& command)
 }
 
 // The commands one after the other, one process each: their summed times, the largest peak.
-Run RunFFmpeg(const std::vector<std::vector<std::string>>& commands)
+ChildRun RunFFmpeg(const std::vector<std::vector<std::string>>& commands)
 {
-    Run total{true, 0.0, 0.0, 0};
+    ChildRun total{true, 0.0, 0.0, 0};
     for (const std::vector<std::string>& command : commands)
     {
-        const Run run = InChild([&command] {
+        const ChildRun run = RunInChild([&command] {
             std::vector<char*> argv;
             for (const std::string& word : command)
                 argv.push_back(const_cast<char*>(word.c_str()));
@@ -339,12 +321,6 @@ Run RunFFmpeg(const std::vector<std::vector<std::string>>& commands)
         total.peakKb = std::max(total.peakKb, run.peakKb);
     }
     return total;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 long Largest(const std::vector<long>& values)
@@ -375,14 +351,14 @@ struct Comparison
 };
 
 // ROUNDS of `ours` and `theirs`, alternating so that a drifting machine shows on both
-// sides; false (reported) when a run failed.
-bool Compare(const char* ourName, const std::function<Run()>& ours, const std::function<Run()>& theirs,
+// sides, and the goal for our wall time against theirs; false (reported) when a run failed.
+bool Compare(const char* ourName, const std::function<ChildRun()>& ours, const std::function<ChildRun()>& theirs,
              Comparison& result)
 {
     for (int round = 0; round < ROUNDS; ++round)
     {
-        const Run mine = ours();
-        const Run tool = theirs();
+        const ChildRun mine = ours();
+        const ChildRun tool = theirs();
         if (!mine.ok || !tool.ok)
         {
             std::fprintf(stderr, "round %d failed (%s %s, ffmpeg %s)\n", round + 1, ourName,
@@ -402,10 +378,10 @@ bool Compare(const char* ourName, const std::function<Run()>& ours, const std::f
     std::printf("median wall time: %s %.2f s (%.3f s per scene), ffmpeg %.2f s (%.3f s per scene)\n", ourName,
                 Median(result.ours), Median(result.ours) / frames, Median(result.theirs),
                 Median(result.theirs) / frames);
-    std::printf("median CPU time: %s %.2f s, ffmpeg %.2f s\n", ourName, Median(result.oursCpu),
-                Median(result.theirsCpu));
-    std::printf("ratio %s / ffmpeg: wall %.2f, CPU %.2f (goal at most 1.20)\n", ourName,
-                Median(result.ours) / Median(result.theirs), Median(result.oursCpu) / Median(result.theirsCpu));
+    std::printf("median CPU time: %s %.2f s, ffmpeg %.2f s (ratio %.2f)\n", ourName, Median(result.oursCpu),
+                Median(result.theirsCpu), Median(result.oursCpu) / Median(result.theirsCpu));
+    PrintGoal(std::string(ourName) + " / ffmpeg, wall time", Median(result.ours) / Median(result.theirs),
+              Better::Lower, 0.7);
     return true;
 }
 
@@ -414,7 +390,7 @@ bool BenchWalkVideos()
     std::printf("\n== walk videos: EncodeWalkVideo of the cached JPEGs, one video per path ==\n");
     std::printf("ffmpeg command (per path): %s\n", Joined(FFmpegOfCachedScenes()[0]).c_str());
     Comparison result;
-    if (!Compare("EncodeWalkVideo", [] { return InChild([] { return EncodeOurs(ThePaths()); }); },
+    if (!Compare("EncodeWalkVideo", [] { return RunInChild([] { return EncodeOurs(ThePaths()); }); },
                  [] { return RunFFmpeg(FFmpegOfCachedScenes()); }, result))
         return false;
     std::printf("peak resident memory: EncodeWalkVideo %ld MB, ffmpeg %ld MB (one decoded scene is %d MB)\n",
@@ -424,7 +400,7 @@ bool BenchWalkVideos()
     // the first few scenes and then stays flat however many follow.
     for (int count : {3, 10, PATH_COUNT * SCENES_PER_PATH})
     {
-        const Run run = InChild([count] { return EncodeOurs(OneVideoOf(count)); });
+        const ChildRun run = RunInChild([count] { return EncodeOurs(OneVideoOf(count)); });
         if (!run.ok)
         {
             std::fprintf(stderr, "the video of %d scenes failed\n", count);
@@ -435,14 +411,21 @@ bool BenchWalkVideos()
     return true;
 }
 
-// The peak memory of ROUNDS publishes of the project of `scenesPerPath` scenes on each
-// path; empty (reported) when one failed.
+// A publish with every walk video encoded: the cache is emptied first.
+ChildRun PublishCold(int scenesPerPath)
+{
+    FolderRemove(wxString::FromUTF8(VideoCacheRoot()));
+    return RunInChild([scenesPerPath] { return PublishProject(scenesPerPath); });
+}
+
+// The peak memory of ROUNDS cold publishes of the project of `scenesPerPath` scenes on
+// each path; empty (reported) when one failed.
 std::vector<long> PublishPeaksKb(int scenesPerPath)
 {
     std::vector<long> peaks;
     for (int round = 0; round < ROUNDS; ++round)
     {
-        const Run run = InChild([scenesPerPath] { return PublishProject(scenesPerPath); });
+        const ChildRun run = PublishCold(scenesPerPath);
         if (!run.ok)
         {
             std::fprintf(stderr, "publishing %s failed\n", ProjectFilePath(scenesPerPath).c_str());
@@ -464,7 +447,7 @@ bool BenchWholePublish()
     std::printf("\n== whole local publish: a child process opens the project and runs PublishLocal ==\n");
     for (int scenes : {SCENES_PER_PATH, FEWER_SCENES_PER_PATH, MORE_SCENES_PER_PATH})
     {
-        if (!InChild([scenes] { return MakeProject(scenes); }).ok)
+        if (!RunInChild([scenes] { return MakeProject(scenes); }).ok)
         {
             std::fprintf(stderr, "could not make the project %s\n", ProjectFilePath(scenes).c_str());
             return false;
@@ -473,10 +456,27 @@ bool BenchWholePublish()
     std::printf("project: %s (%d paths x %d scenes)\n", ProjectFilePath(SCENES_PER_PATH).c_str(), PATH_COUNT,
                 SCENES_PER_PATH);
     std::printf("ffmpeg command (per path): %s\n", Joined(FFmpegOfProjectScenes(SCENES_PER_PATH)[0]).c_str());
+    std::printf("cold: the walk-video cache is emptied before every round\n");
     Comparison result;
-    if (!Compare("PublishLocal", [] { return InChild([] { return PublishProject(SCENES_PER_PATH); }); },
+    if (!Compare("PublishLocal (cold)", [] { return PublishCold(SCENES_PER_PATH); },
                  [] { return RunFFmpeg(FFmpegOfProjectScenes(SCENES_PER_PATH)); }, result))
         return false;
+
+    // The last cold round left every video in the cache.
+    std::vector<double> warm;
+    for (int round = 0; round < ROUNDS; ++round)
+    {
+        const ChildRun run = RunInChild([] { return PublishProject(SCENES_PER_PATH); });
+        if (!run.ok)
+        {
+            std::fprintf(stderr, "warm round %d failed\n", round + 1);
+            return false;
+        }
+        std::printf("warm round %d: PublishLocal %.2f s (CPU %.2f s)\n", round + 1, run.seconds, run.cpuSeconds);
+        warm.push_back(run.seconds);
+    }
+    std::printf("warm: every walk video comes from the cache; median %.2f s\n", Median(warm));
+    PrintGoal("PublishLocal warm / cold, wall time", Median(warm) / Median(result.ours), Better::Lower, 0.1);
 
     // The peak moves by some tens of MB from run to run (the allocator and the encoder's
     // threads) and climbs over the first scenes, so each project is published as often
@@ -490,6 +490,16 @@ bool BenchWholePublish()
     PrintPeakRange(SCENES_PER_PATH, result.oursPeakKb, " (the timed rounds)");
     PrintPeakRange(MORE_SCENES_PER_PATH, more, "");
     std::printf("  ffmpeg, %d x %d scenes: %ld MB at most\n", PATH_COUNT, SCENES_PER_PATH, result.theirPeakKb / 1024);
+    std::vector<double> fewerMb;
+    std::vector<double> moreMb;
+    for (long kb : fewer)
+        fewerMb.push_back(kb / 1024.0);
+    for (long kb : more)
+        moreMb.push_back(kb / 1024.0);
+    PrintGoal(wxString::Format("peak memory %d scenes / %d scenes per path (flat)", MORE_SCENES_PER_PATH,
+                               FEWER_SCENES_PER_PATH)
+                  .ToStdString(),
+              Median(moreMb) / Median(fewerMb), Better::Lower, 1.2);
     return true;
 }
 }
@@ -503,7 +513,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [videos | publish]\n", argv[0]);
         return 2;
     }
-    if (!InChild(GenerateScenes).ok)
+    if (!RunInChild(GenerateScenes).ok)
     {
         std::fprintf(stderr, "could not make the scenes in %s\n", CacheFolder().c_str());
         return 1;
@@ -516,5 +526,6 @@ int main(int argc, char** argv)
     if ((videos && !BenchWalkVideos()) || (publish && !BenchWholePublish()))
         return 1;
     std::printf("\npeak resident memory of this parent: %ld MB\n", OwnPeakKb() / 1024);
+    PrintGoalSummary();
     return 0;
 }

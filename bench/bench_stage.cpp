@@ -1,10 +1,12 @@
-// Times repainting the stage with a large floor plan: a 10000 x 8000 drawing (walls, door
+// Times showing and repainting a large floor plan: a 10000 x 8000 drawing (walls, door
 // arcs, hatching, dimension lines and room labels) with three paths of 50 points on a
-// 1280 x 800 canvas. For every zoom step from 3 % to 800 % and for Best Fit it prints the
-// time of one full repaint divided by the time of painting one ready 1280 x 800 bitmap into
-// a window of the same size (medians of 20 paints each; goal: every ratio <= 3), and the
-// peak memory the canvas takes for the plan as a multiple of one decoded copy of the plan
-// (goal: <= 2.5). Needs a display (run it under Xvfb).
+// 1280 x 800 stage beside the map panel. Prints the time from reading the plan file until
+// both the stage and the map panel's preview have painted it, divided by the time of one
+// decode of the plan (goal: <= 1.5), and the peak memory over that time as a multiple of
+// one decoded copy (goal: <= 2). For every zoom step from 3 % to 800 % and for Best Fit it
+// prints the time of one full repaint divided by the time of painting one ready 1280 x 800
+// bitmap into a window of the same size (medians of 20 paints each; goal: every ratio
+// <= 3). Needs a display (run it under Xvfb).
 
 #include "base/Config.h"
 #include "document/ProjectGlobals.h"
@@ -13,7 +15,10 @@
 #include "model/Point.h"
 #include "model/ProjectContext.h"
 #include "model/notify/Observer.h"
+#include "bench/BenchSupport.h"
 #include "ui/controls/PathEditCanvasCtrl.h"
+#include "ui/controls/SimpleControls.h"
+#include "ui/panels/MapPanel.h"
 #include "view/ZoomSteps.h"
 
 #include <wx/app.h>
@@ -29,7 +34,6 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +48,7 @@ constexpr int PATH_COUNT = 3;
 constexpr int POINTS_PER_PATH = 50;
 constexpr int PAINTS = 20;
 const wxSize CANVAS_SIZE(1280, 800);
+const wxSize MAP_PANEL_SIZE(240, 400);
 
 wxString PlanFile()
 {
@@ -127,29 +132,6 @@ void AddPaths(vctMap& map)
     map.GetPaths()[1]->GetPoint(10)->SetSelection(1, true);
 }
 
-long StatusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return 0;
-}
-
-// Starts a new peak-memory measurement from the current resident size.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-}
-
 double CpuMs()
 {
     timespec now{};
@@ -218,38 +200,50 @@ int Run()
             return 1;
         }
     }
-    vctMap map(PlanFile(), wxString());
-    if (!map.GetMapImage())
-    {
-        std::fprintf(stderr, "bench_stage: cannot read the plan\n");
-        return 1;
-    }
-    AddPaths(map);
-
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench_stage");
-    frame->SetClientSize(CANVAS_SIZE);
+    frame->SetClientSize(CANVAS_SIZE.x + MAP_PANEL_SIZE.x, CANVAS_SIZE.y);
     const vctProjectContext context{[] { return GetProjectMap(); }, [] { return GetProjectSkin(); }, GetSubject(),
                                     GetConfig()};
     auto* canvas = new Component::PathEditCanvasCtrl(frame, context, Component::PathEditCanvasCtrl::WINDOW_ID,
                                                      wxDefaultPosition, CANVAS_SIZE, wxWANTS_CHARS);
+    auto* mapPanel = new vctMapPanel(frame, context);
+    mapPanel->SetSize(wxRect(wxPoint(CANVAS_SIZE.x, 0), MAP_PANEL_SIZE));
     int canvasPaints = 0;
     canvas->Bind(wxEVT_PAINT, [&canvasPaints](wxPaintEvent& event) {
         ++canvasPaints;
+        event.Skip();
+    });
+    int previewPaints = 0;
+    mapPanel->GetPreview()->Bind(wxEVT_PAINT, [&previewPaints](wxPaintEvent& event) {
+        ++previewPaints;
         event.Skip();
     });
     frame->Show();
     while (canvas->GetCanvasClientSize() != CANVAS_SIZE)
         wxTheApp->Yield(true);
 
+    // The reference: one decode of the plan file.
+    const double decodeSeconds = TimedSeconds([] { wxImage plan(PlanFile()); });
+
     const double decodedBytes = 3.0 * PLAN_WIDTH * PLAN_HEIGHT;
-    const long residentBefore = StatusKilobytes("VmRSS:");
-    ResetPeak();
+    const long residentBefore = StatusKb("VmRSS");
+    ResetPeakMemory();
     const auto loadStart = std::chrono::steady_clock::now();
+    SetProjectMap(std::make_unique<vctMap>(PlanFile(), wxString()));
+    vctMap& map = *GetProjectMap();
+    if (!map.GetMapImage())
+    {
+        std::fprintf(stderr, "bench_stage: cannot read the plan\n");
+        return 1;
+    }
+    AddPaths(map);
     canvas->SetMap(&map);
+    mapPanel->RefreshFromMap();
     Repaint(canvas, [&] { return canvasPaints; });
-    const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
-    const double peakBytes = 1024.0 * (StatusKilobytes("VmHWM:") - residentBefore);
-    const double heldBytes = 1024.0 * (StatusKilobytes("VmRSS:") - residentBefore);
+    Repaint(mapPanel->GetPreview(), [&] { return previewPaints; });
+    const double loadSeconds = SecondsSince(loadStart);
+    const double peakBytes = 1024.0 * (StatusKb("VmHWM") - residentBefore);
+    const double heldBytes = 1024.0 * (StatusKb("VmRSS") - residentBefore);
 
     // The reference: a ready bitmap of the canvas's size painted into a window of that size.
     wxBitmap ready(CANVAS_SIZE);
@@ -263,16 +257,17 @@ int Run()
 
     std::printf("plan %d x %d, canvas %d x %d, %d paints per median\n", PLAN_WIDTH, PLAN_HEIGHT, CANVAS_SIZE.x,
                 CANVAS_SIZE.y, PAINTS);
-    std::printf("loading the plan into the canvas: %.2f s\n", loadSeconds);
-    std::printf("peak memory of the canvas with the plan: %.2f x one decoded copy (%.0f MB; held afterwards %.2f x)\n",
-                peakBytes / decodedBytes, peakBytes / 1e6, heldBytes / decodedBytes);
+    std::printf("one decode of the plan: %.2f s\n", decodeSeconds);
+    std::printf("reading the plan until the stage and the map panel's preview show it: %.2f s\n", loadSeconds);
+    std::printf("peak memory over that time: %.0f MB (held afterwards %.2f x one decoded copy)\n", peakBytes / 1e6,
+                heldBytes / decodedBytes);
     // Wall-clock times on a busy machine mostly measure the other processes; the ratio is
     // taken from the processor time of this process, which leaves out the display server's
     // share of both kinds of paint (so it can only come out higher than the true ratio).
     std::printf("%-9s %10s %12s %12s %11s %11s %7s %10s\n", "zoom", "first ms", "repaint ms", "bitmap ms",
                 "repaint cpu", "bitmap cpu", "ratio", "wall ratio");
 
-    bool allWithinGoal = peakBytes / decodedBytes <= 2.5;
+    double worstRatio = 0;
     std::vector<double> steps = ZoomSteps::Table();
     steps.push_back(-1); // Best Fit
     for (double step : steps)
@@ -307,14 +302,18 @@ int Run()
         const double repaint = Median(repaints);
         const double bitmap = Median(bitmaps);
         const double ratio = Median(repaintsCpu) / Median(bitmapsCpu);
-        allWithinGoal = allWithinGoal && ratio <= 3;
+        worstRatio = std::max(worstRatio, ratio);
         const std::string label = step < 0 ? std::string("Best Fit")
                                            : std::to_string(static_cast<int>(step * 100 + 0.5)) + " %";
         std::printf("%-9s %10.2f %12.2f %12.2f %11.2f %11.2f %7.2f %10.2f\n", label.c_str(), first, repaint, bitmap,
                     Median(repaintsCpu), Median(bitmapsCpu), ratio, repaint / bitmap);
     }
-    std::printf("%s\n", allWithinGoal ? "all figures within their goals" : "SOME FIGURES MISS THEIR GOALS");
+    PrintGoal("plan shown / one decode of it", loadSeconds / decodeSeconds, Better::Lower, 1.5);
+    PrintGoal("peak memory / one decoded copy", peakBytes / decodedBytes, Better::Lower, 2.0);
+    PrintGoal("worst repaint / ready bitmap over the zoom steps", worstRatio, Better::Lower, 3.0);
+    PrintGoalSummary();
     delete frame;
+    DeleteProjectMap();
     return 0;
 }
 

@@ -5,7 +5,7 @@
 // of 50 runs and the bytes a step keeps; goal: recording and undoing each take at most
 // 8 ms, half of one repaint at 60 frames a second.
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 #include "document/UndoHistory.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
@@ -49,12 +49,6 @@ void FillProject(vctMap& map)
         }
         map.AddPath(std::move(path));
     }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 }
 
@@ -106,7 +100,8 @@ int main()
     std::printf("bytes of the whole content: %zu; of each further step of one path: %zu\n", firstBytes, stepBytes);
     std::printf("steps of one path within the %zu MB budget: about %zu\n", budget >> 20,
                 (budget - firstBytes) / std::max<size_t>(stepBytes, 1));
-    const bool met = record <= GOAL_MS && undo <= GOAL_MS;
-    std::printf("goal: record and undo <= %.0f ms each: %s\n", GOAL_MS, met ? "met" : "NOT met");
+    PrintGoal("record one step, ms", record, Better::Lower, GOAL_MS);
+    PrintGoal("undo one step, ms", undo, Better::Lower, GOAL_MS);
+    PrintGoalSummary();
     return 0;
 }

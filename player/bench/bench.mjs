@@ -1,9 +1,11 @@
-// Benchmark of the tour player against Pannellum (a yardstick only) on the same detailed
-// 8000 x 4000 panorama, in headless Chromium with software WebGL: first scene (and where our
-// player's time went), browser memory after four scenes, frames per second while panning (and
-// the same at 2000 x 1000), the next step of a walk from the click the page gets, and the
-// scene drawn again after a lost WebGL context (ours only). Prints
-// the medians, the ratios against the goals and the machine's load (it may be shared).
+// Benchmark of the tour player against two open viewers, Pannellum and Photo Sphere Viewer
+// (yardsticks only), on the same detailed 8000 x 4000 panoramas, all three in each run, in
+// headless Chromium with software WebGL, served with the right content types: first scene
+// (and where our player's time went), browser memory after four scenes, frames per second
+// while panning (and ours at 2000 x 1000), the next step of a walk from the click the page
+// gets, and the scene drawn again after a lost WebGL context (ours only). Prints the
+// medians, each ratio beside its goal and whether it is met, and the machine's load (it may
+// be shared).
 // Usage: node bench/bench.mjs [--program PROGRAM_FOLDER] [--work SCRATCH] [--runs 5] [--width 8000]
 // (npm run bench: the program of build/bin)
 import fs from 'node:fs';
@@ -35,8 +37,6 @@ const ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '
 const VIEWER = { width: 760, height: 480 };
 const SCENES = 4;
 const PAN_SECONDS = 5;
-// Figures recorded for Photo Sphere Viewer 5 in the first measurement (not installed here).
-const PSV_MEMORY_GB = 0.76;
 const require = createRequire(import.meta.url);
 
 // ---- the tours ----
@@ -63,6 +63,7 @@ async function makeTour(browser, width) {
     // A tour made by an earlier run gets the player files the program has now, as publishing copies them.
     for (const file of ['vctPlayer.swf', 'swfObject.js']) fs.copyFileSync(path.join(programDir, 'Resource', file), path.join(out, file));
     writePannellumPage(out);
+    writePhotoSphereViewerPage(out);
     return { folder: out, server: await serveFolder(out) };
 }
 
@@ -79,6 +80,27 @@ function writePannellumPage(folder) {
 window.benchLoads = [];
 window.viewer = pannellum.viewer('pano', { default: { firstScene: 's1', autoLoad: true, sceneFadeDuration: 0 }, scenes: ${JSON.stringify(scenes)} });
 viewer.on('load', () => benchLoads.push(performance.now()));
+</script></body></html>
+`);
+}
+
+// The viewer as an ES module with three.js beside it, found through an import map.
+function writePhotoSphereViewerPage(folder) {
+    const viewer = path.dirname(require.resolve('@photo-sphere-viewer/core'));
+    const three = path.dirname(require.resolve('three'));
+    fs.mkdirSync(path.join(folder, 'psv'), { recursive: true });
+    for (const file of ['index.module.js', 'index.css']) fs.copyFileSync(path.join(viewer, file), path.join(folder, 'psv', file));
+    for (const file of ['three.module.js', 'three.core.js']) fs.copyFileSync(path.join(three, file), path.join(folder, 'psv', file));
+    fs.writeFileSync(path.join(folder, 'psv.html'), `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><link rel="stylesheet" href="psv/index.css">
+<script type="importmap">{ "imports": { "three": "./psv/three.module.js", "@photo-sphere-viewer/core": "./psv/index.module.js" } }</script></head>
+<body style="margin:0"><div id="pano" style="width:${VIEWER.width}px;height:${VIEWER.height}px"></div>
+<script type="module">
+import { Viewer } from '@photo-sphere-viewer/core';
+window.benchLoads = [];
+window.viewer = new Viewer({ container: 'pano', panorama: 'pano1.jpg', defaultYaw: '30deg', navbar: false });
+viewer.addEventListener('ready', () => benchLoads.push(performance.now()), { once: true });
+window.loadScene = (n) => viewer.setPanorama(\`pano\${n}.jpg\`, { transition: false, showLoader: false }).then(() => benchLoads.push(performance.now()));
 </script></body></html>
 `);
 }
@@ -149,7 +171,11 @@ async function panRate(page, turn) {
 }
 
 const OUR_PAN = 'const p = document.querySelector("#sotester").vctPlayer; p.setView({ ...p.view, pan: 30 + yaw });';
-const PANNELLUM_PAN = 'viewer.setYaw(30 + yaw, false);';
+// How each peer's page is driven: its page, a turn of the view and the loading of scene n.
+const PEERS = {
+    Pannellum: { page: 'pannellum.html', pan: 'viewer.setYaw(30 + yaw, false);', load: (n) => viewer.loadScene(`s${n}`) },
+    'Photo Sphere Viewer': { page: 'psv.html', pan: 'viewer.rotate({ yaw: (30 + yaw) * Math.PI / 180, pitch: 0 });', load: (n) => loadScene(n) },
+};
 
 // Marks when the player first draws each scene, and when the viewer last clicked a control.
 function watchPlayer() {
@@ -227,16 +253,19 @@ async function runOurs(tour, small) {
     return result;
 }
 
-async function runPannellum(tour) {
+async function runPeer(tour, peer) {
     const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
     const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
-    await page.goto(`${tour.server.url}pannellum.html`);
-    await page.waitForFunction(() => window.benchLoads && window.benchLoads.length === 1, null, { timeout: 120000, polling: 20 });
+    const failures = [];
+    page.on('pageerror', (error) => failures.push(error.message));
+    await page.goto(`${tour.server.url}${peer.page}`);
+    await page.waitForFunction(() => window.benchLoads && window.benchLoads.length === 1, null, { timeout: 120000, polling: 20 })
+        .catch((error) => { throw new Error(`${peer.page}: ${failures.join('; ') || error.message}`); });
     const result = { first: await page.evaluate(() => window.benchLoads[0]) };
     await settle(page, 500);
-    result.pan = await panRate(page, PANNELLUM_PAN);
+    result.pan = await panRate(page, peer.pan);
     for (let scene = 2; scene <= SCENES; scene++) {
-        await page.evaluate((s) => viewer.loadScene(`s${s}`), scene);
+        await page.evaluate(peer.load, scene);
         await page.waitForFunction((n) => window.benchLoads.length === n, scene, { timeout: 120000, polling: 20 });
     }
     await settle(page);
@@ -263,27 +292,41 @@ const small = await makeTour(maker, SMALL_WIDTH);
 await maker.close();
 
 const ours = [];
-const theirs = [];
+const peers = Object.fromEntries(Object.keys(PEERS).map((name) => [name, []]));
 for (let run = 1; run <= runs; run++) {
-    ours.push(await runOurs(big, small));
-    theirs.push(await runPannellum(big));
-    const o = ours[run - 1];
-    const t = theirs[run - 1];
+    const o = await runOurs(big, small);
+    ours.push(o);
+    const line = [`ours first ${seconds(o.first)} (${o.phases}), step ${seconds(o.step)}, back after a lost context ${seconds(o.restore)}, pan ${o.pan.toFixed(1)} fps (${SMALL_WIDTH}: ${o.smallPan.toFixed(1)}), memory ${gb(o.memory)}`];
+    for (const [name, peer] of Object.entries(PEERS)) {
+        const t = await runPeer(big, peer);
+        peers[name].push(t);
+        line.push(`${name} first ${seconds(t.first)}, pan ${t.pan.toFixed(1)} fps, memory ${gb(t.memory)}`);
+    }
     // The machine may be shared: its load stands beside the figures.
-    console.log(`run ${run} (load ${os.loadavg()[0].toFixed(1)}): ours first ${seconds(o.first)} (${o.phases}), step ${seconds(o.step)}, back after a lost context ${seconds(o.restore)}, pan ${o.pan.toFixed(1)} fps (${SMALL_WIDTH}: ${o.smallPan.toFixed(1)}), memory ${gb(o.memory)}; Pannellum first ${seconds(t.first)}, pan ${t.pan.toFixed(1)} fps, memory ${gb(t.memory)}`);
+    console.log(`run ${run} (load ${os.loadavg()[0].toFixed(1)}): ${line.join('; ')}`);
 }
 await big.server.close();
 await small.server.close();
 
 const m = (list, key) => median(list.map((r) => r[key]));
 const o = { first: m(ours, 'first'), step: m(ours, 'step'), restore: m(ours, 'restore'), pan: m(ours, 'pan'), smallPan: m(ours, 'smallPan'), memory: m(ours, 'memory') };
-const t = { first: m(theirs, 'first'), pan: m(theirs, 'pan'), memory: m(theirs, 'memory') };
-const ratio = (a, b) => (a / b).toFixed(2);
+let missed = 0;
+// A ratio beside its goal, and plainly whether it is met.
+const judged = (value, goal, higherIsBetter = false) => {
+    const met = Number.isFinite(value) && (higherIsBetter ? value >= goal : value <= goal);
+    if (!met) missed++;
+    return `${value.toFixed(2)} | ${higherIsBetter ? '>=' : '<='} ${goal} | ${met ? 'met' : 'NOT MET'}`;
+};
 console.log(`\nMedians of ${runs} runs, ${WIDTH} x ${WIDTH / 2} JPEG scenes, ${VIEWER.width} x ${VIEWER.height} view, headless Chromium, software WebGL, load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
-console.log('| Measured | Ours | Pannellum | Ratio | Goal |');
-console.log('|---|---|---|---|---|');
-console.log(`| first scene drawn | ${seconds(o.first)} | ${seconds(t.first)} | ${ratio(o.first, t.first)} | <= 1.0 |`);
-console.log(`| browser memory after ${SCENES} scenes | ${gb(o.memory)} | ${gb(t.memory)} | ${ratio(o.memory / 1024 ** 3, PSV_MEMORY_GB)} of PSV's ${PSV_MEMORY_GB} GB | <= 1.0 |`);
-console.log(`| panning, frames per second | ${o.pan.toFixed(1)} (${SMALL_WIDTH} x ${SMALL_WIDTH / 2}: ${o.smallPan.toFixed(1)}) | ${t.pan.toFixed(1)} | ${ratio(o.pan, o.smallPan)} of the ${SMALL_WIDTH}-wide rate | >= 0.67 |`);
-console.log(`| next scene of a walk (prepared) | ${seconds(o.step)} | - | fade ${seconds(380)} | little more than the fade |`);
-console.log(`| scene drawn again after a lost WebGL context | ${seconds(o.restore)} | - | - | <= 2 s |`);
+console.log('| Measured | Ours | Peer | Peer\'s | Ratio ours / peer | Goal | Verdict |');
+console.log('|---|---|---|---|---|---|---|');
+for (const [name, list] of Object.entries(peers)) {
+    const t = { first: m(list, 'first'), pan: m(list, 'pan'), memory: m(list, 'memory') };
+    console.log(`| first scene drawn | ${seconds(o.first)} | ${name} | ${seconds(t.first)} | ${judged(o.first / t.first, 1.0)} |`);
+    console.log(`| browser memory after ${SCENES} scenes | ${gb(o.memory)} | ${name} | ${gb(t.memory)} | ${judged(o.memory / t.memory, 1.0)} |`);
+    console.log(`| panning, frames per second | ${o.pan.toFixed(1)} | ${name} | ${t.pan.toFixed(1)} | ${judged(o.pan / t.pan, 1.0, true)} |`);
+}
+console.log(`| next scene of a walk (prepared), over the ${seconds(380)} fade | ${seconds(o.step)} | - | - | ${judged(o.step / 380, 1.5)} |`);
+console.log(`| scene drawn again after a lost WebGL context, s | ${seconds(o.restore)} | - | - | ${judged(o.restore / 1000, 2)} |`);
+console.log(`(ours panning at ${SMALL_WIDTH} x ${SMALL_WIDTH / 2}: ${o.smallPan.toFixed(1)} frames per second)`);
+console.log(missed ? `GOALS NOT MET: ${missed}` : 'every goal met');

@@ -4,8 +4,9 @@ import http from 'node:http';
 import path from 'node:path';
 
 const TYPES = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.swf': 'application/octet-stream',
-    '.bin': 'application/octet-stream', '.flv': 'video/x-flv', '.wav': 'audio/wav', '.png': 'image/png',
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
+    '.json': 'application/json', '.swf': 'application/octet-stream', '.bin': 'application/octet-stream',
+    '.flv': 'video/x-flv', '.wav': 'audio/wav', '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg',
 };
 
 // Serves `root`; `log` collects every request as { url, range, status }.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -325,6 +326,43 @@ wxImage MakePanorama(int width, int height, int variant)
         std::memcpy(data + y * stride, bandRows.data() + BandOfRow(y, height) * stride, stride);
 
     DrawPanoramaMarks(image, variant);
+    return image;
+}
+
+void AddTexture(wxImage& image, unsigned seed)
+{
+    if (!image.IsOk())
+        return;
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    unsigned char* data = image.GetData();
+    std::uint32_t state = seed * 2654435761u + 0x9e3779b9u;
+    for (int y = 0; y < height; ++y)
+    {
+        // A slow wave down the picture and a sawtooth across it: gradients with seams.
+        const int wave = static_cast<int>(14 * std::sin(y * 6.2831853 / 700.0));
+        for (int x = 0; x < width; ++x)
+        {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int ramp = (x + 2 * y) % 320 / 10 - 16;
+            const int block = ((x / 53) ^ (y / 41) ^ seed) & 1 ? 14 : -14;
+            const int shared = wave + ramp + block;
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                const int noise = static_cast<int>((state >> (channel * 8)) & 31) - 16;
+                unsigned char& value = data[(static_cast<size_t>(y) * width + x) * 3 + channel];
+                value = static_cast<unsigned char>(std::clamp(value + shared + noise, 0, 255));
+            }
+        }
+    }
+}
+
+wxImage MakeTexturedPanorama(int width, int height, int variant)
+{
+    wxImage image = MakePanorama(width, height, variant);
+    AddTexture(image, static_cast<unsigned>(variant));
     return image;
 }
 

@@ -54,6 +54,12 @@ int ClosestBand(const wxColour& seen);
 // A panorama of that size (spherical when width == 2 * height); invalid image when a side
 // is not in 1..MAX_IMAGE_SIDE.
 wxImage MakePanorama(int width, int height, int variant = 0);
+// Noise, smooth gradients and sharp-edged blocks laid over a picture, so that it costs a
+// JPEG coder about what a photograph costs (flat colour areas code several times faster).
+// The same seed gives the same picture.
+void AddTexture(wxImage& image, unsigned seed);
+// MakePanorama with AddTexture: the input of benchmarks.
+wxImage MakeTexturedPanorama(int width, int height, int variant = 0);
 // A floor plan: white sheet, dark walls of several rooms with door gaps, a scale bar.
 wxImage MakeFloorPlan(int width, int height);
 // Vertical bars in the 12 sector colours inside a dark frame (a pop-up picture).
