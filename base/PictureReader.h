@@ -9,6 +9,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <memory>
+
 // Largest side and area of a picture the program decodes.
 constexpr int MAX_PICTURE_SIDE = 16384;
 constexpr long long MAX_PICTURE_PIXELS = 100000000;
@@ -65,3 +67,28 @@ wxImage ReadPicture(const wxString& path, PictureProblem* problem = nullptr,
 // True when a file would be accepted by ReadPicture (its size is checked, nothing decoded).
 bool IsPictureAcceptable(const wxString& path, PictureProblem* problem = nullptr,
                          const PictureBudget& budget = PictureBudget());
+
+// Reads a picture from top to bottom one row of RGB at a time, so that work on a picture
+// far larger than the memory of a whole decode (cutting tiles, scaling down) holds a few
+// rows only. JPEG and non-interlaced PNG are decoded row by row; other pictures (GIF,
+// interlaced PNG) are decoded whole first, within the budget. Transparency is dropped.
+class vctPictureRowReader
+{
+public:
+    vctPictureRowReader();
+    ~vctPictureRowReader();
+    vctPictureRowReader(const vctPictureRowReader&) = delete;
+    vctPictureRowReader& operator=(const vctPictureRowReader&) = delete;
+
+    // False, with `problem` set, when ReadPictureFacts refuses the file or its size
+    // exceeds `budget`.
+    bool Open(const wxString& path, PictureProblem* problem = nullptr, const PictureBudget& budget = PictureBudget());
+    wxSize GetSize() const;
+    // The next row into `rgb` (width x 3 bytes); false, with `problem` set, when the data
+    // are damaged or every row has been read.
+    bool ReadRow(unsigned char* rgb, PictureProblem* problem = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

@@ -227,6 +227,9 @@ TEST_F(PublishCliTest, FinishedPublishLeavesOnlyWhatItWroteAndTheAuthorsFiles)
     vcttest::WriteTextFile(tour + "/.config.a1B2c3.bin", "partial");
     vcttest::WriteTextFile(tour + "/Path1/.Path1.Zz0x9Q.flv", "partial");
     vcttest::WriteTextFile(tour + "/tour_embed.html", "old snippet");
+    // The tile set of a scene that is no longer there.
+    ASSERT_TRUE(wxFileName::Mkdir(tour + "/Path1/tiles/0123456789abcdef/0", 0777, wxPATH_MKDIR_FULL));
+    vcttest::WriteTextFile(tour + "/Path1/tiles/0123456789abcdef/0/0_0.jpg", "old tile");
     // The author's own files, which the publisher could not have made.
     const std::set<wxString> authors = {"notes.txt", ".hidden-note", "Path1/plan.pdf"};
     for (const wxString& file : authors)
