@@ -72,27 +72,6 @@ std::vector<long> Numbers(const wxString& list)
     return numbers;
 }
 
-// What the scenes of `path` (web: scenes first..first+count-1) put under "<name>/tiles/":
-// each scene's set of one tile and a preview (the scenes are smaller than a tile), with
-// script copies of its files for a tour opened from disk.
-std::set<wxString> TileItems(const vctPath& path, int first, int count, bool scriptCopies)
-{
-    const wxString tiles = path.GetName() + "/tiles/";
-    std::set<wxString> items{tiles};
-    for (int i = first; i < first + count; ++i)
-    {
-        const wxString set = tiles + vctSceneTileCache::Key(path.GetPoint(i)->GetFilePath(), 512).Left(16) + "/";
-        items.insert({set, set + "0/"});
-        for (const wxString file : {"0/0_0.jpg", "preview.jpg"})
-        {
-            items.insert(set + file);
-            if (scriptCopies)
-                items.insert(set + file + ".js");
-        }
-    }
-    return items;
-}
-
 bool Contains(const std::vector<int>& values, int value)
 {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -186,8 +165,8 @@ TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
                                       // script copies, for the page opened from disk
                                       "config.bin.js", "images.bin.js", "vctPlayer.swf.js", "Path1/Path1.flv.js",
                                       "Path2/Path2.flv.js"};
-    const std::set<wxString> tiles1 = TileItems(first, 0, 3, true);
-    const std::set<wxString> tiles2 = TileItems(project.PathAt(1), 0, 2, true);
+    const std::set<wxString> tiles1 = pubtest::TileItems(first, 0, 3, true);
+    const std::set<wxString> tiles2 = pubtest::TileItems(project.PathAt(1), 0, 2, true);
     expected.insert(tiles1.begin(), tiles1.end());
     expected.insert(tiles2.begin(), tiles2.end());
     EXPECT_EQ(pubtest::ListTree(out), expected);
@@ -305,7 +284,7 @@ TEST_F(PublishJobTest, WebRunCutsVideosIntoChunksOfSixScenes)
     const wxString out = AppPaths::Join(output.Path(), "web");
     std::set<wxString> expected{"web.html",    "swfObject.js", "vctPlayer.swf", "config.bin",  "images.bin",
                                 "Path1/",      "Path1/0.flv",  "Path1/1.flv",   "Path1/2.flv", "Sound/"};
-    const std::set<wxString> tiles = TileItems(project.PathAt(0), 0, 14, false);
+    const std::set<wxString> tiles = pubtest::TileItems(project.PathAt(0), 0, 14, false);
     expected.insert(tiles.begin(), tiles.end());
     EXPECT_EQ(pubtest::ListTree(out), expected);
     EXPECT_EQ(pubtest::ReadBytes(out + "/vctPlayer.swf"), pubtest::ReadBytes(Resource(WEB_PLAYER_FILE)));

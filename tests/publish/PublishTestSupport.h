@@ -75,6 +75,11 @@ std::map<wxString, std::string> Snapshot(const wxString& folder);
 // configuration without the output folder it names.
 wxString TourDifferences(const wxString& first, const wxString& second);
 
+// What the scenes of `path` (web: scenes first..first+count-1) put under "<name>/tiles/":
+// each scene's set of one tile and a preview (the scenes are smaller than a tile), with
+// script copies of its files for a tour opened from disk.
+std::set<wxString> TileItems(const vctPath& path, int first, int count, bool scriptCopies);
+
 // Text of the first element on the "/"-separated path below `from`.
 wxString TextAt(const XmlElement& from, const char* path);
 
