@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -255,6 +256,51 @@ bool ReadFacts(const wxString& path, wxFFile& file, PictureFacts& facts, Picture
     return read;
 }
 
+// Decodes a JPEG at 1/`denominator` of its size into `image`. No C++ object lives between
+// setjmp and a longjmp: the pixels go into a buffer of the C library's.
+bool DecodeJpegReduced(FILE* stream, int denominator, unsigned char** pixels, int& width, int& height)
+{
+    jpeg_decompress_struct info;
+    JpegFailure failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = JpegFail;
+    failure.manager.emit_message = JpegQuiet;
+    if (setjmp(failure.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, stream);
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(denominator);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    if (info.output_components != 3 || width <= 0 || height <= 0)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // malloc: the toolkit's image takes the buffer over and frees it.
+    *pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * height * 3));
+    if (!*pixels)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = *pixels + static_cast<size_t>(info.output_scanline) * width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 bool WithinBudget(const wxString& path, const PictureFacts& facts, const PictureBudget& budget, PictureProblem* problem)
 {
     if (facts.largestSide <= budget.maxSide && facts.pixels <= budget.maxPixels)
@@ -293,6 +339,37 @@ wxImage ReadPicture(const wxString& path, PictureProblem* problem, const Picture
         return wxImage();
     }
     return image;
+}
+
+wxImage ReadPictureReduced(const wxString& path, int minHeight, PictureProblem* problem, const PictureBudget& budget)
+{
+    wxFFile file;
+    PictureFacts facts;
+    if (!ReadFacts(path, file, facts, problem) || !WithinBudget(path, facts, budget, problem))
+        return wxImage();
+    if (facts.format != PictureFormat::Jpeg)
+    {
+        file.Close();
+        wxImage whole = ReadPicture(path, problem);
+        if (whole.IsOk() && minHeight > 0 && whole.GetHeight() > minHeight)
+            whole.Rescale(std::max(1, static_cast<int>(static_cast<long long>(whole.GetWidth()) * minHeight
+                                                       / whole.GetHeight())),
+                          minHeight, wxIMAGE_QUALITY_BOX_AVERAGE);
+        return whole;
+    }
+    int denominator = 8;
+    while (denominator > 1 && (facts.size.y + denominator - 1) / denominator < minHeight)
+        denominator /= 2;
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    if (!DecodeJpegReduced(file.fp(), denominator, &pixels, width, height))
+    {
+        std::free(pixels);
+        Tell(problem, PictureProblem::Damaged, wxString::Format("%s cannot be read as a picture", QuoteForMessage(path)));
+        return wxImage();
+    }
+    return wxImage(width, height, pixels, false);
 }
 
 struct vctPictureRowReader::State

@@ -64,6 +64,17 @@ bool ReadPictureFacts(const wxString& path, PictureFacts& facts, PictureProblem*
 wxImage ReadPicture(const wxString& path, PictureProblem* problem = nullptr,
                     const PictureBudget& budget = PictureBudget());
 
+// The largest panoramas stitchers make; a picture within it is read a part at a time or at
+// a reduced size, never decoded whole (see MAX_PICTURE_PIXELS for that).
+constexpr PictureBudget PANORAMA_BUDGET{32768, 32768LL * 16384};
+
+// The picture at a reduced size whose height is still at least `minHeight` (or whole when
+// it is not taller): a JPEG is decoded at 1/2, 1/4 or 1/8 of its size by the decoder
+// itself, so only the reduced pixels are ever allocated; other pictures are decoded whole
+// within the default budget and scaled down. `budget` limits the file's declared size.
+wxImage ReadPictureReduced(const wxString& path, int minHeight, PictureProblem* problem = nullptr,
+                           const PictureBudget& budget = PANORAMA_BUDGET);
+
 // True when a file would be accepted by ReadPicture (its size is checked, nothing decoded).
 bool IsPictureAcceptable(const wxString& path, PictureProblem* problem = nullptr,
                          const PictureBudget& budget = PictureBudget());

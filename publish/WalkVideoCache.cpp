@@ -64,7 +64,8 @@ wxString vctWalkVideoCache::Key(const wxArrayString& sceneFiles, int width, int 
     vctSha256 sha;
     if (!sha.IsOk())
         return wxString();
-    const FFmpegVideoParam param = WalkVideoParam(width, height);
+    const wxSize video = WalkVideoSize(width, height);
+    const FFmpegVideoParam param = WalkVideoParam(video.x, video.y);
     sha.Add(CACHE_FORMAT);
     sha.Add(wxString::Format("%d %d %d %d %d %u %u", param.width, param.height, static_cast<int>(param.pixelFormat),
                              param.bitRate, param.frameRate, avcodec_version(), avformat_version()));

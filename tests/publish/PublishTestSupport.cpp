@@ -131,17 +131,6 @@ int VariantShown(const wxImage& picture)
     return -1;
 }
 
-std::string ReadBytes(const wxString& path)
-{
-    wxFFile file(path, "rb");
-    std::string bytes;
-    if (!file.IsOpened())
-        return bytes;
-    bytes.resize(file.Length());
-    file.Read(bytes.data(), bytes.size());
-    return bytes;
-}
-
 std::string UnscrambleConfig(const wxString& path)
 {
     const std::string scrambled = ReadBytes(path);

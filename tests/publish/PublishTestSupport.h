@@ -52,7 +52,7 @@ int VariantOfPosition(int position);
 // Variant (1..12) whose panorama the picture shows (checked at one known pan), or -1.
 int VariantShown(const wxImage& picture);
 
-std::string ReadBytes(const wxString& path);
+using vcttest::ReadBytes;
 // config.bin unscrambled.
 std::string UnscrambleConfig(const wxString& path);
 
