@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -255,6 +256,51 @@ bool ReadFacts(const wxString& path, wxFFile& file, PictureFacts& facts, Picture
     return read;
 }
 
+// Decodes a JPEG at 1/`denominator` of its size into `image`. No C++ object lives between
+// setjmp and a longjmp: the pixels go into a buffer of the C library's.
+bool DecodeJpegReduced(FILE* stream, int denominator, unsigned char** pixels, int& width, int& height)
+{
+    jpeg_decompress_struct info;
+    JpegFailure failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = JpegFail;
+    failure.manager.emit_message = JpegQuiet;
+    if (setjmp(failure.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, stream);
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(denominator);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    if (info.output_components != 3 || width <= 0 || height <= 0)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // malloc: the toolkit's image takes the buffer over and frees it.
+    *pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * height * 3));
+    if (!*pixels)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = *pixels + static_cast<size_t>(info.output_scanline) * width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 bool WithinBudget(const wxString& path, const PictureFacts& facts, const PictureBudget& budget, PictureProblem* problem)
 {
     if (facts.largestSide <= budget.maxSide && facts.pixels <= budget.maxPixels)
@@ -293,4 +339,192 @@ wxImage ReadPicture(const wxString& path, PictureProblem* problem, const Picture
         return wxImage();
     }
     return image;
+}
+
+wxImage ReadPictureReduced(const wxString& path, int minHeight, PictureProblem* problem, const PictureBudget& budget)
+{
+    wxFFile file;
+    PictureFacts facts;
+    if (!ReadFacts(path, file, facts, problem) || !WithinBudget(path, facts, budget, problem))
+        return wxImage();
+    if (facts.format != PictureFormat::Jpeg)
+    {
+        file.Close();
+        wxImage whole = ReadPicture(path, problem);
+        if (whole.IsOk() && minHeight > 0 && whole.GetHeight() > minHeight)
+            whole.Rescale(std::max(1, static_cast<int>(static_cast<long long>(whole.GetWidth()) * minHeight
+                                                       / whole.GetHeight())),
+                          minHeight, wxIMAGE_QUALITY_BOX_AVERAGE);
+        return whole;
+    }
+    int denominator = 8;
+    while (denominator > 1 && (facts.size.y + denominator - 1) / denominator < minHeight)
+        denominator /= 2;
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    if (!DecodeJpegReduced(file.fp(), denominator, &pixels, width, height))
+    {
+        std::free(pixels);
+        Tell(problem, PictureProblem::Damaged, wxString::Format("%s cannot be read as a picture", QuoteForMessage(path)));
+        return wxImage();
+    }
+    return wxImage(width, height, pixels, false);
+}
+
+struct vctPictureRowReader::State
+{
+    ~State()
+    {
+        if (jpegCreated)
+            jpeg_destroy_decompress(&jpeg);
+        if (png)
+            png_destroy_read_struct(&png, pngInfo ? &pngInfo : nullptr, nullptr);
+    }
+
+    wxString path;
+    wxFFile file;
+    wxSize size;
+    int nextRow = 0;
+    bool jpegCreated = false;
+    jpeg_decompress_struct jpeg = {};
+    JpegFailure jpegFailure = {};
+    png_structp png = nullptr;
+    png_infop pngInfo = nullptr;
+    wxImage whole; // pictures that are not read row by row
+};
+
+namespace
+{
+// Starts the JPEG decoder on RGB output. No C++ object lives between setjmp and a longjmp.
+bool StartJpegRows(jpeg_decompress_struct& jpeg, JpegFailure& failure, bool& created, FILE* stream)
+{
+    jpeg.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = JpegFail;
+    failure.manager.emit_message = JpegQuiet;
+    if (setjmp(failure.jump))
+        return false;
+    jpeg_create_decompress(&jpeg);
+    created = true;
+    jpeg_stdio_src(&jpeg, stream);
+    if (jpeg_read_header(&jpeg, TRUE) != JPEG_HEADER_OK)
+        return false;
+    jpeg.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&jpeg);
+    return jpeg.output_components == 3;
+}
+
+bool ReadJpegRow(jpeg_decompress_struct& jpeg, JpegFailure& failure, unsigned char* rgb)
+{
+    if (setjmp(failure.jump))
+        return false;
+    JSAMPROW rows[] = {rgb};
+    return jpeg_read_scanlines(&jpeg, rows, 1) == 1;
+}
+
+// Starts the PNG decoder on 8-bit RGB rows; false for an interlaced picture, which cannot
+// be read a row at a time.
+bool StartPngRows(png_structp png, png_infop info, FILE* stream, bool& interlaced)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, stream);
+    png_read_info(png, info);
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (interlaced)
+        return false;
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == static_cast<size_t>(png_get_image_width(png, info)) * 3;
+}
+
+bool ReadPngRow(png_structp png, unsigned char* rgb)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_row(png, rgb, nullptr);
+    return true;
+}
+}
+
+vctPictureRowReader::vctPictureRowReader() = default;
+vctPictureRowReader::~vctPictureRowReader() = default;
+
+bool vctPictureRowReader::Open(const wxString& path, PictureProblem* problem, const PictureBudget& budget)
+{
+    m_state = std::make_unique<State>();
+    State& state = *m_state;
+    state.path = path;
+    PictureFacts facts;
+    if (!ReadFacts(path, state.file, facts, problem) || !WithinBudget(path, facts, budget, problem))
+    {
+        m_state.reset();
+        return false;
+    }
+    state.size = facts.size;
+    bool started = false;
+    bool interlaced = false;
+    if (facts.format == PictureFormat::Jpeg)
+    {
+        started = StartJpegRows(state.jpeg, state.jpegFailure, state.jpegCreated, state.file.fp())
+                  && static_cast<int>(state.jpeg.output_width) == facts.size.x
+                  && static_cast<int>(state.jpeg.output_height) == facts.size.y;
+    }
+    else if (facts.format == PictureFormat::Png)
+    {
+        state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngQuiet);
+        state.pngInfo = state.png ? png_create_info_struct(state.png) : nullptr;
+        started = state.pngInfo && StartPngRows(state.png, state.pngInfo, state.file.fp(), interlaced);
+    }
+    if (!started && (interlaced || facts.format == PictureFormat::Gif))
+    {
+        state.file.Close();
+        state.whole = ReadPicture(path, problem, budget);
+        if (state.whole.IsOk())
+        {
+            state.size = state.whole.GetSize();
+            return true;
+        }
+    }
+    else if (started)
+        return true;
+    else
+        Tell(problem, PictureProblem::Damaged, wxString::Format("%s cannot be read as a picture", QuoteForMessage(path)));
+    m_state.reset();
+    return false;
+}
+
+wxSize vctPictureRowReader::GetSize() const
+{
+    return m_state ? m_state->size : wxSize();
+}
+
+bool vctPictureRowReader::ReadRow(unsigned char* rgb, PictureProblem* problem)
+{
+    if (!m_state || m_state->nextRow >= m_state->size.y)
+        return false;
+    State& state = *m_state;
+    bool read = false;
+    if (state.whole.IsOk())
+    {
+        const size_t stride = static_cast<size_t>(state.size.x) * 3;
+        std::memcpy(rgb, state.whole.GetData() + stride * state.nextRow, stride);
+        read = true;
+    }
+    else if (state.jpegCreated)
+        read = ReadJpegRow(state.jpeg, state.jpegFailure, rgb);
+    else if (state.png)
+        read = ReadPngRow(state.png, rgb);
+    if (!read)
+    {
+        Tell(problem, PictureProblem::Damaged,
+             wxString::Format("%s cannot be read as a picture", QuoteForMessage(state.path)));
+        m_state.reset();
+        return false;
+    }
+    ++state.nextRow;
+    return true;
 }

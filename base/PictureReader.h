@@ -9,6 +9,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <memory>
+
 // Largest side and area of a picture the program decodes.
 constexpr int MAX_PICTURE_SIDE = 16384;
 constexpr long long MAX_PICTURE_PIXELS = 100000000;
@@ -62,6 +64,42 @@ bool ReadPictureFacts(const wxString& path, PictureFacts& facts, PictureProblem*
 wxImage ReadPicture(const wxString& path, PictureProblem* problem = nullptr,
                     const PictureBudget& budget = PictureBudget());
 
+// The largest panoramas stitchers make; a picture within it is read a part at a time or at
+// a reduced size, never decoded whole (see MAX_PICTURE_PIXELS for that).
+constexpr PictureBudget PANORAMA_BUDGET{32768, 32768LL * 16384};
+
+// The picture at a reduced size whose height is still at least `minHeight` (or whole when
+// it is not taller): a JPEG is decoded at 1/2, 1/4 or 1/8 of its size by the decoder
+// itself, so only the reduced pixels are ever allocated; other pictures are decoded whole
+// within the default budget and scaled down. `budget` limits the file's declared size.
+wxImage ReadPictureReduced(const wxString& path, int minHeight, PictureProblem* problem = nullptr,
+                           const PictureBudget& budget = PANORAMA_BUDGET);
+
 // True when a file would be accepted by ReadPicture (its size is checked, nothing decoded).
 bool IsPictureAcceptable(const wxString& path, PictureProblem* problem = nullptr,
                          const PictureBudget& budget = PictureBudget());
+
+// Reads a picture from top to bottom one row of RGB at a time, so that work on a picture
+// far larger than the memory of a whole decode (cutting tiles, scaling down) holds a few
+// rows only. JPEG and non-interlaced PNG are decoded row by row; other pictures (GIF,
+// interlaced PNG) are decoded whole first, within the budget. Transparency is dropped.
+class vctPictureRowReader
+{
+public:
+    vctPictureRowReader();
+    ~vctPictureRowReader();
+    vctPictureRowReader(const vctPictureRowReader&) = delete;
+    vctPictureRowReader& operator=(const vctPictureRowReader&) = delete;
+
+    // False, with `problem` set, when ReadPictureFacts refuses the file or its size
+    // exceeds `budget`.
+    bool Open(const wxString& path, PictureProblem* problem = nullptr, const PictureBudget& budget = PictureBudget());
+    wxSize GetSize() const;
+    // The next row into `rgb` (width x 3 bytes); false, with `problem` set, when the data
+    // are damaged or every row has been read.
+    bool ReadRow(unsigned char* rgb, PictureProblem* problem = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

@@ -256,14 +256,14 @@ bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& 
         ShowUserMessage(name + _(" is not a valid scene name."));
         return false;
     }
-    // One full image at a time: it is freed when this returns.
-    wxImage image = ReadPicture(source);
-    if (!image.IsOk())
+    // One image at a time: it is freed when this returns.
+    vctSceneSource scene;
+    if (!ReadSceneSource(source, scene))
     {
         ShowUserMessage(name + _(" loading failed. Please check the image."));
         return false;
     }
-    const wxSize original = image.GetSize();
+    const wxSize original = scene.size;
     const wxSize size = EvenSceneSize(original);
     if (ProjectSceneWidth == -1)
     {
@@ -291,7 +291,7 @@ bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& 
     path.TiltInit = 0.0;
 
     const bool fileExisted = wxFileName::FileExists(AppPaths::Join(path.GetSceneFolder(), name));
-    const wxString written = path.SaveSceneImage(image, size, name, 90);
+    const wxString written = path.WriteScene(scene, size, name, 90);
     if (written.empty())
     {
         ShowUserMessage(name + _(" can not be written into the project folder."));
@@ -301,7 +301,7 @@ bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& 
         writtenFiles.Add(written);
 
     auto point = std::make_unique<vctPoint>(&path);
-    point->SetThumbnail(vctPoint::MakeThumbnail(image));
+    point->SetThumbnail(vctPoint::MakeThumbnail(scene.picture));
     point->X = x;
     point->Y = y;
     point->SetFilePath(written);

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Config.h"
+#include "base/FolderUtils.h"
 #include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
@@ -16,6 +17,25 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+
+bool ReadSceneSource(const wxString& file, vctSceneSource& scene)
+{
+    scene = vctSceneSource();
+    scene.file = file;
+    PictureFacts facts;
+    if (ReadPictureFacts(file, facts) && facts.format == PictureFormat::Jpeg && EvenSceneSize(facts.size) == facts.size)
+    {
+        scene.copyAsIs = true;
+        scene.size = facts.size;
+        scene.picture = ReadPictureReduced(file, THUMBNAIL_HEIGHT);
+    }
+    else
+    {
+        scene.picture = ReadPicture(file);
+        scene.size = scene.picture.GetSize();
+    }
+    return scene.picture.IsOk();
+}
 
 void KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxSize required)
 {
@@ -176,7 +196,7 @@ void vctPath::AddPoint(std::unique_ptr<vctPoint> point)
     m_points.push_back(std::move(point));
 }
 
-wxString vctPath::SaveSceneImage(wxImage& image, const wxSize& size, const wxString& fileName, int quality) const
+wxString vctPath::WriteScene(vctSceneSource& scene, const wxSize& size, const wxString& fileName, int quality) const
 {
     const wxString projectDir = GetProjectDir();
     const wxString folder = GetSceneFolder();
@@ -191,11 +211,19 @@ wxString vctPath::SaveSceneImage(wxImage& image, const wxSize& size, const wxStr
         VctLogMessage("can not create the scene folder " + folder);
         return wxString();
     }
-    if (image.GetSize() != size)
-        image.Resize(size, wxPoint(0, 0));
-    if (quality > 0)
-        image.SetOption(wxIMAGE_OPTION_QUALITY, quality);
-    if (!image.SaveFile(target, wxBITMAP_TYPE_JPEG))
+    bool written = false;
+    if (scene.copyAsIs)
+        written = CopyToNewFile(scene.file, target, true);
+    else
+    {
+        wxImage& image = scene.picture;
+        if (image.GetSize() != size)
+            image.Resize(size, wxPoint(0, 0));
+        if (quality > 0)
+            image.SetOption(wxIMAGE_OPTION_QUALITY, quality);
+        written = image.SaveFile(target, wxBITMAP_TYPE_JPEG);
+    }
+    if (!written)
     {
         VctLogMessage("can not write the scene file " + target);
         return wxString();
@@ -210,13 +238,13 @@ wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
         ShowUserMessage(sceneName + _(" is not a valid scene name."));
         return wxString();
     }
-    wxImage image = ReadPicture(source);
-    if (!image.IsOk())
+    vctSceneSource scene;
+    if (!ReadSceneSource(source, scene))
     {
         ShowUserMessage(sceneName + _(" load fail.Please check the image."));
         return wxString();
     }
-    const wxSize size = EvenSceneSize(image.GetSize());
+    const wxSize size = EvenSceneSize(scene.size);
     if (size != wxSize(PathPicWidth, PathPicHeight))
     {
         ShowUserMessage(sceneName + _(" is not the same size with the project."));
@@ -224,7 +252,7 @@ wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
     }
     // Written beside its place first, so a failed write leaves a scene of the same name
     // alone; one replaced is kept aside, so taking the edit back brings it back.
-    const wxString fresh = SaveSceneImage(image, size, ".new-" + sceneName, 0);
+    const wxString fresh = WriteScene(scene, size, ".new-" + sceneName, 0);
     const wxString written = AppPaths::Join(GetSceneFolder(), sceneName);
     const bool placed = !fresh.empty() && (!wxFileName::FileExists(written) || m_map->TakeOutFile(written))
                         && wxRenameFile(fresh, written, false);
@@ -242,7 +270,7 @@ wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
     point->SetName(wxFileName(sceneName).GetName());
     point->SetFilePath(written);
     point->SetSize(size);
-    point->SetThumbnail(vctPoint::MakeThumbnail(image));
+    point->SetThumbnail(vctPoint::MakeThumbnail(scene.picture));
 
     m_pointCounter = std::max(m_pointCounter, point->PointID + 1);
     const auto before = m_points.empty() ? m_points.end() : m_points.end() - 1;

@@ -24,6 +24,20 @@ wxSize EvenSceneSize(const wxSize& size);
 // they must have. A file whose size cannot be read stays: importing it says why.
 void KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxSize required);
 
+// A picture about to become a scene. A JPEG whose size needs no change is copied byte for
+// byte, so no quality is lost and only a reduced copy is decoded (for the thumbnail): a
+// panorama as large as stitchers make is never decoded whole. Any other is decoded whole.
+struct vctSceneSource
+{
+    wxString file;
+    wxSize size;     // the file's own size
+    wxImage picture; // whole, or reduced for the thumbnail when copyAsIs
+    bool copyAsIs = false;
+};
+
+// Reads `file` as a scene source; false when it cannot be read (or is too large).
+bool ReadSceneSource(const wxString& file, vctSceneSource& scene);
+
 class vctPath : public DataObjectBase
 {
 public:
@@ -78,10 +92,12 @@ public:
     // scene before the last point. The full path of the copy, or empty (with a message
     // to the user) when the file cannot be read, has the wrong size or cannot be written.
     wxString AddScene(const wxString& source, const wxString& sceneName);
-    // Writes `image` as `fileName` into the scene folder (made when missing), cut to
-    // `size` first when it differs; quality 0 leaves the toolkit's default. The full path
-    // written, or empty (logged) when the name or folder is not safe or writing fails.
-    wxString SaveSceneImage(wxImage& image, const wxSize& size, const wxString& fileName, int quality) const;
+    // Writes the scene read from `source` as `fileName` into the scene folder (made when
+    // missing): its bytes copied when it needs no change, else its picture cut to `size`
+    // and encoded (quality 0 leaves the toolkit's default; the picture stays cut, for the
+    // thumbnail). The full path written, or empty
+    // (logged) when the name or folder is not safe or writing fails.
+    wxString WriteScene(vctSceneSource& scene, const wxSize& size, const wxString& fileName, int quality) const;
 
     // Deletes the points whose Index is in `indices` and their scene files; false when
     // the path is locked.

@@ -91,7 +91,7 @@ const wxImage* vctPoint::GetThumbnail()
 {
     if (!m_thumbnail.IsOk())
     {
-        const wxImage scene = ReadPicture(GetFilePath());
+        const wxImage scene = ReadPictureReduced(GetFilePath(), THUMBNAIL_HEIGHT);
         if (scene.IsOk())
             m_thumbnail = MakeThumbnail(scene);
     }

@@ -282,7 +282,8 @@ void vctPlayerConfig::WriteSystem(const PlayerSystemValues& values)
     m_system.AddTextChild("isLocalView", BoolText(values.localView));
 }
 
-void vctPlayerConfig::WriteWalkLine(const vctPath& path, int chunk, const wxString& timeStamps)
+void vctPlayerConfig::WriteWalkLine(const vctPath& path, int chunk, const wxString& timeStamps,
+                                    const std::vector<vctSceneTileSet>& tileSets)
 {
     SceneRange scenes{0, path.GetPointCount()};
     if (m_variant == PlayerVariant::Web)
@@ -313,6 +314,18 @@ void vctPlayerConfig::WriteWalkLine(const vctPath& path, int chunk, const wxStri
         const vctPoint* scene = path.GetPoint(scenes.first + t);
         for (const auto& hotspot : scene->GetHotspots())
             WriteHotspot(hotspots, *scene, *hotspot, t);
+    }
+    if (tileSets.empty())
+        return;
+    XmlElement sets = line.AddChild("TileSet");
+    for (const vctSceneTileSet& set : tileSets)
+    {
+        XmlElement tiles = sets.AddChild("Tiles");
+        tiles.AddTextChild("time", wxString::Format("%d", set.time));
+        tiles.AddTextChild("folder", set.folder);
+        tiles.AddTextChild("width", wxString::Format("%d", set.width));
+        tiles.AddTextChild("height", wxString::Format("%d", set.height));
+        tiles.AddTextChild("tileSize", wxString::Format("%d", set.tileSize));
     }
 }
 

@@ -113,6 +113,18 @@ struct PlayerSystemValues
     bool localView = true;
 };
 
+// A scene's tile set as the player finds it: the scene's place in its walk line (as a
+// hotspot's time), the set's folder relative to the output folder ("/" between parts and
+// at the end), the picture's size and the tile size.
+struct vctSceneTileSet
+{
+    int time = 0;
+    wxString folder;
+    int width = 0;
+    int height = 0;
+    int tileSize = 0;
+};
+
 class vctPlayerConfig
 {
 public:
@@ -134,8 +146,9 @@ public:
 
     void WriteSystem(const PlayerSystemValues& values);
     // The walk line of `path` (web: of its chunk `chunk`), with the time stamps its video
-    // encoder produced.
-    void WriteWalkLine(const vctPath& path, int chunk, const wxString& timeStamps);
+    // encoder produced and the tile sets of its scenes.
+    void WriteWalkLine(const vctPath& path, int chunk, const wxString& timeStamps,
+                       const std::vector<vctSceneTileSet>& tileSets = {});
     // The map image and one line per path of `pathOrder` that names a path.
     void WriteMapSet(const std::vector<int>& pathOrder);
 

@@ -14,6 +14,8 @@
 #include "publish/ImageArchive.h"
 #include "publish/PlayerConfig.h"
 #include "publish/Scrambler.h"
+#include "publish/SceneTileCache.h"
+#include "publish/SceneTiles.h"
 #include "publish/StaleOutput.h"
 #include "publish/ScriptCopies.h"
 #include "publish/TourNames.h"
@@ -127,11 +129,17 @@ vctPublishJob::vctPublishJob(vctMap* map, const wxString& name, const wxString& 
     m_tempFolder = AppPaths::MakePrivateRunFolder(PUBLISH_TEMP_FOLDER);
     if (!map->GetProjectFile().empty())
         m_videoCache = std::make_unique<vctWalkVideoCache>(map->GetProjectFile());
+    m_tileCache = std::make_unique<vctSceneTileCache>();
 }
 
 void vctPublishJob::SetVideoCache(std::unique_ptr<vctWalkVideoCache> cache)
 {
     m_videoCache = std::move(cache);
+}
+
+void vctPublishJob::SetTileCache(std::unique_ptr<vctSceneTileCache> cache)
+{
+    m_tileCache = std::move(cache);
 }
 
 vctPublishJob::~vctPublishJob()
@@ -426,7 +434,9 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
 
     const wxString videoName = WalkVideoFileName(variant, pathName, chunk);
     const wxString video = m_outputFolder + pathName + wxFILE_SEP_PATH + videoName;
-    ProgbarSetter progress(&sink, _("Publishing..."), progressMin, progressMax);
+    // The video takes about two thirds of the time, the tiles the rest.
+    const int progressTiles = progressMin + (progressMax - progressMin) * 2 / 3;
+    ProgbarSetter progress(&sink, _("Publishing..."), progressMin, progressTiles);
     wxString timeStamps;
     const bool encoded = EncodeWalkVideoCached(m_videoCache.get(), &progress, sceneFiles, video,
                                                m_map->ProjectSceneWidth, m_map->ProjectSceneHeight, timeStamps);
@@ -438,11 +448,70 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
         return Fail("walk video not made: " + video,
                     wxString::Format(_("The walk video %s was not made."), QuoteForMessage(video)));
     }
+    std::vector<vctSceneTileSet> tileSets;
+    if (!TileScenes(pathName, sceneFiles, variant, tileSets, sink, progressTiles, progressMax))
+        return false;
     if (chunk == 0)
         CopySound(path);
-    config.WriteWalkLine(path, chunk, timeStamps);
+    config.WriteWalkLine(path, chunk, timeStamps, tileSets);
     for (const wxString& linked : config.CopiedFiles())
         NoteWritten(linked);
+    return true;
+}
+
+bool vctPublishJob::TileScenes(const wxString& pathName, const wxArrayString& sceneFiles, PlayerVariant variant,
+                              std::vector<vctSceneTileSet>& sets, vctProgressSink& sink, int progressMin,
+                              int progressMax)
+{
+    const wxString tilesFolder = pathName + "/" + SCENE_TILES_FOLDER;
+    if (!EnsureRealFolder(m_outputFolder + tilesFolder))
+        return Fail("tiles folder not made: " + m_outputFolder + tilesFolder,
+                    wxString::Format(_("%s cannot be written."), QuoteForMessage(m_outputFolder + tilesFolder)));
+    ProgbarSetter progress(&sink, _("Publishing..."), progressMin, progressMax);
+    // Only a tour opened from disk needs script copies.
+    const bool scriptCopies = m_isPublish && variant == PlayerVariant::Local;
+    for (size_t i = 0; i < sceneFiles.size(); ++i)
+    {
+        const wxString& scene = sceneFiles[i];
+        PictureFacts facts;
+        const wxString key = vctSceneTileCache::Key(scene, SCENE_TILE_SIZE);
+        if (key.empty() || !ReadPictureFacts(scene, facts))
+            return Fail("scene not tiled, cannot be read: " + scene,
+                        wxString::Format(_("The scene %s cannot be read."), QuoteForMessage(scene)));
+        const wxString set = tilesFolder + "/" + key.Left(16) + "/";
+        // A set of the same name from an earlier run is made again whole: no file of a
+        // run of the other variant stays.
+        if (wxDirExists(m_outputFolder + set))
+            FolderRemove(m_outputFolder + set);
+        wxString failure;
+        const auto share = [&](double done) { return progress.SetPos((i + done) * 100.0 / sceneFiles.size()); };
+        const bool made = PublishSceneTiles(m_tileCache.get(), scene, key, SCENE_TILE_SIZE, m_outputFolder + set,
+                                            share, failure);
+        if (wxDirExists(m_outputFolder + set))
+            NoteWritten(set);
+        if (!made)
+        {
+            if (failure.empty())
+            {
+                Cancel(progressMin);
+                return false;
+            }
+            return Fail(failure, wxString::Format(_("The tiles of the scene %s cannot be written into %s."),
+                                                  QuoteForMessage(scene), QuoteForMessage(m_outputFolder + set)));
+        }
+        const vctTileLayout layout{facts.size.x, facts.size.y, SCENE_TILE_SIZE};
+        if (scriptCopies)
+        {
+            wxArrayString names;
+            for (const wxString& file : SceneTileFiles(layout))
+                names.Add(set + file);
+            wxArrayString written;
+            if (!WriteScriptCopies(m_outputFolder, names, written))
+                return Fail(wxString(), wxString::Format(_("The script copies of the tour cannot be written into %s."),
+                                                         QuoteForMessage(m_outputFolder)));
+        }
+        sets.push_back({static_cast<int>(i), set, layout.width, layout.height, layout.tileSize});
+    }
     return true;
 }
 

@@ -20,6 +20,8 @@ class vctPlayerConfig;
 class vctProgressSink;
 class vctSkin;
 class vctWalkVideoCache;
+class vctSceneTileCache;
+struct vctSceneTileSet;
 class ProgbarSetter;
 enum class PlayerVariant;
 
@@ -57,6 +59,10 @@ public:
     // file, none for a project never saved. nullptr encodes every video.
     void SetVideoCache(std::unique_ptr<vctWalkVideoCache> cache);
     vctWalkVideoCache* GetVideoCache() const { return m_videoCache.get(); }
+    // Scene tiles come from and go to `cache`; by default the user's tile cache. nullptr
+    // cuts every set.
+    void SetTileCache(std::unique_ptr<vctSceneTileCache> cache);
+    vctSceneTileCache* GetTileCache() const { return m_tileCache.get(); }
 
     // Progress goes to `sink` (not owned): the window layer passes the progress dialog,
     // the command line its printed lines; without one nothing is reported.
@@ -111,6 +117,10 @@ private:
     // Encodes one video and writes its walk line; false when it failed or was cancelled.
     bool WalkVideo(vctPlayerConfig& config, const vctPath& path, PlayerVariant variant, int chunk,
                    vctProgressSink& sink, int progressMin, int progressMax);
+    // The tile sets of `sceneFiles` in the path's folder, with script copies of their
+    // files for a tour opened from disk; false when one failed or was cancelled.
+    bool TileScenes(const wxString& pathName, const wxArrayString& sceneFiles, PlayerVariant variant,
+                    std::vector<vctSceneTileSet>& sets, vctProgressSink& sink, int progressMin, int progressMax);
     void CopySound(const vctPath& path);
     bool WriteConfig(vctPlayerConfig& config);
     bool ScrambleConfig();
@@ -133,4 +143,5 @@ private:
     wxArrayString m_shortfalls;
     wxString m_failure; // why the last run stopped, when not by a Cancel or a message
     std::unique_ptr<vctWalkVideoCache> m_videoCache;
+    std::unique_ptr<vctSceneTileCache> m_tileCache;
 };

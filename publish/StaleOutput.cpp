@@ -1,7 +1,9 @@
 #include "publish/StaleOutput.h"
 
 #include "base/RuntimeLog.h"
+#include "base/FolderUtils.h"
 #include "publish/PublishJob.h"
+#include "publish/SceneTiles.h"
 #include "publish/TourPage.h"
 
 #include <wx/dir.h>
@@ -46,6 +48,24 @@ bool IsTourFile(const wxString& name, const wxString& pageName)
     return false;
 }
 
+// The tile sets in `tiles` (relative to `outputFolder`) that the run did not write.
+wxArrayString StaleTileSets(const wxString& outputFolder, const wxString& tiles, const wxArrayString& written)
+{
+    static const wxRegEx setName("^[0-9a-f]{16}$", wxRE_ADVANCED);
+    wxArrayString stale;
+    wxLogNull quiet; // a folder that cannot be read holds nothing to remove
+    wxDir dir(outputFolder + tiles);
+    wxString name;
+    for (bool found = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); found;
+         found = dir.GetNext(&name))
+    {
+        const wxString set = tiles + name + "/";
+        if (setName.Matches(name) && IsRealFolder(outputFolder + tiles + name) && written.Index(set) == wxNOT_FOUND)
+            stale.Add(set);
+    }
+    return stale;
+}
+
 bool IsPathFolderFile(const wxString& name)
 {
     return IsNewFileTemporaryName(name) || name.Lower().EndsWith(".js") || name.Lower().EndsWith(".flv");
@@ -79,8 +99,14 @@ wxArrayString RemoveStaleOutput(const wxString& outputFolder, const wxArrayStrin
     removeStale(wxString(), IsTourFile);
     for (const wxString& folder : pathFolders)
     {
-        if (IsRealFolder(outputFolder + folder))
-            removeStale(folder + "/", [](const wxString& name, const wxString&) { return IsPathFolderFile(name); });
+        if (!IsRealFolder(outputFolder + folder))
+            continue;
+        removeStale(folder + "/", [](const wxString& name, const wxString&) { return IsPathFolderFile(name); });
+        const wxString tiles = folder + "/" + SCENE_TILES_FOLDER + "/";
+        if (IsRealFolder(outputFolder + tiles))
+            for (const wxString& set : StaleTileSets(outputFolder, tiles, written))
+                if (FolderRemove(outputFolder + set))
+                    removed.Add(set);
     }
     for (const wxString& item : removed)
         VctLogMessage("stale file removed: " + outputFolder + item);

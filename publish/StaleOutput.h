@@ -13,8 +13,9 @@ bool IsNewFileTemporaryName(const wxString& fileName);
 // Removes from `outputFolder` (ending with a separator) and from its folders named in
 // `pathFolders` every file the publisher could have written and that is not among
 // `written` (relative, "/" between folder and file): the temporaries of new files, script
-// copies ("*.js"), walk videos ("*.flv" inside the path folders), the page `pageName`'s
-// embed snippet and the tour's fixed files. Anything else is the author's and stays. Links
+// copies ("*.js"), walk videos ("*.flv" inside the path folders), scene tile sets (the
+// folders of 16 hex digits in a path folder's "tiles", each written as "<folder>/"), the
+// page `pageName`'s embed snippet and the tour's fixed files. Anything else is the author's and stays. Links
 // are removed themselves, never followed. Returns what was removed, relative.
 wxArrayString RemoveStaleOutput(const wxString& outputFolder, const wxArrayString& written,
                                 const wxString& pageName, const wxArrayString& pathFolders);

@@ -36,8 +36,9 @@ struct FreeBuffer
     void operator()(uint8_t* buffer) const { av_free(buffer); }
 };
 
-// Loads scene `path` into `image`; false after telling the user why it can not be a frame.
-bool LoadScene(const wxString& path, int width, int height, wxImage& image)
+// Loads scene `path` (of width x height) into `image` at the video's size; false after
+// telling the user why it can not be a frame.
+bool LoadScene(const wxString& path, const wxSize& sceneSize, const wxSize& videoSize, wxImage& image)
 {
     if (!wxFileName::FileExists(path))
     {
@@ -46,29 +47,45 @@ bool LoadScene(const wxString& path, int width, int height, wxImage& image)
         return false;
     }
     PictureProblem problem;
-    image = ReadPicture(path, &problem);
-    if (problem.kind == PictureProblem::TooLarge)
+    PictureFacts facts;
+    const bool known = ReadPictureFacts(path, facts, &problem);
+    // Only a JPEG is decoded at a reduced size; any other is decoded whole.
+    const PictureBudget budget = facts.format == PictureFormat::Jpeg ? PANORAMA_BUDGET : PictureBudget();
+    if (known && !IsPictureAcceptable(path, &problem, budget))
     {
         VctLogMessage("walk video scene refused: " + problem.text);
         ShowUserMessage(problem.text, wxOK | wxCENTRE | wxICON_INFORMATION);
         return false;
     }
+    if (known && facts.size != sceneSize)
+    {
+        VctLogMessage(wxString::Format("walk video scene is %d x %d, not %d x %d: %s", facts.size.x, facts.size.y,
+                                       sceneSize.x, sceneSize.y, path));
+        ShowUserMessage(path + _(" size differs from the size of other files in the project."),
+                        wxOK | wxCENTRE | wxICON_INFORMATION);
+        return false;
+    }
+    image = ReadPictureReduced(path, videoSize.y, &problem);
     if (!image.IsOk())
     {
         VctLogMessage("walk video scene can not be decoded: " + path);
         ShowUserMessage(path + _(" cannot be read as a picture!"), wxOK | wxCENTRE | wxICON_INFORMATION);
         return false;
     }
-    if (image.GetWidth() != width || image.GetHeight() != height)
-    {
-        VctLogMessage(wxString::Format("walk video scene is %d x %d, not %d x %d: %s", image.GetWidth(),
-                                       image.GetHeight(), width, height, path));
-        ShowUserMessage(path + _(" size differs from the size of other files in the project."),
-                        wxOK | wxCENTRE | wxICON_INFORMATION);
-        return false;
-    }
+    if (image.GetSize() == sceneSize && videoSize.x >= sceneSize.x - 1)
+        image.Resize(videoSize, wxPoint(0, 0)); // an odd last column or row is left out
+    else if (image.GetSize() != videoSize)
+        image.Rescale(videoSize.x, videoSize.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     return true;
 }
+}
+
+wxSize WalkVideoSize(int width, int height)
+{
+    if (width > WALK_VIDEO_MAX_WIDTH && height > 0)
+        return wxSize(WALK_VIDEO_MAX_WIDTH,
+                      static_cast<int>(static_cast<long long>(height) * WALK_VIDEO_MAX_WIDTH / width) & ~1);
+    return wxSize(width & ~1, height & ~1);
 }
 
 FFmpegVideoParam WalkVideoParam(int width, int height)
@@ -80,9 +97,9 @@ FFmpegVideoParam WalkVideoParam(int width, int height)
 bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, const wxString& videoPath,
                      int width, int height, wxString& timeStamps)
 {
-    // Halved chroma needs even sides; one column or row of a panorama is not missed.
-    const int videoWidth = width & ~1;
-    const int videoHeight = height & ~1;
+    const wxSize videoSize = WalkVideoSize(width, height);
+    const int videoWidth = videoSize.x;
+    const int videoHeight = videoSize.y;
     if (videoWidth < 2 || videoHeight < 2)
     {
         VctLogMessage(wxString::Format("a scene size of %d x %d cannot be a walk video", width, height));
@@ -137,11 +154,9 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
         for (int i = 0; i < count; ++i)
         {
             {
-                wxImage scene; // one full image at a time
-                if (!LoadScene(sceneFiles[i], width, height, scene))
+                wxImage scene; // one image at a time
+                if (!LoadScene(sceneFiles[i], wxSize(width, height), videoSize, scene))
                     return false;
-                if (videoWidth != width || videoHeight != height)
-                    scene.Resize(wxSize(videoWidth, videoHeight), wxPoint(0, 0));
                 if (!encoder.fillTestVieoFrame(frame.get(), i, videoWidth, videoHeight, scene.GetData()) ||
                     encoder.writeVideoFrame(frame.get()) < 0)
                     return false;

@@ -4,6 +4,7 @@
 #include "base/FolderUtils.h"
 #include "base/Progress.h"
 #include "base/RuntimeLog.h"
+#include "publish/CacheSupport.h"
 #include "publish/WalkVideo.h"
 
 #include <wx/dir.h>
@@ -11,14 +12,11 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/mem.h>
-#include <libavutil/sha.h>
 }
 
 #include <algorithm>
@@ -31,76 +29,6 @@ namespace
 const char* const CACHE_FORMAT = "vistacraft walk video 2"; // 2: BT.709 declared
 const char* const VIDEO_EXTENSION = ".flv";
 const char* const STAMPS_EXTENSION = ".stamps";
-
-class Sha256
-{
-public:
-    Sha256() : m_context(av_sha_alloc())
-    {
-        if (m_context)
-            av_sha_init(m_context.get(), 256);
-    }
-    bool IsOk() const { return m_context != nullptr; }
-    void Add(const void* data, size_t size)
-    {
-        av_sha_update(m_context.get(), static_cast<const uint8_t*>(data), static_cast<unsigned int>(size));
-    }
-    void Add(const wxString& text)
-    {
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        Add(utf8.data(), utf8.length() + 1); // with the terminator, so texts cannot run together
-    }
-    wxString Hex()
-    {
-        uint8_t digest[32];
-        av_sha_final(m_context.get(), digest);
-        wxString hex;
-        for (uint8_t byte : digest)
-            hex += wxString::Format("%02x", byte);
-        return hex;
-    }
-
-private:
-    struct Free
-    {
-        void operator()(AVSHA* context) const { av_free(context); }
-    };
-    std::unique_ptr<AVSHA, Free> m_context;
-};
-
-bool AddFileBytes(Sha256& sha, const wxString& path)
-{
-    wxLogNull quiet; // a scene that cannot be read is reported when it is encoded
-    wxFile file;
-    if (!file.Open(path))
-        return false;
-    const wxFileOffset length = file.Length();
-    sha.Add(wxString::Format("%lld", static_cast<long long>(length)));
-    std::vector<char> buffer(1 << 20);
-    for (;;)
-    {
-        const ssize_t read = file.Read(buffer.data(), buffer.size());
-        if (read == wxInvalidOffset)
-            return false;
-        if (read == 0)
-            return true;
-        sha.Add(buffer.data(), read);
-    }
-}
-
-// Creates `folder` and its missing parents, each level private to the user.
-bool MakePrivateFolders(const wxString& folder)
-{
-    const wxFileName name = wxFileName::DirName(folder);
-    wxFileName level(name.GetVolume() + wxFILE_SEP_PATH, wxEmptyString);
-    for (const wxString& part : name.GetDirs())
-    {
-        level.AppendDir(part);
-        if (!wxDirExists(level.GetPath()) && !AppPaths::EnsurePrivateFolder(level.GetPath()))
-            return false;
-    }
-    return AppPaths::EnsurePrivateFolder(folder);
-}
 
 void Touch(const wxString& path)
 {
@@ -115,7 +43,7 @@ vctWalkVideoCache::vctWalkVideoCache(const wxString& projectFile, const wxString
         return;
     wxFileName project(projectFile);
     project.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    Sha256 name;
+    vctSha256 name;
     if (!name.IsOk())
         return;
     name.Add(project.GetFullPath());
@@ -128,16 +56,16 @@ vctWalkVideoCache::vctWalkVideoCache(const wxString& projectFile, const wxString
 
 wxString vctWalkVideoCache::DefaultRoot()
 {
-    const wxString cache = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache);
-    return cache.empty() ? wxString() : AppPaths::Join(AppPaths::Join(cache, "vistacraft"), "walk-videos");
+    return UserCacheFolder("walk-videos");
 }
 
 wxString vctWalkVideoCache::Key(const wxArrayString& sceneFiles, int width, int height)
 {
-    Sha256 sha;
+    vctSha256 sha;
     if (!sha.IsOk())
         return wxString();
-    const FFmpegVideoParam param = WalkVideoParam(width, height);
+    const wxSize video = WalkVideoSize(width, height);
+    const FFmpegVideoParam param = WalkVideoParam(video.x, video.y);
     sha.Add(CACHE_FORMAT);
     sha.Add(wxString::Format("%d %d %d %d %d %u %u", param.width, param.height, static_cast<int>(param.pixelFormat),
                              param.bitRate, param.frameRate, avcodec_version(), avformat_version()));
@@ -147,7 +75,7 @@ wxString vctWalkVideoCache::Key(const wxArrayString& sceneFiles, int width, int 
     sha.Add(wxString::FromUTF8(avcodec_configuration()));
     for (const wxString& scene : sceneFiles)
     {
-        if (!AddFileBytes(sha, scene))
+        if (!sha.AddFileBytes(scene))
             return wxString();
     }
     return sha.Hex();

@@ -175,6 +175,68 @@ TEST_F(MapPathTest, PanoramaKindAndInitialFieldOfViewFollowTheImageProportions)
     EXPECT_NEAR(std::atan(M_PI / 3) * RAD_TO_DEG, 46.3, 0.05);
 }
 
+TEST_F(MapPathTest, AJpegThatNeedsNoChangeIsCopiedByteForByteAndAnyOtherIsEncoded)
+{
+    const struct
+    {
+        const char* name;
+        int width;
+        int height;
+        bool copied;
+    } cases[] = {
+        {"even.jpg", 400, 200, true},
+        {"odd.jpg", 401, 200, false}, // cut to 400 x 200 first
+        {"even.png", 400, 200, false},
+    };
+    for (const auto& c : cases)
+    {
+        m_map->ProjectSceneWidth = -1;
+        m_map->ProjectSceneHeight = -1;
+        wxArrayString sources;
+        wxArrayString names;
+        for (int i = 1; i <= 2; ++i)
+        {
+            sources.Add(WritePanorama(wxString::Format("%d-%s", i, c.name), c.width, c.height, i));
+            names.Add(wxString::Format("scene%d.jpg", i));
+        }
+        const vctPath* path = m_map->CreatePathFromImages(sources, names, nullptr);
+        ASSERT_NE(path, nullptr) << c.name;
+        const wxString written = path->GetPoint(0)->GetFilePath();
+        EXPECT_EQ(vcttest::ReadBytes(written) == vcttest::ReadBytes(sources[0]), c.copied) << c.name;
+        wxImage saved(written, wxBITMAP_TYPE_JPEG);
+        EXPECT_EQ(saved.GetSize(), wxSize(400, 200)) << c.name;
+        ASSERT_NE(path->GetPoint(0)->GetThumbnail(), nullptr);
+        EXPECT_EQ(path->GetPoint(0)->GetThumbnail()->GetSize(), wxSize(200, 100)) << c.name;
+    }
+}
+
+TEST_F(MapPathTest, APanoramaLargerThanAWholeDecodeMayHoldIsTakenAtAReducedSize)
+{
+    // 16384 x 8192 declared in the frame header, more pixels than a picture may be decoded
+    // whole; the scans after it hold a small picture's data, which decodes as it can.
+    std::string jpeg = vcttest::ReadBytes(WritePanorama("big.jpg", 512, 256, 1));
+    const size_t frame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg[frame + 5] = '\x20'; // height 8192
+    jpeg[frame + 6] = '\x00';
+    jpeg[frame + 7] = '\x40'; // width 16384
+    jpeg[frame + 8] = '\x00';
+    wxArrayString sources;
+    wxArrayString names;
+    for (int i = 1; i <= 2; ++i)
+    {
+        sources.Add(m_temp.File(wxString::Format("big%d.jpg", i)));
+        vcttest::WriteBytes(sources.Last(), jpeg);
+        names.Add(wxString::Format("scene%d.jpg", i));
+    }
+    const vctPath* path = m_map->CreatePathFromImages(sources, names, nullptr);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->PathPicWidth, 16384);
+    EXPECT_EQ(path->GetPoint(1)->GetSize(), wxSize(16384, 8192));
+    ASSERT_NE(path->GetPoint(1)->GetThumbnail(), nullptr);
+    EXPECT_EQ(path->GetPoint(1)->GetThumbnail()->GetSize(), wxSize(200, 100));
+}
+
 TEST_F(MapPathTest, NewPathLiesOnAVerticalLineInItsSceneFolder)
 {
     vctPath* first = MakePathFromImages(2);

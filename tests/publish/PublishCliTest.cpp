@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filename.h>
 #include <wx/filefn.h>
 #include <wx/mstream.h>
 #include <wx/regex.h>
@@ -104,11 +105,16 @@ TEST_F(PublishCliTest, PublishesAProjectWithoutADisplay)
     EXPECT_EQ(previous, 100);
     EXPECT_GE(percentLines, 8);
 
-    EXPECT_EQ(pubtest::ListTree(out),
-              (std::set<wxString>{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin", "Path1/",
-                                  "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/", "autorun.inf",
-                                  "config.bin.js", "images.bin.js", "vctPlayer.swf.js", "Path1/Path1.flv.js",
-                                  "Path2/Path2.flv.js"}));
+    std::set<wxString> expected{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin", "Path1/",
+                                "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/", "autorun.inf",
+                                "config.bin.js", "images.bin.js", "vctPlayer.swf.js", "Path1/Path1.flv.js",
+                                "Path2/Path2.flv.js"};
+    for (int path = 0; path < 2; ++path)
+    {
+        const std::set<wxString> tiles = pubtest::TileItems(project.PathAt(path), 0, 3 - path, true);
+        expected.insert(tiles.begin(), tiles.end());
+    }
+    EXPECT_EQ(pubtest::ListTree(out), expected);
     EXPECT_EQ(vcttest::DecodeVideoFile(out + "/Path1/Path1.flv").frames.size(), 3u);
     EXPECT_EQ(vcttest::DecodeVideoFile(out + "/Path2/Path2.flv").frames.size(), 2u);
     XmlDocument document;
@@ -227,6 +233,9 @@ TEST_F(PublishCliTest, FinishedPublishLeavesOnlyWhatItWroteAndTheAuthorsFiles)
     vcttest::WriteTextFile(tour + "/.config.a1B2c3.bin", "partial");
     vcttest::WriteTextFile(tour + "/Path1/.Path1.Zz0x9Q.flv", "partial");
     vcttest::WriteTextFile(tour + "/tour_embed.html", "old snippet");
+    // The tile set of a scene that is no longer there.
+    ASSERT_TRUE(wxFileName::Mkdir(tour + "/Path1/tiles/0123456789abcdef/0", 0777, wxPATH_MKDIR_FULL));
+    vcttest::WriteTextFile(tour + "/Path1/tiles/0123456789abcdef/0/0_0.jpg", "old tile");
     // The author's own files, which the publisher could not have made.
     const std::set<wxString> authors = {"notes.txt", ".hidden-note", "Path1/plan.pdf"};
     for (const wxString& file : authors)

@@ -1,5 +1,7 @@
 #include "publish/PublishJob.h"
 
+#include "publish/SceneTileCache.h"
+
 #include "base/AppPaths.h"
 #include "model/Hotspot.h"
 #include "model/Map.h"
@@ -157,19 +159,26 @@ TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
 
     const wxString out = AppPaths::Join(output.Path(), "tour");
     EXPECT_EQ(job.GetOutputFolder(), out + "/");
-    const std::set<wxString> expected{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin",
+    std::set<wxString> expected{"tour.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin",
                                       "Path1/", "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/",
                                       "Sound/walk.mp3", "loading.gif", "page.htm", "autorun.inf", "tour_embed.html",
                                       // script copies, for the page opened from disk
                                       "config.bin.js", "images.bin.js", "vctPlayer.swf.js", "Path1/Path1.flv.js",
                                       "Path2/Path2.flv.js"};
+    const std::set<wxString> tiles1 = pubtest::TileItems(first, 0, 3, true);
+    const std::set<wxString> tiles2 = pubtest::TileItems(project.PathAt(1), 0, 2, true);
+    expected.insert(tiles1.begin(), tiles1.end());
+    expected.insert(tiles2.begin(), tiles2.end());
     EXPECT_EQ(pubtest::ListTree(out), expected);
     std::set<wxString> written;
     for (const wxString& item : job.GetWrittenItems())
         written.insert(item);
+    // The files, and each tile set as its folder, whose files it holds.
     std::set<wxString> files;
-    std::copy_if(expected.begin(), expected.end(), std::inserter(files, files.end()),
-                 [](const wxString& item) { return !item.EndsWith("/"); });
+    std::copy_if(expected.begin(), expected.end(), std::inserter(files, files.end()), [](const wxString& item) {
+        const bool tiled = item.Contains("/tiles/");
+        return tiled ? item.EndsWith("/") && item.Freq('/') == 3 : !item.EndsWith("/");
+    });
     EXPECT_EQ(written, files);
 
     // Videos: one frame per scene, in walking order, at the project size.
@@ -201,6 +210,19 @@ TEST_F(PublishJobTest, LocalRunWritesExactlyTheTourFolder)
     EXPECT_EQ(TextAt(hotspots[1], "action"), "linkURL(http://" + outside + ",_blank)");
     EXPECT_EQ(pubtest::ReadBytes(out + "/page.htm"), "<html>inside</html>");
     EXPECT_EQ(root.Child("MapSet").Child("LineSet").Children("Line").size(), 2u);
+    // Each scene's tile set, in walking order.
+    const std::vector<XmlElement> sets = walkLines[0].Child("TileSet").Children("Tiles");
+    ASSERT_EQ(sets.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(TextAt(sets[i], "time"), wxString::Format("%d", i));
+        const wxString folder = TextAt(sets[i], "folder");
+        EXPECT_TRUE(tiles1.count(folder + "preview.jpg")) << folder;
+        EXPECT_EQ(folder, "Path1/tiles/" + vctSceneTileCache::Key(first.GetPoint(i)->GetFilePath(), 512).Left(16) + "/");
+        EXPECT_EQ(TextAt(sets[i], "width"), "256");
+        EXPECT_EQ(TextAt(sets[i], "height"), "128");
+        EXPECT_EQ(TextAt(sets[i], "tileSize"), "512");
+    }
 
     // images.bin: every picture stored under images/, in the order added.
     const std::vector<pubtest::ArchiveEntry> entries = pubtest::ReadArchive(out + "/images.bin");
@@ -260,9 +282,11 @@ TEST_F(PublishJobTest, WebRunCutsVideosIntoChunksOfSixScenes)
     ASSERT_TRUE(job.PublishWeb(options));
 
     const wxString out = AppPaths::Join(output.Path(), "web");
-    EXPECT_EQ(pubtest::ListTree(out),
-              (std::set<wxString>{"web.html", "swfObject.js", "vctPlayer.swf", "config.bin", "images.bin", "Path1/",
-                                  "Path1/0.flv", "Path1/1.flv", "Path1/2.flv", "Sound/"}));
+    std::set<wxString> expected{"web.html",    "swfObject.js", "vctPlayer.swf", "config.bin",  "images.bin",
+                                "Path1/",      "Path1/0.flv",  "Path1/1.flv",   "Path1/2.flv", "Sound/"};
+    const std::set<wxString> tiles = pubtest::TileItems(project.PathAt(0), 0, 14, false);
+    expected.insert(tiles.begin(), tiles.end());
+    EXPECT_EQ(pubtest::ListTree(out), expected);
     EXPECT_EQ(pubtest::ReadBytes(out + "/vctPlayer.swf"), pubtest::ReadBytes(Resource(WEB_PLAYER_FILE)));
     EXPECT_EQ(VariantsOf(out + "/Path1/0.flv", 6, 256, 128), Scenes(0, 5));
     EXPECT_EQ(VariantsOf(out + "/Path1/1.flv", 6, 256, 128), Scenes(6, 11));
@@ -279,6 +303,10 @@ TEST_F(PublishJobTest, WebRunCutsVideosIntoChunksOfSixScenes)
     {
         EXPECT_EQ(TextAt(walkLines[chunk], "Flv/file"), wxString::Format("Path1/%zu.flv", chunk));
         EXPECT_EQ(Numbers(TextAt(walkLines[chunk], "timeStamp")).size(), stampCounts[chunk]);
+        // Tile sets are counted within their chunk, as hotspots are.
+        const std::vector<XmlElement> sets = walkLines[chunk].Child("TileSet").Children("Tiles");
+        ASSERT_EQ(sets.size(), stampCounts[chunk]);
+        EXPECT_EQ(TextAt(sets.back(), "time"), wxString::Format("%zu", stampCounts[chunk] - 1));
     }
     EXPECT_EQ(TextAt(walkLines[1], "name"), "");
     EXPECT_EQ(TextAt(root, "MapSet/LineSet/Line/flv"), "Path1/0.flv,Path1/1.flv,Path1/2.flv,");

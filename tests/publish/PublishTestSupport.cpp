@@ -3,7 +3,9 @@
 #include "base/AppPaths.h"
 #include "model/Map.h"
 #include "model/Path.h"
+#include "model/Point.h"
 #include "publish/PublishJob.h"
+#include "publish/SceneTileCache.h"
 #include "publish/Scrambler.h"
 #include "tools/sampledata/SampleImages.h"
 
@@ -129,17 +131,6 @@ int VariantShown(const wxImage& picture)
     return -1;
 }
 
-std::string ReadBytes(const wxString& path)
-{
-    wxFFile file(path, "rb");
-    std::string bytes;
-    if (!file.IsOpened())
-        return bytes;
-    bytes.resize(file.Length());
-    file.Read(bytes.data(), bytes.size());
-    return bytes;
-}
-
 std::string UnscrambleConfig(const wxString& path)
 {
     const std::string scrambled = ReadBytes(path);
@@ -235,5 +226,23 @@ wxString TourDifferences(const wxString& first, const wxString& second)
     if (firstConfig != secondConfig)
         differences += wxString(PLAYER_CONFIG_FILE) + " differs\n";
     return differences;
+}
+
+std::set<wxString> TileItems(const vctPath& path, int first, int count, bool scriptCopies)
+{
+    const wxString tiles = path.GetName() + "/tiles/";
+    std::set<wxString> items{tiles};
+    for (int i = first; i < first + count; ++i)
+    {
+        const wxString set = tiles + vctSceneTileCache::Key(path.GetPoint(i)->GetFilePath(), 512).Left(16) + "/";
+        items.insert({set, set + "0/"});
+        for (const wxString file : {"0/0_0.jpg", "preview.jpg"})
+        {
+            items.insert(set + file);
+            if (scriptCopies)
+                items.insert(set + file + ".js");
+        }
+    }
+    return items;
 }
 }

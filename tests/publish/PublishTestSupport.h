@@ -52,7 +52,7 @@ int VariantOfPosition(int position);
 // Variant (1..12) whose panorama the picture shows (checked at one known pan), or -1.
 int VariantShown(const wxImage& picture);
 
-std::string ReadBytes(const wxString& path);
+using vcttest::ReadBytes;
 // config.bin unscrambled.
 std::string UnscrambleConfig(const wxString& path);
 
@@ -74,6 +74,11 @@ std::map<wxString, std::string> Snapshot(const wxString& folder);
 // the same. The archive's entries are compared without the time they were packed, and the
 // configuration without the output folder it names.
 wxString TourDifferences(const wxString& first, const wxString& second);
+
+// What the scenes of `path` (web: scenes first..first+count-1) put under "<name>/tiles/":
+// each scene's set of one tile and a preview (the scenes are smaller than a tile), with
+// script copies of its files for a tour opened from disk.
+std::set<wxString> TileItems(const vctPath& path, int first, int count, bool scriptCopies);
 
 // Text of the first element on the "/"-separated path below `from`.
 wxString TextAt(const XmlElement& from, const char* path);

@@ -376,6 +376,48 @@ TEST_F(WalkVideoTest, OddSceneSizesLoseTheirLastColumnAndRowAndTinyOnesAreRefuse
     }
 }
 
+TEST(WalkVideoSizeTest, EvenSidesAtMostTheWidthBrowsersDecodeEverywhere)
+{
+    const struct
+    {
+        wxSize scene;
+        wxSize video;
+    } cases[] = {
+        {{4000, 2000}, {4000, 2000}}, {{4001, 2001}, {4000, 2000}}, {{4096, 2048}, {4096, 2048}},
+        {{11904, 5952}, {4096, 2048}}, {{32768, 16384}, {4096, 2048}}, {{8200, 200}, {4096, 98}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WalkVideoSize(c.scene.x, c.scene.y), c.video) << c.scene.x << " x " << c.scene.y;
+}
+
+TEST_F(WalkVideoTest, ScenesWiderThanAVideoMayBeAreScaledDown)
+{
+    wxArrayString wide;
+    for (int i = 0; i < 2; ++i)
+    {
+        wide.Add(m_folder.File(wxString::Format("wide%d.jpg", i)));
+        wxString error;
+        ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(8200, 200, VARIANTS[i]), wide[i], &error))
+            << error;
+    }
+    ASSERT_TRUE(EncodeWalkVideo(nullptr, wide, m_video, 8200, 200, m_timeStamps));
+    const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
+    ASSERT_TRUE(video.opened);
+    EXPECT_EQ(video.width, 4096);
+    EXPECT_EQ(video.height, 98);
+    ASSERT_EQ(video.frames.size(), 2u);
+    // The whole width is in the frame, scaled: each sector where its pan puts it.
+    for (int n = 0; n < 2; ++n)
+        for (int sector = 0; sector < vctsample::SECTOR_COUNT; ++sector)
+        {
+            const wxImage& picture = video.frames[n].picture;
+            const int x = vctsample::ColumnOfPan(vctsample::PanOfSector(sector), 4096);
+            const int y = vctsample::CentreRowOfBand(2, 98);
+            const wxColour seen(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+            EXPECT_EQ(vctsample::ClosestSector(seen, VARIANTS[n]), sector) << "frame " << n << " sector " << sector;
+        }
+}
+
 // Browsers read an undeclared stream as BT.709; a stream converted with other coefficients
 // would shift every colour the tour shows.
 TEST_F(WalkVideoTest, ColoursComeBackAsTheSceneHasThemAndTheStreamSaysHowTheyWereStored)

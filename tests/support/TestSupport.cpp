@@ -324,6 +324,17 @@ wxString Describe(const ProcessOutcome& outcome)
     return how + "; stderr: " + outcome.err;
 }
 
+std::string ReadBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (!file.IsOpened())
+        return bytes;
+    bytes.resize(file.Length());
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
 void WriteBytes(const wxString& path, const std::string& bytes)
 {
     wxFFile file(path, "wb");

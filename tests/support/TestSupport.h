@@ -112,6 +112,8 @@ public:
 // Whole content of a file as UTF-8 text (empty when missing).
 wxString ReadTextFile(const wxString& path);
 void WriteTextFile(const wxString& path, const wxString& text);
+// Whole content of a file as it is (empty when missing).
+std::string ReadBytes(const wxString& path);
 // Writes `bytes` as they are; throws when it cannot.
 void WriteBytes(const wxString& path, const std::string& bytes);
 
