@@ -5,6 +5,7 @@
 #include "base/FolderUtils.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
+#include "document/LeftOutReport.h"
 #include "document/ProjectGlobals.h"
 #include "model/Map.h"
 #include "model/ProjectFile.h"
@@ -166,6 +167,9 @@ bool VistacraftDoc::DoOpenDocument(const wxString& file)
     }
     GetSubject().Notify(vctMsgProject(MsgKind::ProjectOpened));
     VctLogMessage(" open project msg sended.");
+    const wxString leftOut = LeftOutMessage(file, GetProjectMap()->GetLeftOutAtLoad());
+    if (!leftOut.empty())
+        ShowUserMessage(leftOut, wxOK | wxICON_WARNING);
     return true;
 }
 
