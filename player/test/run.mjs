@@ -632,6 +632,12 @@ function halfFrame(tag) {
     return Buffer.concat([header, tag.subarray(11, 11 + size), trailer]);
 }
 
+async function clickGardenOnTheMap(page) {
+    const canvas = await page.$eval('.vct-map-body canvas', (c) => c.getBoundingClientRect().toJSON());
+    const scale = canvas.width / MAP_SIZE.width;
+    await page.mouse.click(canvas.left + PATHS[1].start.x * scale, canvas.top + PATHS[1].start.y * scale);
+}
+
 // Each case: how the tour is damaged (files, or the browser), where the viewer goes first
 // (`before`), what meets the damage (`reach`) and what the message says. The scene on show
 // before (`stays`) stays on show; without `reach` the player cannot start at all. `errors`:
@@ -667,11 +673,7 @@ const DAMAGED = [
     {
         name: 'the map leads to a missing video',
         damage: (f) => removeFile(f, 'Garden/Garden.flv'),
-        reach: async (page) => {
-            const canvas = await page.$eval('.vct-map-body canvas', (c) => c.getBoundingClientRect().toJSON());
-            const scale = canvas.width / MAP_SIZE.width;
-            await page.mouse.click(canvas.left + PATHS[1].start.x * scale, canvas.top + PATHS[1].start.y * scale);
-        },
+        reach: clickGardenOnTheMap,
         stays: [0, 0],
         message: 'Garden/Garden.flv is missing',
     },
@@ -725,11 +727,7 @@ const DAMAGED = [
             fs.copyFileSync(path.join(f, 'Hall', 'Hall.flv'), path.join(f, 'Garden', 'Garden.flv'));
             fs.rmSync(path.join(f, 'Garden', 'Garden.flv.js'));
         },
-        reach: async (page) => {
-            const canvas = await page.$eval('.vct-map-body canvas', (c) => c.getBoundingClientRect().toJSON());
-            const scale = canvas.width / MAP_SIZE.width;
-            await page.mouse.click(canvas.left + PATHS[1].start.x * scale, canvas.top + PATHS[1].start.y * scale);
-        },
+        reach: clickGardenOnTheMap,
         stays: [0, 0],
         message: 'Garden/Garden.flv does not match the tour configuration: scene 1',
     },
