@@ -5,6 +5,7 @@
 #include "base/FolderUtils.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
+#include "document/LeftOutReport.h"
 #include "document/ProjectGlobals.h"
 #include "document/RecoveryCopy.h"
 #include "model/Map.h"
@@ -230,9 +231,13 @@ bool VistacraftDoc::ReadProject(const wxString& contentPath, const wxString& fil
     StartHistory(true);
     GetSubject().Notify(vctMsgProject(MsgKind::ProjectOpened));
     VctLogMessage(" open project msg sended.");
-    // The points keep their places on the plan's stored size.
     const vctMap& map = *GetProjectMap();
-    if (map.IsHasMap && !map.GetMapImage())
+    const wxString leftOut = LeftOutMessage(file, map.GetLeftOutAtLoad());
+    if (!leftOut.empty())
+        ShowUserMessage(leftOut, wxOK | wxICON_WARNING);
+    // A plan that is there but cannot be decoded; the points keep their places on its
+    // stored size. A missing one is in the message above.
+    if (map.IsHasMap && !map.GetMapImage() && wxFileName::FileExists(map.GetFilePath()))
         ShowUserMessage(wxString::Format(_("The floor plan %s cannot be read. The project opens without it; its "
                                            "points stay where they are."),
                                          map.GetFilePath()),

@@ -404,11 +404,15 @@ wxString vctMap::LoadOwn(const XmlElement& element, const wxString& projectFolde
     if (imagePath.empty() && !stored.empty())
     {
         VctLogMessage("refused map image outside the project folder: " + stored);
-        mapLeftOut = "the map picture \"" + QuoteForMessage(stored) + "\" was left out: it is outside the project folder";
+        mapLeftOut = wxString::Format(_("the map picture \"%s\" was left out: it is outside the project folder"),
+                                      QuoteForMessage(stored));
     }
     if (!imagePath.empty() && !wxFileName::FileExists(imagePath))
     {
-        mapLeftOut = "the map picture \"" + QuoteForMessage(imagePath) + "\" was left out: it does not exist";
+        // The blank sheet stores the name of a picture it never had.
+        if (IsHasMap)
+            mapLeftOut = wxString::Format(_("the map picture \"%s\" was left out: it does not exist"),
+                                          QuoteForMessage(imagePath));
         imagePath.clear();
     }
     // A restore keeps the picture it decoded from the very same file.
@@ -524,8 +528,8 @@ void vctMap::LoadPaths(const XmlElement& element, const wxString& projectFolder)
         if (path->Load(pathElement, projectFolder))
             AddPath(std::move(path));
         else
-            m_leftOutAtLoad.Add("the path \"" + pathElement.AttributeOr("Name", wxString())
-                                + "\" was left out: its name cannot name a folder");
+            m_leftOutAtLoad.Add(wxString::Format(_("the path \"%s\" was left out: its name cannot name a folder"),
+                                                 QuoteForMessage(pathElement.AttributeOr("Name", wxString()))));
     }
 }
 

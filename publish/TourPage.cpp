@@ -12,6 +12,11 @@ const char* const PLAYER_DOWNLOAD_ADDRESS = "http://www.sightway.com/download/pl
 const char* const LOADING_WINDOW_PLACEHOLDER = "_VCT_WAITING_IMG_SWF_";
 // The kinds of picture the player's loading screen shows.
 const char* const LOADING_WINDOW_TYPES[] = {"gif", "png", "jpg", "jpeg", "svg", "webp", "bmp"};
+// Without the boot script the block would ask for a plug-in: say which file is at fault.
+const char* const BOOT_SCRIPT_CHECK =
+    "<script type=\"text/javascript\">if(!window.SWFObject)document.getElementById(\"flashcontent\").textContent="
+    "\"This tour cannot be shown: swfObject.js \"+(window.vctBootMissing?\"is missing from the tour folder.\""
+    ":\"in the tour folder is damaged.\");</script>\n";
 
 // Text for an HTML attribute or element.
 wxString HtmlText(const wxString& text)
@@ -57,13 +62,15 @@ wxString PageTemplate()
         "<title>Virtual Tour Created By Sightway</title>\n"
         "</head>\n"
         "<body leftMargin=\"0\" topMargin=\"0\" rightMargin=\"0\" bottomMargin=\"0\">\n"
-        "<script type=\"text/javascript\" src=\"swfObject.js\"></script>\n"
+        "<script type=\"text/javascript\" src=\"swfObject.js\" onerror=\"window.vctBootMissing=true\"></script>\n"
         "<div id=\"flashcontent\">\n"
         "To view virtual tour properly, Flash Player 9.0.28 or later version is needed.Please download the "
         "latest version of <a href=\"")
            + PLAYER_DOWNLOAD_ADDRESS
            + wxString::FromUTF8(
-               "\" target=\"_blank\">Flash Player</a> and install it on your computer.</div>\n"
+               "\" target=\"_blank\">Flash Player</a> and install it on your computer.</div>\n")
+           + BOOT_SCRIPT_CHECK
+           + wxString::FromUTF8(
                "<script type=\"text/javascript\">\n"
                "var so = new SWFObject(\"vctPlayer.swf\", \"sotester\", \"VIEWWIDTH\", \"VIEWHEIGHT\", \"9.0.0\", "
                "\"#FFFFFF\");so.addVariable(\"iniFile\", \"config.bin\");so.addParam(\"allowNetworking\", \"all\");\n"

@@ -2,7 +2,7 @@
 // write(); this turns the page's block into the tour player, loaded from the movie file
 // named first (vctPlayer.swf, our player script), with the page's variables.
 import { fileAccessMessage, escapeHtml } from './messages.js';
-import { readFromDisk } from './player/files.js';
+import { FileAccessError, missingOnDisk, readFromDisk } from './player/files.js';
 
 const BOOT_STYLE = `
 .vct-host { position: relative; overflow: hidden; font-family: system-ui, 'Segoe UI', Helvetica, Arial, sans-serif; }
@@ -16,14 +16,14 @@ const BOOT_STYLE = `
 
 const players = new Map();
 
-function loadPlayerScript(movie) {
-    if (!players.has(movie)) players.set(movie, fetchPlayer(movie));
+function loadPlayerScript(movie, configFile) {
+    if (!players.has(movie)) players.set(movie, fetchPlayer(movie, configFile));
     return players.get(movie);
 }
 
 // The player is read as data and run from a blob address, so that its file name and the
 // type a web server gives it do not matter.
-async function fetchPlayer(movie) {
+async function fetchPlayer(movie, configFile) {
     let source;
     try {
         const response = await fetch(movie, { cache: 'no-cache' });
@@ -32,7 +32,7 @@ async function fetchPlayer(movie) {
     } catch (error) {
         if (error instanceof BootError) throw error;
         if (location.protocol !== 'file:') throw new BootError(`The player file ${movie} could not be loaded (${error.message}).`);
-        source = await readFromDiskAsText(movie);
+        source = await readFromDiskAsText(movie, configFile);
     }
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     await new Promise((resolve, reject) => {
@@ -46,12 +46,16 @@ async function fetchPlayer(movie) {
     return window.VistacraftPlayer;
 }
 
-// A tour opened from disk: the player's script copy where the browser refuses fetch.
-async function readFromDiskAsText(movie) {
+// A tour opened from disk: the player's script copy where the browser refuses fetch. Only a
+// tour published for the web comes without copies; where the configuration's copy is there,
+// the player's is missing.
+async function readFromDiskAsText(movie, configFile) {
     try {
         return new TextDecoder('utf-8').decode(await readFromDisk(movie));
-    } catch {
-        throw new FileAccessBootError();
+    } catch (error) {
+        if (!(error instanceof FileAccessError)) throw new BootError(error.message);
+        const hasCopies = await readFromDisk(configFile).then(() => true, (e) => !(e instanceof FileAccessError));
+        throw hasCopies ? new BootError(missingOnDisk(movie).message) : new FileAccessBootError();
     }
 }
 
@@ -141,7 +145,7 @@ class SWFObject {
         host.innerHTML = '<div class="vct-boot"><div class="vct-spinner"></div></div>';
         block.replaceChildren(host);
         // A player that cannot start (no WebGL, a broken player file) says so in the block.
-        loadPlayerScript(this.movie)
+        loadPlayerScript(this.movie, this.variables.iniFile || 'config.bin')
             .then((player) => player.start(host, { width, height, fill, variables: { ...this.variables }, params: { ...this.params } }))
             .catch((error) => {
                 console.error(error);

@@ -1,4 +1,4 @@
-// Texts shown where the tour cannot be read, shared by the boot script and the player.
+// Texts the boot script shows where the tour cannot be read.
 
 export function fileAccessMessage(pageName) {
     const page = escapeHtml(pageName || 'the tour page');

@@ -602,13 +602,15 @@ test('the two skins look different', async ({ context, tours }) => {
 
 // ---- damaged tours ----
 
-// A copy of a published tour, damaged by `damage(folder)`, served on its own.
-async function damagedCopy(tour, name, damage) {
+// A copy of a published tour, damaged by `damage(folder)`, served on its own; opened from
+// disk when `fromDisk`.
+async function damagedCopy(tour, name, damage, fromDisk) {
     const folder = path.join(workDir, `damaged-${name}`);
     fs.rmSync(folder, { recursive: true, force: true });
     fs.cpSync(tour.folder, folder, { recursive: true });
     damage(folder);
-    return { name: tour.name, folder, server: await serveFolder(folder) };
+    const url = fromDisk ? pathToFileURL(path.join(folder, `${tour.name}.html`)).href : undefined;
+    return { name: tour.name, folder, url, server: await serveFolder(folder) };
 }
 
 function removeFile(folder, name) {
@@ -616,14 +618,40 @@ function removeFile(folder, name) {
     fs.rmSync(path.join(folder, `${name}.js`), { force: true });
 }
 
-// The walk video's frames: { offset, data } as the player reads them.
+// The walk video's frames: { offset, end, data } as the player reads them.
 function videoFrames(file) {
     return parseFlv(new Uint8Array(fs.readFileSync(file))).frames;
 }
 
+// Writes the walk video again with the frame tags `change(tags)` gives, each tag whole.
+function rewriteFrames(file, change) {
+    const bytes = fs.readFileSync(file);
+    const frames = videoFrames(file);
+    const tags = frames.map((f) => bytes.subarray(f.offset, f.end));
+    fs.writeFileSync(file, Buffer.concat([bytes.subarray(0, frames[0].offset), ...change(tags), bytes.subarray(frames.at(-1).end)]));
+    fs.rmSync(`${file}.js`);
+}
+
+// A frame tag that keeps the first half of its picture data: still a frame a decoder may take.
+function halfFrame(tag) {
+    const size = 5 + Math.floor((tag.length - 15 - 5) / 2);
+    const header = Buffer.from(tag.subarray(0, 11));
+    header.writeUIntBE(size, 1, 3);
+    const trailer = Buffer.alloc(4);
+    trailer.writeUInt32BE(11 + size);
+    return Buffer.concat([header, tag.subarray(11, 11 + size), trailer]);
+}
+
+async function clickGardenOnTheMap(page) {
+    const canvas = await page.$eval('.vct-map-body canvas', (c) => c.getBoundingClientRect().toJSON());
+    const scale = canvas.width / MAP_SIZE.width;
+    await page.mouse.click(canvas.left + PATHS[1].start.x * scale, canvas.top + PATHS[1].start.y * scale);
+}
+
 // Each case: how the tour is damaged (files, or the browser), where the viewer goes first
 // (`before`), what meets the damage (`reach`) and what the message says. The scene on show
-// before (`stays`) stays on show; without `reach` the player cannot start at all.
+// before (`stays`) stays on show; without `reach` the player cannot start at all. `errors`:
+// what the browser reports about a damaged file itself.
 const DAMAGED = [
     {
         name: 'no WebGL',
@@ -655,11 +683,7 @@ const DAMAGED = [
     {
         name: 'the map leads to a missing video',
         damage: (f) => removeFile(f, 'Garden/Garden.flv'),
-        reach: async (page) => {
-            const canvas = await page.$eval('.vct-map-body canvas', (c) => c.getBoundingClientRect().toJSON());
-            const scale = canvas.width / MAP_SIZE.width;
-            await page.mouse.click(canvas.left + PATHS[1].start.x * scale, canvas.top + PATHS[1].start.y * scale);
-        },
+        reach: clickGardenOnTheMap,
         stays: [0, 0],
         message: 'Garden/Garden.flv is missing',
     },
@@ -693,12 +717,70 @@ const DAMAGED = [
         stays: [0, 0],
         message: 'could not be decoded',
     },
+    {
+        name: 'scenes out of order',
+        damage: (f) => rewriteFrames(path.join(f, 'Hall', 'Hall.flv'), ([a, b, c, ...rest]) => [a, c, b, ...rest]),
+        reach: (page) => page.click('[data-control="next"]'),
+        stays: [0, 0],
+        message: 'Hall/Hall.flv does not match the tour configuration: scene 2',
+    },
+    {
+        name: 'a frame cut to half its picture',
+        damage: (f) => rewriteFrames(path.join(f, 'Hall', 'Hall.flv'), ([a, b, ...rest]) => [a, halfFrame(b), ...rest]),
+        reach: (page) => page.click('[data-control="next"]'),
+        stays: [0, 0],
+        message: 'Hall/Hall.flv does not match the tour configuration: scene 2',
+    },
+    {
+        name: "another path's video in its place",
+        damage: (f) => {
+            fs.copyFileSync(path.join(f, 'Hall', 'Hall.flv'), path.join(f, 'Garden', 'Garden.flv'));
+            fs.rmSync(path.join(f, 'Garden', 'Garden.flv.js'));
+        },
+        reach: clickGardenOnTheMap,
+        stays: [0, 0],
+        message: 'Garden/Garden.flv does not match the tour configuration: scene 1',
+    },
+    {
+        name: 'the boot script missing',
+        damage: (f) => removeFile(f, 'swfObject.js'),
+        message: 'swfObject.js is missing from the tour folder',
+        errors: /SWFObject is not defined/,
+    },
+    {
+        name: "from disk, the player's script copy missing",
+        fromDisk: true,
+        damage: (f) => fs.rmSync(path.join(f, 'vctPlayer.swf.js')),
+        message: 'vctPlayer.swf.js is missing from the tour folder',
+    },
+    {
+        name: "from disk, the configuration's script copy missing",
+        fromDisk: true,
+        damage: (f) => fs.rmSync(path.join(f, 'config.bin.js')),
+        message: 'config.bin.js is missing from the tour folder',
+    },
+    {
+        name: 'from disk, a script copy cut short',
+        fromDisk: true,
+        damage: (f) => {
+            const copy = path.join(f, 'config.bin.js');
+            fs.truncateSync(copy, Math.floor(fs.statSync(copy).size / 2));
+        },
+        message: 'config.bin.js in the tour folder is damaged',
+        errors: /Invalid or unexpected token/,
+    },
+    {
+        name: "from disk, the player's script copy with bad content",
+        fromDisk: true,
+        damage: (f) => fs.writeFileSync(path.join(f, 'vctPlayer.swf.js'), 'vctTourFile("vctPlayer.swf", "not base64!");\n'),
+        message: 'vctPlayer.swf.js in the tour folder is damaged',
+    },
 ];
 
 test('damaged tours: a clear message, no unhandled rejection, never a wrong picture', async ({ context, tours }) => {
     for (const damaged of DAMAGED) {
         const started = Date.now();
-        const tour = await damagedCopy(tours.local, damaged.name.replace(/\W+/g, '-'), damaged.damage || (() => {}));
+        const tour = await damagedCopy(tours.local, damaged.name.replace(/\W+/g, '-'), damaged.damage || (() => {}), damaged.fromDisk);
         try {
             const page = await newPage(context);
             if (damaged.browser) await page.addInitScript(damaged.browser);
@@ -719,16 +801,18 @@ test('damaged tours: a clear message, no unhandled rejection, never a wrong pict
                 await sceneShown(page, damaged.name);
                 await expectScene(page, variantOf(route, scene), `${damaged.name}, the scene on show`);
             } else {
-                await page.goto(`${tour.server.url}${tour.name}.html`);
+                await page.goto(tour.url || `${tour.server.url}${tour.name}.html`);
+                // The player's message, the boot script's, or the page's own (no plug-in text, no player).
                 await waitFor(page, () => {
                     const root = document.querySelector('.vct-player');
                     const boot = document.querySelector('.vct-boot h2');
-                    return (root && root.dataset.state === 'error') || (boot && boot.textContent);
+                    return (root && root.dataset.state === 'error') || (boot && boot.textContent)
+                        || !document.querySelector('#flashcontent a, #flashcontent .vct-host');
                 }, null, `${damaged.name}: the player did not say it cannot start`);
                 text = await page.$eval('#flashcontent', (e) => e.innerText);
             }
             check(text.includes(damaged.message), `${damaged.name}: the message should say "${damaged.message}", says "${text}"`);
-            const errors = await pageErrors(page);
+            const errors = (await pageErrors(page)).filter((e) => !(damaged.errors && damaged.errors.test(e)));
             check(errors.length === 0, `${damaged.name}: uncaught errors or rejections: ${errors}`);
             await page.close();
         } finally {

@@ -331,7 +331,8 @@ TEST_F(HotspotTest, SaveAndLoadKeepEveryField)
     scene.DestFov = 70;
     LinkDetail popup;
     popup.LinkToType = LINK_TO_POPUP_IMAGE;
-    popup.ImageName = "DImage\\plan.jpg";
+    // Held as a full path; the file names it relative to the project folder.
+    popup.ImageName = folder.Path() + "/DImage/plan.jpg";
     popup.SizeType = 1;
     popup.WindowWidth = 640;
     popup.WindowHeight = 480;
@@ -443,7 +444,7 @@ TEST_F(HotspotTest, BrokenLinkIsLoggedAndKeepsWhatWasRead)
     EXPECT_TRUE(log.Contains("decode xml fail. LinkTo"));
     const LinkDetail& link = hotspot.GetLinkDetail();
     EXPECT_EQ(link.LinkToType, LINK_TO_POPUP_IMAGE);
-    EXPECT_EQ(link.ImageName, "DImage\\a.jpg");
+    EXPECT_EQ(link.ImageName, folder.Path() + "/DImage/a.jpg");
     EXPECT_EQ(link.WindowWidth, 320);
     EXPECT_EQ(link.WindowHeight, 1);
     EXPECT_EQ(hotspot.GetHintValue(), "tip"); // the rest of the hotspot was read

@@ -497,7 +497,15 @@ TEST_F(ProjectFileTest, PublishPathOrderPlaySpeedAndPlayerSize)
 
 TEST_F(ProjectFileTest, MapImageMissingGivesTheBlankSheet)
 {
-    const wxString good = Replaced(WriteSmallProject(), "Name=\"None\" SyncName=\"None\"",
+    const wxString blank = WriteSmallProject();
+    {
+        // The blank sheet's stored picture name asks for no picture.
+        vctMap map;
+        vctSkin skin(SkinFolder());
+        ASSERT_TRUE(ReadText(blank, map, skin));
+        EXPECT_TRUE(map.GetLeftOutAtLoad().empty()) << map.GetLeftOutAtLoad()[0];
+    }
+    const wxString good = Replaced(blank, "Name=\"None\" SyncName=\"None\"",
                                    "Name=\"Ground\" SyncName=\"plan.png\"");
     // The file's IsHasMap does not count: the image decides.
     const wxString withImage = Replaced(Replaced(good, "FilePath=\"Map\\None\"", "FilePath=\"Map\\plan.png\""),
@@ -512,6 +520,8 @@ TEST_F(ProjectFileTest, MapImageMissingGivesTheBlankSheet)
         ASSERT_NE(map.GetMapImage(), nullptr);
         EXPECT_EQ(map.GetSize(), wxSize(BLANK_MAP_WIDTH, BLANK_MAP_HEIGHT));
         EXPECT_EQ(map.GetMapImage()->GetRed(400, 300), 255);
+        ASSERT_EQ(map.GetLeftOutAtLoad().size(), 1u);
+        EXPECT_TRUE(map.GetLeftOutAtLoad()[0].Contains("plan.png\" was left out: it does not exist"));
     }
     // With the image in the map folder the name read stays.
     WriteImage(ProjectFolder() + "/Map/plan.png", vctsample::MakeFloorPlan(90, 60));

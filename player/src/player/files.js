@@ -1,10 +1,22 @@
 // Reads the tour's files next to the page. A page opened from disk may not fetch them; the
 // local publish writes a script copy of each (`<file>.js`, calling vctTourFile with the
 // file's name and its bytes in base64), which a script element may load where fetch may not.
-// When neither works, FileAccessError tells the player to explain how to view the tour.
+// When neither works, FileAccessError says so: a tour published for the web has no copies, so
+// this browser cannot show it from disk; in a tour whose other files could be read the
+// file is missing (missingOnDisk).
 
 export class FileAccessError extends Error {}
 export class MissingFileError extends Error {}
+class DamagedFileError extends Error {}
+
+export function missingOnDisk(url) {
+    const name = decodeURIComponent(url);
+    return new MissingFileError(`${name}.js is missing from the tour folder: a tour opened from disk reads ${name} through it.`);
+}
+
+function damagedCopy(name) {
+    return new DamagedFileError(`${name}.js in the tour folder is damaged: it does not hold ${name}.`);
+}
 
 // Whole file, or the bytes [start, end) when a range is given and the server honours it
 // (`partial` tells which one came back). `onProgress(received, total, arrived)` follows the
@@ -16,7 +28,7 @@ export async function readBytes(url, range, onProgress) {
     try {
         response = await fetch(url, { headers, cache: 'no-cache' });
     } catch (error) {
-        if (location.protocol === 'file:') return { bytes: await readFromDisk(url), partial: false };
+        if (location.protocol === 'file:') return { bytes: await readFromDiskBesidePlayer(url), partial: false };
         throw new MissingFileError(`${decodeURI(url)} could not be loaded (${error.message}).`);
     }
     if (response.status === 404) throw new MissingFileError(`${decodeURI(url)} is missing from the tour folder.`);
@@ -54,6 +66,16 @@ async function readStream(response, onProgress) {
     return bytes;
 }
 
+// The player itself was read from this folder, so the tour's files can be read: one that
+// cannot is missing.
+async function readFromDiskBesidePlayer(url) {
+    try {
+        return await readFromDisk(url);
+    } catch (error) {
+        throw error instanceof FileAccessError ? missingOnDisk(url) : error;
+    }
+}
+
 // A file of a tour opened from disk: a request where the browser allows it, else its script copy.
 export async function readFromDisk(url) {
     try {
@@ -81,7 +103,7 @@ function readWithRequest(url) {
     });
 }
 
-// Script copies being loaded, by file name: { promise, resolve }.
+// Script copies being loaded, by file name: { promise, resolve, reject }.
 const pending = new Map();
 
 function readScriptCopy(url) {
@@ -90,6 +112,7 @@ function readScriptCopy(url) {
         const entry = {};
         entry.promise = new Promise((resolve, reject) => {
             entry.resolve = resolve;
+            entry.reject = reject;
             window.vctTourFile = deliver;
             const script = document.createElement('script');
             script.src = `${url}.js`;
@@ -98,7 +121,13 @@ function readScriptCopy(url) {
                 script.remove();
                 reject(new FileAccessError(url));
             };
-            script.onload = () => script.remove();
+            // A copy runs before its load event: one that did not hand over its file is damaged.
+            script.onload = () => {
+                script.remove();
+                if (pending.get(name) !== entry) return;
+                pending.delete(name);
+                reject(damagedCopy(name));
+            };
             document.head.appendChild(script);
         });
         pending.set(name, entry);
@@ -110,7 +139,11 @@ function deliver(name, base64) {
     const entry = pending.get(name);
     if (!entry) return;
     pending.delete(name);
-    entry.resolve(decodeBase64(base64));
+    try {
+        entry.resolve(decodeBase64(base64));
+    } catch {
+        entry.reject(damagedCopy(name));
+    }
 }
 
 export function decodeBase64(text) {

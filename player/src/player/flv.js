@@ -31,7 +31,7 @@ export function parseFlv(bytes, base = 0) {
         }
         if (!tag) break;
         if (tag.avcC) result.avcC = tag.avcC;
-        if (tag.frame) result.frames.push({ offset: base + at, data: tag.frame });
+        if (tag.frame) result.frames.push({ offset: base + at, end: base + tag.next, data: tag.frame });
         at = tag.next;
         result.end = at;
     }
@@ -64,8 +64,8 @@ export function codecString(avcC) {
     return `avc1.${hex(avcC[1])}${hex(avcC[2])}${hex(avcC[3])}`;
 }
 
-// Byte ranges of every frame as the time stamp list gives them: the first number counts the
-// bytes of the first frame, the others are where each later frame ends.
+// Byte ranges of every frame's tag as the time stamp list gives them: the first number counts
+// the bytes of the first frame, the others are where each later frame ends.
 export function frameRanges(timeStamps, firstFrameOffset) {
     const ranges = [];
     let start = firstFrameOffset;

@@ -1,8 +1,6 @@
 // The loading window over the player until the first scene shows, its progress text, and the
 // message that replaces the player when the tour cannot start.
 import { element } from './controls.js';
-import { FileAccessError } from './files.js';
-import { fileAccessMessage } from '../messages.js';
 
 const IMAGE_TYPES = /\.(png|jpe?g|gif|svg|webp|bmp)$/i;
 
@@ -57,11 +55,6 @@ export class LoadingScreen {
         this.done();
         const box = element('div', 'vct-overlay-screen vct-message', this.root);
         box.setAttribute('role', 'alert');
-        if (error instanceof FileAccessError) {
-            const message = fileAccessMessage(decodeURIComponent(location.pathname.split('/').pop()));
-            box.innerHTML = `<h2>${message.title}</h2><p>${message.html}</p>`;
-            return;
-        }
         element('h2', '', box).textContent = 'This tour cannot be shown';
         element('p', '', box).textContent = describe(error);
     }

@@ -1,6 +1,7 @@
 // One walk video: its scenes are read (whole file, or one scene at a time by byte range) and
 // decoded on demand; a scene of a file read whole is decoded as soon as its bytes are in. A video that holds fewer scenes than its walk line names is damaged:
-// the missing scenes are reported, never replaced by another scene's picture.
+// the missing scenes are reported, never replaced by another scene's picture. So is a scene
+// whose bytes are not where the walk line's time stamps (the size of every frame) put them.
 import { FrameDecoder } from './decoder.js';
 import { FlvError, frameRanges, parseFlv } from './flv.js';
 import { readBytes } from './files.js';
@@ -102,7 +103,7 @@ export class WalkVideo {
             damage = error;
         }
         if (part.avcC) this.useDecoder(part.avcC);
-        arrived.frames.push(...part.frames.map((f) => f.data));
+        arrived.frames.push(...part.frames);
         arrived.end = part.end;
         const wake = arrived.wake;
         arrived.coming = new Promise((resolve) => {
@@ -127,7 +128,7 @@ export class WalkVideo {
     takeWholeFile(bytes) {
         const parsed = this.parse(bytes);
         if (!parsed.avcC || parsed.frames.length === 0) throw new VideoError(`The walk video ${this.name} holds no scenes.`);
-        this.frames = parsed.frames.map((f) => f.data);
+        this.frames = parsed.frames;
         this.ranges = null;
         this.useDecoder(parsed.avcC);
     }
@@ -141,7 +142,7 @@ export class WalkVideo {
             const range = this.ranges[index];
             const part = await readBytes(this.url, range);
             const parsed = part.partial && range.end > range.start ? parsePart(part.bytes, range.start) : null;
-            if (parsed && parsed.frames.length === 1) return parsed.frames[0].data;
+            if (parsed && parsed.frames.length === 1 && parsed.frames[0].end === range.end) return parsed.frames[0].data;
             // The stamps did not cut one scene out: use the whole file.
             if (part.partial) await this.readWholeFile();
             else this.takeWholeFile(part.bytes);
@@ -149,13 +150,26 @@ export class WalkVideo {
         while (!this.frames) {
             const whole = this.readWholeFile();
             const arrived = this.arrived;
-            if (this.decoder && index < arrived.frames.length) return arrived.frames[index];
+            if (this.decoder && index < arrived.frames.length) return this.checked(arrived.frames, index);
             await Promise.race([arrived.coming, whole]);
         }
         if (index >= this.frames.length) {
             throw new VideoError(`The walk video ${this.name} is cut short: it holds ${this.frames.length} of its ${this.frameCount} scenes, so scene ${index + 1} cannot be shown.`);
         }
-        return this.frames[index];
+        return this.checked(this.frames, index);
+    }
+
+    // Damaged frames, scenes out of order or another video under this name change where the
+    // frames lie, and would show a wrong picture without a word.
+    checked(frames, index) {
+        const frame = frames[index];
+        if (index < this.timeStamps.length) {
+            const expected = frameRanges(this.timeStamps, frames[0].offset)[index];
+            if (frame.offset !== expected.start || frame.end !== expected.end) {
+                throw new VideoError(`The walk video ${this.name} does not match the tour configuration: scene ${index + 1} is not the one config.bin describes (the video is damaged, its scenes are out of order, or it is another video).`);
+            }
+        }
+        return frame.data;
     }
 }
 

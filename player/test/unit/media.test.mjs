@@ -260,3 +260,27 @@ test('a walk video read whole: cut short, damaged or missing, the scenes it lack
         }
     }
 });
+
+test('a walk video whose scenes are not where the time stamps put them is refused, scene by scene', async (t) => {
+    const original = globalThis.fetch;
+    t.after(() => {
+        globalThis.fetch = original;
+    });
+    const frames = parseFlv(video(SCENES, avcC(64, 32, 0))).frames;
+    const stamps = [frames[0].end - frames[0].offset, frames[1].end, frames[2].end];
+    const cases = [
+        { name: 'as published', scenes: SCENES, good: [0, 1, 2], bad: [] },
+        { name: 'a scene of another size', scenes: [SCENES[0], Buffer.from('scene'), SCENES[2]], good: [0], bad: [1, 2] },
+        { name: 'scenes out of order', scenes: [SCENES[0], SCENES[2], SCENES[1]], good: [0], bad: [1, 2] },
+        { name: 'another video', scenes: [Buffer.from('other scene one'), Buffer.from('two')], good: [], bad: [0, 1] },
+    ];
+    for (const c of cases) {
+        serveVideo(video(c.scenes, avcC(64, 32, 0)));
+        const walk = new WalkVideo('Hall/Hall.flv', stamps, 3, { byRange: false, maxWidth: 8192 });
+        await walk.open();
+        for (const n of c.good) assert.equal(text(await walk.frameData(n)), text(c.scenes[n]), `${c.name}: scene ${n + 1}`);
+        for (const n of c.bad) {
+            await assert.rejects(walk.frameData(n), new RegExp(`Hall/Hall.flv does not match the tour configuration: scene ${n + 1} `), `${c.name}: scene ${n + 1}`);
+        }
+    }
+});

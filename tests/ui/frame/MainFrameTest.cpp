@@ -15,6 +15,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -59,6 +60,33 @@ protected:
 wxString StatusText(wxFrame* frame)
 {
     return frame->GetStatusBar()->GetStatusText(0);
+}
+
+// Answers a message box with OK and keeps its text.
+class ExpectMessage : public wxExpectModal<wxMessageDialog>
+{
+public:
+    explicit ExpectMessage(wxString* text) : wxExpectModal<wxMessageDialog>(wxOK), m_text(text) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *m_text = dialog->GetMessage();
+        return wxExpectModal<wxMessageDialog>::OnInvoked(dialog);
+    }
+
+private:
+    wxString* m_text;
+};
+
+// Replaces every `from` in the text file; false when there is none.
+bool ReplaceInFile(const wxString& file, const wxString& from, const wxString& to)
+{
+    wxString text = vcttest::ReadTextFile(file);
+    if (text.Replace(from, to) == 0)
+        return false;
+    wxFFile out(file, "wb");
+    return out.Write(text, wxConvUTF8) && out.Close();
 }
 }
 
@@ -307,6 +335,39 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedLeavesTheOpenProjectAndSaysWhy)
         EXPECT_EQ(m_frame->GetTitle(), "Vistacraft - Open.vct");
         ExpectProjectCommands(true, "after the refused file");
     }
+}
+
+TEST_F(MainFrameTest, OpenSaysInOneMessageWhatTheReadLeftOut)
+{
+    // Eleven paths the read refuses, the first under a name far too long to show whole.
+    const wxString file = m_work.File("Incomplete.vct");
+    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
+    {
+        vctSkin skin(ShippedSkins());
+        vctMap map(wxString(), file);
+        for (int i = 0; i < 11; ++i)
+        {
+            auto path = std::make_unique<vctPath>(&map);
+            path->SetName(wxString::Format("P%d", i));
+            map.AddPath(std::move(path));
+        }
+        ASSERT_TRUE(WriteProjectFile(file, skin, map));
+    }
+    const wxString longName = "a/" + wxString('x', 5000);
+    ASSERT_TRUE(ReplaceInFile(file, "Name=\"P0\"", "Name=\"" + longName + "\""));
+    for (int i = 1; i < 11; ++i)
+        ASSERT_TRUE(ReplaceInFile(file, wxString::Format("Name=\"P%d\"", i), "Name=\"..\""));
+
+    wxString said;
+    // As the window opens a project (start-up, the file list, a second copy, the open dialog).
+    wxTEST_DIALOG(m_manager->CreateDocument(file, 0), ExpectMessage(&said));
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetFilename(), file);
+    EXPECT_TRUE(said.StartsWith("Incomplete.vct was opened without some of what it names:")) << said;
+    EXPECT_TRUE(said.Contains("the path \"a/xxx")) << said;
+    EXPECT_TRUE(said.Contains("the path \"..\" was left out: its name cannot name a folder")) << said;
+    EXPECT_TRUE(said.EndsWith("and 1 more.")) << said;
+    EXPECT_LT(said.length(), 2000u) << "the long name is shown whole";
 }
 
 TEST_F(MainFrameTest, CollapsingPropertiesShrinksThePaneTo28AndExpandingRestoresItsHeight)
