@@ -32,7 +32,8 @@ bool ReadSceneSource(const wxString& file, vctSceneSource& scene)
     else
     {
         scene.picture = ReadPicture(file);
-        scene.size = scene.picture.GetSize();
+        if (scene.picture.IsOk())
+            scene.size = scene.picture.GetSize();
     }
     return scene.picture.IsOk();
 }

@@ -304,12 +304,14 @@ TEST_F(StageTest, OpeningAProjectShowsItsPlanFittedAndClosingEmptiesTheStage)
     EXPECT_FALSE(ZoomBox()->IsEnabled());
 }
 
-TEST_F(StageTest, AnUndecodablePlanLeavesTheStageEmptyWithALogLine)
+TEST_F(StageTest, AnUndecodablePlanLeavesTheStageEmptySaysSoAndLogs)
 {
     vcttest::CapturedLog log;
+    vcttest::CapturedMessages messages;
     Open(true);
     EXPECT_FALSE(m_canvas->IsLoaded());
     EXPECT_TRUE(log.Contains("the map image can not be shown")) << "log";
+    EXPECT_TRUE(messages.Contains("cannot be read. The project opens without it")) << "message";
     Click(wxPoint(50, 50)); // the empty stage takes clicks without harm
     EXPECT_TRUE(m_frame->IsShown());
 }
