@@ -178,6 +178,7 @@ bool vctPublishJob::Run(bool web, const vctPublishOptions& options)
     m_written.Clear();
     m_shortfalls.Clear();
     m_failure.clear();
+    m_sceneTiles = options.sceneTiles;
     if (!CheckFolders() || !CheckPathOrder(options))
         return false;
 
@@ -449,7 +450,7 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
                     wxString::Format(_("The walk video %s was not made."), QuoteForMessage(video)));
     }
     std::vector<vctSceneTileSet> tileSets;
-    if (!TileScenes(pathName, sceneFiles, variant, tileSets, sink, progressTiles, progressMax))
+    if (m_sceneTiles && !TileScenes(pathName, sceneFiles, variant, tileSets, sink, progressTiles, progressMax))
         return false;
     if (chunk == 0)
         CopySound(path);

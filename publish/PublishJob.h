@@ -144,4 +144,5 @@ private:
     wxString m_failure; // why the last run stopped, when not by a Cancel or a message
     std::unique_ptr<vctWalkVideoCache> m_videoCache;
     std::unique_ptr<vctSceneTileCache> m_tileCache;
+    bool m_sceneTiles = false; // the run's vctPublishOptions::sceneTiles
 };

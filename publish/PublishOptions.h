@@ -14,6 +14,9 @@ struct vctPublishOptions
 {
     wxString resourceFolder;                 // the program's "Resource" folder
     wxString archiveName = "images.bin";
+    // Each scene also as a set of tiles at several sizes (see docs/tiles.md); off until
+    // the player's walk and tile paths are proven together.
+    bool sceneTiles = false;
     wxString skinMovie;                      // full path of the selected skin's movie
     bool createAutoRun = false;              // CreateAutoRunInf
     bool initAutoPlay = false;

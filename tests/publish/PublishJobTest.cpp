@@ -89,6 +89,7 @@ protected:
     {
         vctPublishOptions options = MakePublishOptions(map, skin, false);
         options.localView = !web;
+        options.sceneTiles = true;
         return options;
     }
 
