@@ -1428,7 +1428,8 @@ test('tiled: a step fades in once the next scene\'s tiles in view are in; a walk
         && /^\d+:(\d+)\/\1$/.test(document.querySelector('.vct-player').dataset.tiles || ''), null, 'the tiles of the last scene did not come after the walk', 60000);
     const walked = await page.evaluate(() => window.vctSteps);
     check(walked.some((st) => st.shown === '1:7' && st.tiles === ''), 'the walk did not reach the last scene from its video');
-    check(await page.$eval('.vct-player', (root) => root.dataset.shown === '1:7'), 'the walk did not end on the last scene');
+    // The last scene's fade may still be under way when its tiles are in.
+    await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '1:7', null, 'the walk did not end on the last scene');
     await expectScene(page, variantOf(1, 7), 'the last scene from its tiles');
     // A tour published without tiles plays as before.
     const old = await openTour(context, tours.local);
