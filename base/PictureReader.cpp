@@ -84,15 +84,21 @@ void JpegQuiet(j_common_ptr, int)
 {
 }
 
+// A decoding error jumps back to the caller's setjmp; warnings are dropped.
+void ReportJpegFailures(jpeg_decompress_struct& info, JpegFailure& failure)
+{
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = JpegFail;
+    failure.manager.emit_message = JpegQuiet;
+}
+
 // The size the JPEG decoder itself reads, whatever markers and fill bytes come first.
 // No C++ object lives between setjmp and a longjmp.
 bool JpegSize(FILE* stream, wxSize& size)
 {
     jpeg_decompress_struct info;
     JpegFailure failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegFail;
-    failure.manager.emit_message = JpegQuiet;
+    ReportJpegFailures(info, failure);
     if (setjmp(failure.jump))
     {
         jpeg_destroy_decompress(&info);
@@ -262,9 +268,7 @@ bool DecodeJpegReduced(FILE* stream, int denominator, unsigned char** pixels, in
 {
     jpeg_decompress_struct info;
     JpegFailure failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegFail;
-    failure.manager.emit_message = JpegQuiet;
+    ReportJpegFailures(info, failure);
     if (setjmp(failure.jump))
     {
         jpeg_destroy_decompress(&info);
@@ -399,9 +403,7 @@ namespace
 // Starts the JPEG decoder on RGB output. No C++ object lives between setjmp and a longjmp.
 bool StartJpegRows(jpeg_decompress_struct& jpeg, JpegFailure& failure, bool& created, FILE* stream)
 {
-    jpeg.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegFail;
-    failure.manager.emit_message = JpegQuiet;
+    ReportJpegFailures(jpeg, failure);
     if (setjmp(failure.jump))
         return false;
     jpeg_create_decompress(&jpeg);
