@@ -1,10 +1,14 @@
 #include "view/PanoCanvas.h"
 
+#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+
+#include <algorithm>
+#include <chrono>
 
 
 namespace PanoGLView
@@ -12,6 +16,13 @@ namespace PanoGLView
 namespace
 {
 const int GL_ATTRIBUTES[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
+// The reduced picture of the first frame is at least this high: a JPEG of up to 8192 rows
+// decodes at 1/8 (a 16384 x 8192 scene shows from 2048 x 1024 at once).
+constexpr int FIRST_FRAME_MIN_HEIGHT = 512;
+// Detail rows read and uploaded in one go.
+constexpr int BAND_ROWS = 16;
+// Time one idle step may take, so input and paints keep flowing.
+constexpr double STEP_SECONDS = 0.03;
 }
 
 panoCanvas::panoCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -48,6 +59,7 @@ bool panoCanvas::MakeCurrent()
 
 void panoCanvas::BuildTextures(const wxImage& image, const wxRect& area)
 {
+    m_stream.reset();
     m_pending = image;
     m_pendingArea = area;
     if (MakeCurrent())
@@ -63,16 +75,77 @@ void panoCanvas::UploadPending()
     m_pending = wxImage();
 }
 
+bool panoCanvas::ShowPanoramaFile(const wxString& path, PictureProblem* problem, int firstRow, int rowCount)
+{
+    ClearPanorama();
+    PictureFacts facts;
+    if (!ReadPictureFacts(path, facts, problem))
+        return false;
+    const int reduction = DetailReduction(facts.size.GetWidth(), std::max(GetClientSize().GetHeight(), 1));
+    auto stream = std::make_unique<PanoramaStream>();
+    if (!stream->Open(path, reduction, problem, firstRow, rowCount))
+        return false;
+    const wxImage reduced = ReadPictureReduced(path, FIRST_FRAME_MIN_HEIGHT, problem);
+    if (!reduced.IsOk())
+        return false;
+    // The band's rows in the reduced picture, at least one.
+    const double scale = static_cast<double>(reduced.GetHeight()) / facts.size.GetHeight();
+    const int top = std::min(static_cast<int>(firstRow * scale), reduced.GetHeight() - 1);
+    const int bandRows = rowCount > 0 ? rowCount : facts.size.GetHeight() - firstRow;
+    const int rows = std::clamp(static_cast<int>(bandRows * scale + 0.5), 1, reduced.GetHeight() - top);
+    BuildTextures(reduced, wxRect(0, top, reduced.GetWidth(), rows));
+    // Nothing finer to stream when the reduced picture already holds the detail.
+    if (reduced.GetWidth() < stream->LevelSize().GetWidth())
+        m_stream = std::move(stream);
+    return true;
+}
+
+bool panoCanvas::StreamStep(double seconds)
+{
+    if (!m_stream || !MakeCurrent())
+        return false;
+    UploadPending();
+    if (!m_renderer.HasDetail())
+        m_renderer.BeginDetail(m_stream->LevelSize().GetWidth(), m_stream->LevelSize().GetHeight(), m_extent);
+    const auto start = std::chrono::steady_clock::now();
+    const int before = m_renderer.DetailRows();
+    PictureProblem problem;
+    do
+    {
+        const int first = m_stream->RowsRead();
+        const int rows = m_stream->ReadRows(m_band, BAND_ROWS, &problem);
+        if (rows == 0)
+            break;
+        m_renderer.AddDetailRows(m_band.data(), first, rows);
+    } while (!m_stream->Done()
+             && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds);
+    if (!m_stream->IsOpen())
+        VctLogMessage("Panorama view: the detail stops at row " + wxString::Format("%d: ", m_renderer.DetailRows())
+                      + problem.text);
+    if (m_renderer.DetailRows() != before)
+        Refresh(false);
+    if (m_stream->Done() || !m_stream->IsOpen())
+    {
+        m_stream.reset();
+        m_band = std::vector<unsigned char>();
+        return false;
+    }
+    return true;
+}
+
 void panoCanvas::OnIdle(wxIdleEvent& event)
 {
-    // Tiles not seen yet are filled while nothing else happens.
+    // Tiles not seen yet are filled, and the detail read, while nothing else happens.
     if (m_renderer.PendingTiles() > 0 && MakeCurrent() && m_renderer.UploadNextTile())
+        event.RequestMore();
+    else if (m_stream && StreamStep(STEP_SECONDS))
         event.RequestMore();
     event.Skip();
 }
 
 void panoCanvas::ClearPanorama()
 {
+    m_stream.reset();
     m_pending = wxImage();
     if (MakeCurrent())
         m_renderer.Clear();

@@ -4,6 +4,7 @@
 
 #include "view/PanoMath.h"
 #include "view/PanoRenderer.h"
+#include "view/PanoramaStream.h"
 
 #include <wx/glcanvas.h>
 #include <wx/image.h>
@@ -26,10 +27,23 @@ public:
     // call can reach it and texture uploads wait.
     bool HasDrawable() const { return m_exposed; }
 
-    // Replaces the textures. The image's pixels are shared, not copied, until the tiles
+    // Replaces the textures (and stops a file being streamed in). The image's pixels are shared, not copied, until the tiles
     // are filled: those a frame shows at once, the others when the program is idle.
     // While the canvas is not on screen yet everything waits for its first frame.
     void BuildTextures(const wxImage& image, const wxRect& area);
+    // Shows the panorama in `path`, or its rows firstRow .. firstRow + rowCount - 1
+    // (rowCount 0: to the bottom): a reduced picture decoded at once (a JPEG at 1/2 to 1/8
+    // by its decoder), then the detail this view can use (DetailReduction of its height)
+    // streamed in bands from the file while the program is idle, so the window stays
+    // responsive and the decoded picture is never held whole. False, with `problem` set,
+    // when the file is refused or does not decode; the canvas is then cleared.
+    bool ShowPanoramaFile(const wxString& path, PictureProblem* problem = nullptr, int firstRow = 0,
+                          int rowCount = 0);
+    // The detail of the file shown is still being read.
+    bool IsStreaming() const { return m_stream != nullptr; }
+    // Reads and uploads detail rows for about `seconds`; false once nothing is left to read
+    // (also when the canvas is not on screen yet: then nothing can be uploaded).
+    bool StreamStep(double seconds);
     // Deletes the textures; frames are black.
     void ClearPanorama();
     bool IsLoaded() const { return m_renderer.IsLoaded() || m_pending.IsOk(); }
@@ -68,5 +82,7 @@ private:
     PanoRenderer m_renderer;
     wxImage m_pending; // shares the owner's pixels until the first frame uploads them
     wxRect m_pendingArea;
+    std::unique_ptr<PanoramaStream> m_stream;
+    std::vector<unsigned char> m_band;
 };
 }

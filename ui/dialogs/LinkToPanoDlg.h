@@ -6,7 +6,6 @@
 #include "model/Hotspot.h"
 
 #include <wx/dialog.h>
-#include <wx/image.h>
 
 #include <map>
 #include <vector>
@@ -72,9 +71,9 @@ private:
     // The three views with their angles, and the status line.
     wxSizer* CreatePreviewColumn(const wxSize& previewSize);
     void Fill();
-    // Reads `file`; when it cannot be read, says so and clears preview `which`.
-    bool ReadPreviewPanorama(int which, const wxString& file, wxImage& image);
-    void ShowPreview(int which, const wxImage& image, double pan, double tilt, double fov);
+    // Shows the panorama in `file` in preview `which` at the view; when it cannot be read,
+    // says so and leaves the preview empty.
+    bool ShowPreview(int which, const wxString& file, double pan, double tilt, double fov);
     void ShowEndView();
     void ShowDestinationView();
     void OnPathChoice(wxCommandEvent& event);
