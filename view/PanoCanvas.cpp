@@ -16,9 +16,10 @@ namespace PanoGLView
 namespace
 {
 const int GL_ATTRIBUTES[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
-// The reduced picture of the first frame is at least this high: a JPEG of up to 8192 rows
-// decodes at 1/8 (a 16384 x 8192 scene shows from 2048 x 1024 at once).
-constexpr int FIRST_FRAME_MIN_HEIGHT = 512;
+// The reduced picture of the first frame is at least this high: a JPEG of 2048 rows or
+// more decodes at 1/8, the cheapest the decoder offers (a 16384 x 8192 scene shows from
+// 2048 x 1024 at once); the detail follows within seconds.
+constexpr int FIRST_FRAME_MIN_HEIGHT = 256;
 // Detail rows read and uploaded in one go.
 constexpr int BAND_ROWS = 16;
 // Time one idle step may take, so input and paints keep flowing.
