@@ -171,6 +171,13 @@ struct Window
             Pump();
         return drawable();
     }
+    bool ReadingFirstFrame() const
+    {
+        for (panoInteractiveCanvas* canvas : canvases)
+            if (canvas->IsReadingFirstFrame())
+                return true;
+        return false;
+    }
     bool Streaming() const
     {
         for (panoInteractiveCanvas* canvas : canvases)
@@ -198,8 +205,14 @@ int RunBigOperation(const std::string& operation, const wxString& file)
     const Clock::time_point start = Clock::now();
     bool read = true;
     if (link)
-        for (panoInteractiveCanvas* canvas : window.canvases)
-            read = read && canvas->LoadPanoramaFile(file);
+    {
+        // As the dialog does: the current scene's reduced picture read once for its two
+        // views; the destination (the same file here) on its own.
+        const wxImage current = PanoGLView::ReadFirstFramePicture(file);
+        read = window.canvases[0]->LoadPanoramaFile(file, nullptr, 0, 0, current)
+               && window.canvases[1]->LoadPanoramaFile(file, nullptr, 0, 0, current)
+               && window.canvases[2]->LoadPanoramaFile(file);
+    }
     else
     {
         // The tilt editor's picture, then the preview of the band between its lines.
@@ -207,6 +220,8 @@ int RunBigOperation(const std::string& operation, const wxString& file)
         const wxImage tilt = ReadPictureFacts(file, facts) ? ReadPictureReduced(file, 1024) : wxImage();
         read = tilt.IsOk() && window.canvases[0]->LoadPanoramaFile(file, nullptr, facts.size.y / 6, facts.size.y * 2 / 3);
     }
+    while (window.ReadingFirstFrame())
+        Pump();
     for (panoInteractiveCanvas* canvas : window.canvases)
     {
         canvas->ShowView(0, 0, 70);
@@ -309,6 +324,8 @@ int main(int argc, char** argv)
     ResetPeakMemory();
     start = Clock::now();
     canvas->LoadPanoramaFile(file);
+    while (canvas->IsReadingFirstFrame())
+        Pump();
     canvas->Render();
     glFinish();
     const double firstFrame = SecondsSince(start);

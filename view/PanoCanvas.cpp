@@ -8,7 +8,10 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <thread>
 
 
 namespace PanoGLView
@@ -16,9 +19,7 @@ namespace PanoGLView
 namespace
 {
 const int GL_ATTRIBUTES[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, 0};
-// The reduced picture of the first frame is at least this high: a JPEG of 2048 rows or
-// more decodes at 1/8, the cheapest the decoder offers (a 16384 x 8192 scene shows from
-// 2048 x 1024 at once); the detail follows within seconds.
+// The reduced picture of the first frame is at least this high.
 constexpr int FIRST_FRAME_MIN_HEIGHT = 256;
 // Detail rows read and uploaded in one go.
 constexpr int BAND_ROWS = 16;
@@ -76,7 +77,23 @@ void panoCanvas::UploadPending()
     m_pending = wxImage();
 }
 
-bool panoCanvas::ShowPanoramaFile(const wxString& path, PictureProblem* problem, int firstRow, int rowCount)
+wxImage ReadFirstFramePicture(const wxString& path, PictureProblem* problem)
+{
+    return ReadPictureReduced(path, FIRST_FRAME_MIN_HEIGHT, problem);
+}
+
+// The thread holds the lock for the whole read, so the image's reference count is never
+// touched from both sides at once; the window takes the image after `done`.
+struct panoCanvas::FirstFrameJob
+{
+    std::mutex lock;
+    std::atomic<bool> done{false};
+    wxImage image;
+    PictureProblem problem;
+};
+
+bool panoCanvas::ShowPanoramaFile(const wxString& path, PictureProblem* problem, int firstRow, int rowCount,
+                                  const wxImage& firstFrame)
 {
     ClearPanorama();
     PictureFacts facts;
@@ -86,24 +103,66 @@ bool panoCanvas::ShowPanoramaFile(const wxString& path, PictureProblem* problem,
     auto stream = std::make_unique<PanoramaStream>();
     if (!stream->Open(path, reduction, problem, firstRow, rowCount))
         return false;
-    const wxImage reduced = ReadPictureReduced(path, FIRST_FRAME_MIN_HEIGHT, problem);
-    if (!reduced.IsOk())
+    m_stream = std::move(stream);
+    if (firstFrame.IsOk())
+    {
+        ShowFirstFrame(firstFrame, facts.size, firstRow, rowCount);
+        return true;
+    }
+    m_sourceSize = facts.size;
+    m_bandFirstRow = firstRow;
+    m_bandRows = rowCount;
+    auto job = std::make_shared<FirstFrameJob>();
+    m_firstFrameJob = job;
+    // A closed view leaves the thread to finish on its own; what it read is dropped.
+    std::thread([job, path = path.Clone()] {
+        std::lock_guard<std::mutex> hold(job->lock);
+        job->image = ReadFirstFramePicture(path, &job->problem);
+        job->done = true;
+    }).detach();
+    return true;
+}
+
+bool panoCanvas::TakeFirstFrame()
+{
+    if (!m_firstFrameJob || !m_firstFrameJob->done)
         return false;
+    wxImage reduced;
+    PictureProblem problem;
+    {
+        std::lock_guard<std::mutex> hold(m_firstFrameJob->lock);
+        reduced = m_firstFrameJob->image;
+        m_firstFrameJob->image = wxImage();
+        problem = m_firstFrameJob->problem;
+    }
+    m_firstFrameJob.reset();
+    if (reduced.IsOk())
+        ShowFirstFrame(reduced, m_sourceSize, m_bandFirstRow, m_bandRows);
+    else
+    {
+        VctLogMessage("Panorama view: " + problem.text);
+        ClearPanorama();
+    }
+    return true;
+}
+
+void panoCanvas::ShowFirstFrame(const wxImage& reduced, const wxSize& sourceSize, int firstRow, int rowCount)
+{
     // The band's rows in the reduced picture, at least one.
-    const double scale = static_cast<double>(reduced.GetHeight()) / facts.size.GetHeight();
+    const double scale = static_cast<double>(reduced.GetHeight()) / sourceSize.GetHeight();
     const int top = std::min(static_cast<int>(firstRow * scale), reduced.GetHeight() - 1);
-    const int bandRows = rowCount > 0 ? rowCount : facts.size.GetHeight() - firstRow;
+    const int bandRows = rowCount > 0 ? rowCount : sourceSize.GetHeight() - firstRow;
     const int rows = std::clamp(static_cast<int>(bandRows * scale + 0.5), 1, reduced.GetHeight() - top);
+    std::unique_ptr<PanoramaStream> stream = std::move(m_stream);
     BuildTextures(reduced, wxRect(0, top, reduced.GetWidth(), rows));
     // Nothing finer to stream when the reduced picture already holds the detail.
-    if (reduced.GetWidth() < stream->LevelSize().GetWidth())
+    if (stream && reduced.GetWidth() < stream->LevelSize().GetWidth())
         m_stream = std::move(stream);
-    return true;
 }
 
 bool panoCanvas::StreamStep(double seconds)
 {
-    if (!m_stream || !MakeCurrent())
+    if (!m_stream || m_firstFrameJob || !MakeCurrent())
         return false;
     UploadPending();
     if (!m_renderer.HasDetail())
@@ -115,9 +174,10 @@ bool panoCanvas::StreamStep(double seconds)
     {
         const int first = m_stream->RowsRead();
         const int rows = m_stream->ReadRows(m_band, BAND_ROWS, &problem);
-        if (rows == 0)
+        if (rows > 0)
+            m_renderer.AddDetailRows(m_band.data(), first, rows);
+        else if (m_stream->Done() || !m_stream->IsOpen())
             break;
-        m_renderer.AddDetailRows(m_band.data(), first, rows);
     } while (!m_stream->Done()
              && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds);
     if (!m_stream->IsOpen())
@@ -137,7 +197,14 @@ bool panoCanvas::StreamStep(double seconds)
 void panoCanvas::OnIdle(wxIdleEvent& event)
 {
     // Tiles not seen yet are filled, and the detail read, while nothing else happens.
-    if (m_renderer.PendingTiles() > 0 && MakeCurrent() && m_renderer.UploadNextTile())
+    if (m_firstFrameJob)
+    {
+        // Polled: the thread cannot wake the window without touching it.
+        if (!TakeFirstFrame())
+            wxMilliSleep(5);
+        event.RequestMore();
+    }
+    else if (m_renderer.PendingTiles() > 0 && MakeCurrent() && m_renderer.UploadNextTile())
         event.RequestMore();
     else if (m_stream && StreamStep(STEP_SECONDS))
         event.RequestMore();
@@ -146,6 +213,7 @@ void panoCanvas::OnIdle(wxIdleEvent& event)
 
 void panoCanvas::ClearPanorama()
 {
+    m_firstFrameJob.reset();
     m_stream.reset();
     m_pending = wxImage();
     if (MakeCurrent())

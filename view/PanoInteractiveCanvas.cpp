@@ -111,7 +111,8 @@ bool panoInteractiveCanvas::LoadPanorama(const wxImage& image, int firstRow, int
     return true;
 }
 
-bool panoInteractiveCanvas::LoadPanoramaFile(const wxString& path, PictureProblem* problem, int firstRow, int rowCount)
+bool panoInteractiveCanvas::LoadPanoramaFile(const wxString& path, PictureProblem* problem, int firstRow, int rowCount,
+                                             const wxImage& reduced)
 {
     PictureFacts facts;
     if (!ReadPictureFacts(path, facts, problem))
@@ -120,7 +121,7 @@ bool panoInteractiveCanvas::LoadPanoramaFile(const wxString& path, PictureProble
         return false;
     }
     SetExtentOf(facts.size.GetWidth(), rowCount > 0 ? rowCount : facts.size.GetHeight() - firstRow);
-    return ShowPanoramaFile(path, problem, firstRow, rowCount);
+    return ShowPanoramaFile(path, problem, firstRow, rowCount, reduced);
 }
 
 void panoInteractiveCanvas::SetExtentOf(int width, int height)

@@ -25,13 +25,10 @@ bool PanoramaStream::Open(const wxString& path, int reduction, PictureProblem* p
     m_factor = std::max(reduction, 1);
     m_level = wxSize((source.x + m_factor - 1) / m_factor, (rowCount + m_factor - 1) / m_factor);
     m_nextSourceRow = 0;
+    m_firstSourceRow = firstRow;
     m_endSourceRow = firstRow + rowCount;
     m_row.resize(static_cast<size_t>(source.x) * 3);
     m_sums.assign(static_cast<size_t>(m_level.x) * 3, 0);
-    // The rows above the band are decoded and dropped: the decoders read from the top.
-    while (m_nextSourceRow < firstRow)
-        if (!ReadSourceRow(problem))
-            return false;
     m_open = true;
     return true;
 }
@@ -51,6 +48,15 @@ int PanoramaStream::ReadRows(std::vector<unsigned char>& rgb, int maxRows, Pictu
 {
     if (!m_open)
         return 0;
+    if (m_nextSourceRow < m_firstSourceRow)
+    {
+        // The rows above the band are decoded and dropped: the decoders read from the top.
+        for (int skip = std::max(maxRows, 1) * m_factor; skip > 0 && m_nextSourceRow < m_firstSourceRow; --skip)
+            if (!ReadSourceRow(problem))
+                return 0;
+        rgb.clear();
+        return 0;
+    }
     const int rows = std::min(maxRows, m_level.y - m_levelRowsRead);
     const int sourceWidth = m_reader.GetSize().x;
     const size_t levelStride = static_cast<size_t>(m_level.x) * 3;

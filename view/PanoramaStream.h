@@ -30,8 +30,9 @@ public:
     bool Done() const { return m_open && m_levelRowsRead >= m_level.y; }
 
     // Up to `maxRows` further level rows into `rgb` (resized to rows x width x 3); the
-    // number of rows, 0 at the end. On damaged data 0 with `problem` set, and the stream
-    // is closed.
+    // number of rows, 0 at the end. While the rows above the band are passed (as many as
+    // `maxRows` level rows take in one call) 0 too, and Done() stays false. On damaged
+    // data 0 with `problem` set, and the stream is closed.
     int ReadRows(std::vector<unsigned char>& rgb, int maxRows, PictureProblem* problem = nullptr);
 
 private:
@@ -41,6 +42,7 @@ private:
     bool m_open = false;
     int m_factor = 1;
     wxSize m_level;
+    int m_firstSourceRow = 0;
     int m_nextSourceRow = 0;
     int m_endSourceRow = 0;
     int m_levelRowsRead = 0;

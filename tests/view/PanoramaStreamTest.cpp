@@ -43,8 +43,10 @@ TEST(PanoramaStreamTest, BandsAreBoxAveragesOfTheRowsAsked)
         const int sourceEnd = c.rowCount ? c.firstRow + c.rowCount : 61;
         std::vector<unsigned char> band;
         int row = 0;
-        while (const int rows = stream.ReadRows(band, 5))
+        // Rows above the band pass a few at a time, giving none.
+        for (int calls = 0; !stream.Done() && stream.IsOpen() && calls < 100; ++calls)
         {
+            const int rows = stream.ReadRows(band, 5);
             ASSERT_EQ(band.size(), static_cast<size_t>(rows) * c.level.x * 3);
             for (int r = 0; r < rows; ++r, ++row)
                 for (int x = 0; x < c.level.x; ++x)

@@ -214,18 +214,21 @@ void vctLinkToPanoDlg::Fill()
     m_spins[ID_END_FOV]->SetValue(static_cast<int>(endFov));
     m_spins[ID_DEST_PAN]->SetValue(static_cast<int>(destPan));
 
-    if (ShowPreview(PREVIEW_INITIAL, m_point->GetFilePath(), m_direction, -m_path->TiltInit, m_path->FovInit))
-        ShowPreview(PREVIEW_END, m_point->GetFilePath(), endPan, -m_path->TiltInit, endFov);
+    // The current scene's reduced picture is read once for both of its views.
+    const wxImage current = PanoGLView::ReadFirstFramePicture(m_point->GetFilePath());
+    if (ShowPreview(PREVIEW_INITIAL, m_point->GetFilePath(), m_direction, -m_path->TiltInit, m_path->FovInit, current))
+        ShowPreview(PREVIEW_END, m_point->GetFilePath(), endPan, -m_path->TiltInit, endFov, current);
     if (m_destPoint)
         ShowDestinationView();
 }
 
-bool vctLinkToPanoDlg::ShowPreview(int which, const wxString& file, double pan, double tilt, double fov)
+bool vctLinkToPanoDlg::ShowPreview(int which, const wxString& file, double pan, double tilt, double fov,
+                                   const wxImage& reduced)
 {
     if (!m_previews[which]->IsGLReady())
         ReportProblem(_("The panorama cannot be shown: OpenGL is not available on this display."));
     PictureProblem problem;
-    if (!m_previews[which]->LoadPanoramaFile(file, &problem))
+    if (!m_previews[which]->LoadPanoramaFile(file, &problem, 0, 0, reduced))
     {
         VctLogMessage("Can not load file from" + file + ": " + problem.text);
         ReportProblem(wxString::Format(_("The panorama %s cannot be read."), file));

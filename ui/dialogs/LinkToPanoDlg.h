@@ -6,6 +6,7 @@
 #include "model/Hotspot.h"
 
 #include <wx/dialog.h>
+#include <wx/image.h>
 
 #include <map>
 #include <vector>
@@ -71,9 +72,10 @@ private:
     // The three views with their angles, and the status line.
     wxSizer* CreatePreviewColumn(const wxSize& previewSize);
     void Fill();
-    // Shows the panorama in `file` in preview `which` at the view; when it cannot be read,
-    // says so and leaves the preview empty.
-    bool ShowPreview(int which, const wxString& file, double pan, double tilt, double fov);
+    // Shows the panorama in `file` in preview `which` at the view (from `reduced` first
+    // when it is given); when it cannot be read, says so and leaves the preview empty.
+    bool ShowPreview(int which, const wxString& file, double pan, double tilt, double fov,
+                     const wxImage& reduced = wxImage());
     void ShowEndView();
     void ShowDestinationView();
     void OnPathChoice(wxCommandEvent& event);

@@ -279,7 +279,8 @@ TEST(LinkToPanoBigSceneTest, ASixteenKSceneShowsReducedAtOnceThenItsDetailAndThe
             EXPECT_TRUE(vcttest::WaitFor([&] { return initial->HasDrawable(); }));
             const int cx = initial->Camera().width / 2, cy = initial->Camera().height / 2;
 
-            // At once: the picture decoded at 1/8, the detail still to come.
+            // First the picture decoded at 1/8, the detail still to come.
+            EXPECT_TRUE(vcttest::WaitFor([&] { return !initial->IsReadingFirstFrame(); }, 60000));
             EXPECT_TRUE(initial->IsStreaming());
             EXPECT_EQ(initial->Renderer().Grid().imageWidth, WIDTH / 8);
             EXPECT_FALSE(initial->Renderer().IsDetailComplete());
@@ -291,6 +292,7 @@ TEST(LinkToPanoBigSceneTest, ASixteenKSceneShowsReducedAtOnceThenItsDetailAndThe
             };
             EXPECT_EQ(vctsample::ClosestSector(look(30).mean, VARIANT), sector);
             const Patch reduced = look(-30);
+            EXPECT_EQ(initial->Renderer().DrawnDetailTiles(), 0);
 
             // Then the detail the preview can use, and the reduced picture given back.
             EXPECT_TRUE(vcttest::WaitFor([&] { return !initial->IsStreaming() && !dialog->GetPreview(1)->IsStreaming(); },
