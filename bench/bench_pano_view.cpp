@@ -208,7 +208,7 @@ int RunBigOperation(const std::string& operation, const wxString& file)
     {
         // As the dialog does: the current scene's reduced picture read once for its two
         // views; the destination (the same file here) on its own.
-        const wxImage current = PanoGLView::ReadFirstFramePicture(file);
+        const auto current = PanoGLView::StartFirstFrameRead(file);
         read = window.canvases[0]->LoadPanoramaFile(file, nullptr, 0, 0, current)
                && window.canvases[1]->LoadPanoramaFile(file, nullptr, 0, 0, current)
                && window.canvases[2]->LoadPanoramaFile(file);

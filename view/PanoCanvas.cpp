@@ -8,10 +8,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <mutex>
-#include <thread>
 
 
 namespace PanoGLView
@@ -77,23 +74,13 @@ void panoCanvas::UploadPending()
     m_pending = wxImage();
 }
 
-wxImage ReadFirstFramePicture(const wxString& path, PictureProblem* problem)
+std::shared_ptr<ReducedPictureRead> StartFirstFrameRead(const wxString& path)
 {
-    return ReadPictureReduced(path, FIRST_FRAME_MIN_HEIGHT, problem);
+    return std::make_shared<ReducedPictureRead>(path, FIRST_FRAME_MIN_HEIGHT);
 }
 
-// The thread holds the lock for the whole read, so the image's reference count is never
-// touched from both sides at once; the window takes the image after `done`.
-struct panoCanvas::FirstFrameJob
-{
-    std::mutex lock;
-    std::atomic<bool> done{false};
-    wxImage image;
-    PictureProblem problem;
-};
-
 bool panoCanvas::ShowPanoramaFile(const wxString& path, PictureProblem* problem, int firstRow, int rowCount,
-                                  const wxImage& firstFrame)
+                                  std::shared_ptr<ReducedPictureRead> firstFrame)
 {
     ClearPanorama();
     PictureFacts facts;
@@ -104,38 +91,21 @@ bool panoCanvas::ShowPanoramaFile(const wxString& path, PictureProblem* problem,
     if (!stream->Open(path, reduction, problem, firstRow, rowCount))
         return false;
     m_stream = std::move(stream);
-    if (firstFrame.IsOk())
-    {
-        ShowFirstFrame(firstFrame, facts.size, firstRow, rowCount);
-        return true;
-    }
     m_sourceSize = facts.size;
     m_bandFirstRow = firstRow;
     m_bandRows = rowCount;
-    auto job = std::make_shared<FirstFrameJob>();
-    m_firstFrameJob = job;
-    // A closed view leaves the thread to finish on its own; what it read is dropped.
-    std::thread([job, path = path.Clone()] {
-        std::lock_guard<std::mutex> hold(job->lock);
-        job->image = ReadFirstFramePicture(path, &job->problem);
-        job->done = true;
-    }).detach();
+    m_firstFrameRead = firstFrame ? std::move(firstFrame) : StartFirstFrameRead(path);
+    TakeFirstFrame();
     return true;
 }
 
 bool panoCanvas::TakeFirstFrame()
 {
-    if (!m_firstFrameJob || !m_firstFrameJob->done)
+    if (!m_firstFrameRead || !m_firstFrameRead->IsDone())
         return false;
-    wxImage reduced;
     PictureProblem problem;
-    {
-        std::lock_guard<std::mutex> hold(m_firstFrameJob->lock);
-        reduced = m_firstFrameJob->image;
-        m_firstFrameJob->image = wxImage();
-        problem = m_firstFrameJob->problem;
-    }
-    m_firstFrameJob.reset();
+    const wxImage reduced = m_firstFrameRead->Result(&problem);
+    m_firstFrameRead.reset();
     if (reduced.IsOk())
         ShowFirstFrame(reduced, m_sourceSize, m_bandFirstRow, m_bandRows);
     else
@@ -162,7 +132,7 @@ void panoCanvas::ShowFirstFrame(const wxImage& reduced, const wxSize& sourceSize
 
 bool panoCanvas::StreamStep(double seconds)
 {
-    if (!m_stream || m_firstFrameJob || !MakeCurrent())
+    if (!m_stream || m_firstFrameRead || !MakeCurrent())
         return false;
     UploadPending();
     if (!m_renderer.HasDetail())
@@ -197,7 +167,7 @@ bool panoCanvas::StreamStep(double seconds)
 void panoCanvas::OnIdle(wxIdleEvent& event)
 {
     // Tiles not seen yet are filled, and the detail read, while nothing else happens.
-    if (m_firstFrameJob)
+    if (m_firstFrameRead)
     {
         // Polled: the thread cannot wake the window without touching it.
         if (!TakeFirstFrame())
@@ -213,7 +183,7 @@ void panoCanvas::OnIdle(wxIdleEvent& event)
 
 void panoCanvas::ClearPanorama()
 {
-    m_firstFrameJob.reset();
+    m_firstFrameRead.reset();
     m_stream.reset();
     m_pending = wxImage();
     if (MakeCurrent())

@@ -5,6 +5,7 @@
 #include "view/PanoMath.h"
 #include "view/PanoRenderer.h"
 #include "view/PanoramaStream.h"
+#include "view/ReducedPictureRead.h"
 
 #include <wx/glcanvas.h>
 #include <wx/image.h>
@@ -13,10 +14,10 @@
 
 namespace PanoGLView
 {
-// The reduced picture a view's first frame shows: a JPEG decoded at 1/8 where it has 2048
-// rows or more (the cheapest the decoder offers; a 16384 x 8192 scene shows from
-// 2048 x 1024 at once). An empty image, with `problem` set, when it cannot be read.
-wxImage ReadFirstFramePicture(const wxString& path, PictureProblem* problem = nullptr);
+// Starts reading the reduced picture a view's first frame shows: a JPEG decoded at 1/8
+// where it has 2048 rows or more (the cheapest the decoder offers; a 16384 x 8192 scene
+// shows from 2048 x 1024 at once).
+std::shared_ptr<ReducedPictureRead> StartFirstFrameRead(const wxString& path);
 
 class panoCanvas : public wxGLCanvas
 {
@@ -43,10 +44,10 @@ public:
     // idle, so the window stays responsive and the decoded picture is never held whole.
     // False, with `problem` set, when the file is refused or its headers are damaged; the
     // canvas is then cleared. Damage found later is logged and ends the reading.
-    // `reduced`, when valid, is that picture as ReadFirstFramePicture reads it (read
-    // once for several views of one file).
+    // `firstFrame`, when given, is the read of StartFirstFrameRead for `path` (one read for
+    // several views of one file).
     bool ShowPanoramaFile(const wxString& path, PictureProblem* problem = nullptr, int firstRow = 0,
-                          int rowCount = 0, const wxImage& reduced = wxImage());
+                          int rowCount = 0, std::shared_ptr<ReducedPictureRead> firstFrame = nullptr);
     // The detail of the file shown is still being read.
     bool IsStreaming() const { return m_stream != nullptr; }
     // Reads and uploads detail rows for about `seconds`; false once nothing is left to read
@@ -54,11 +55,11 @@ public:
     bool StreamStep(double seconds);
     // Deletes the textures; frames are black.
     void ClearPanorama();
-    bool IsLoaded() const { return m_renderer.IsLoaded() || m_pending.IsOk() || m_firstFrameJob != nullptr; }
+    bool IsLoaded() const { return m_renderer.IsLoaded() || m_pending.IsOk() || m_firstFrameRead; }
     // The reduced picture of the file shown is still being decoded, off the window's
     // thread: a scene of hundreds of megabytes takes seconds to go through, and the
     // window answers meanwhile (frames are black until it is in).
-    bool IsReadingFirstFrame() const { return m_firstFrameJob != nullptr; }
+    bool IsReadingFirstFrame() const { return m_firstFrameRead != nullptr; }
 
     void SetView(double pan, double tilt, double fov);
     Direction ScreenToSphere(int x, int y, double dPan = 0, double dTilt = 0, double dFov = 0) const;
@@ -100,8 +101,7 @@ private:
     // Takes the reduced picture once its thread is done; false while it runs.
     bool TakeFirstFrame();
 
-    struct FirstFrameJob;
-    std::shared_ptr<FirstFrameJob> m_firstFrameJob; // shared with its thread
+    std::shared_ptr<ReducedPictureRead> m_firstFrameRead;
     wxSize m_sourceSize;
     int m_bandFirstRow = 0;
     int m_bandRows = 0;

@@ -112,7 +112,7 @@ bool panoInteractiveCanvas::LoadPanorama(const wxImage& image, int firstRow, int
 }
 
 bool panoInteractiveCanvas::LoadPanoramaFile(const wxString& path, PictureProblem* problem, int firstRow, int rowCount,
-                                             const wxImage& reduced)
+                                             std::shared_ptr<ReducedPictureRead> firstFrame)
 {
     PictureFacts facts;
     if (!ReadPictureFacts(path, facts, problem))
@@ -121,7 +121,7 @@ bool panoInteractiveCanvas::LoadPanoramaFile(const wxString& path, PictureProble
         return false;
     }
     SetExtentOf(facts.size.GetWidth(), rowCount > 0 ? rowCount : facts.size.GetHeight() - firstRow);
-    return ShowPanoramaFile(path, problem, firstRow, rowCount, reduced);
+    return ShowPanoramaFile(path, problem, firstRow, rowCount, std::move(firstFrame));
 }
 
 void panoInteractiveCanvas::SetExtentOf(int width, int height)

@@ -58,7 +58,7 @@ public:
     // The same for the panorama in a file, or a band of its rows, shown as
     // panoCanvas::ShowPanoramaFile shows it. False, with `problem` set, when it cannot be read.
     bool LoadPanoramaFile(const wxString& path, PictureProblem* problem = nullptr, int firstRow = 0,
-                          int rowCount = 0, const wxImage& reduced = wxImage());
+                          int rowCount = 0, std::shared_ptr<ReducedPictureRead> firstFrame = nullptr);
     // Positions the view (tilt positive down) and tells the dialog.
     void ShowView(double pan, double tilt, double fov);
     void EnforceLimits(bool on);

@@ -215,7 +215,7 @@ void vctLinkToPanoDlg::Fill()
     m_spins[ID_DEST_PAN]->SetValue(static_cast<int>(destPan));
 
     // The current scene's reduced picture is read once for both of its views.
-    const wxImage current = PanoGLView::ReadFirstFramePicture(m_point->GetFilePath());
+    const auto current = PanoGLView::StartFirstFrameRead(m_point->GetFilePath());
     if (ShowPreview(PREVIEW_INITIAL, m_point->GetFilePath(), m_direction, -m_path->TiltInit, m_path->FovInit, current))
         ShowPreview(PREVIEW_END, m_point->GetFilePath(), endPan, -m_path->TiltInit, endFov, current);
     if (m_destPoint)
@@ -223,12 +223,12 @@ void vctLinkToPanoDlg::Fill()
 }
 
 bool vctLinkToPanoDlg::ShowPreview(int which, const wxString& file, double pan, double tilt, double fov,
-                                   const wxImage& reduced)
+                                   std::shared_ptr<PanoGLView::ReducedPictureRead> firstFrame)
 {
     if (!m_previews[which]->IsGLReady())
         ReportProblem(_("The panorama cannot be shown: OpenGL is not available on this display."));
     PictureProblem problem;
-    if (!m_previews[which]->LoadPanoramaFile(file, &problem, 0, 0, reduced))
+    if (!m_previews[which]->LoadPanoramaFile(file, &problem, 0, 0, std::move(firstFrame)))
     {
         VctLogMessage("Can not load file from" + file + ": " + problem.text);
         ReportProblem(wxString::Format(_("The panorama %s cannot be read."), file));

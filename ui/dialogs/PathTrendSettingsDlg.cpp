@@ -10,7 +10,9 @@
 #include "model/Skin.h"
 #include "ui/controls/PanoTiltEditCanvasCtrl.h"
 #include "ui/controls/PlayCtrl.h"
+#include "ui/controls/ProgressDialog.h"
 #include "view/PanoInteractiveCanvas.h"
+#include "view/ReducedPictureRead.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -20,7 +22,12 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <wx/filename.h>
+#include <wx/utils.h>
+
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 using PanoGLView::panoInteractiveCanvas;
 using PanoGLView::StripMotion;
@@ -234,6 +241,28 @@ bool RunDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& picture,
     path.FovInit = view.fov;
     return true;
 }
+
+// Waits for `read`; after a second a progress window offers Cancel. The decoder reports no
+// progress, so the gauge follows the time a decode of `fileBytes` is expected to take.
+// False when the author cancelled.
+bool WaitForPicture(wxWindow* parent, PanoGLView::ReducedPictureRead& read, wxFileOffset fileBytes)
+{
+    constexpr double BYTES_PER_SECOND = 40e6;
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<Component::vctProgressDialog> progress;
+    while (!read.IsDone())
+    {
+        wxMilliSleep(20);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!progress && seconds > 1)
+            progress = std::make_unique<Component::vctProgressDialog>(
+                UserMessageTitle(), _("Loading images..."), 100, parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+        if (progress
+            && !progress->Update(std::min(95, static_cast<int>(100 * seconds * BYTES_PER_SECOND / std::max<wxFileOffset>(fileBytes, 1)))))
+            return false;
+    }
+    return true;
+}
 }
 
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama,
@@ -247,8 +276,14 @@ bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const vctSki
     const vctPoint* first = path.GetPoint(0);
     const wxString file = first ? first->GetFilePath() : wxString();
     PictureFacts facts;
-    const wxImage reduced = first && ReadPictureFacts(file, facts) ? ReadPictureReduced(file, TILT_PICTURE_MIN_HEIGHT)
-                                                                   : wxImage();
+    wxImage reduced;
+    if (first && ReadPictureFacts(file, facts))
+    {
+        PanoGLView::ReducedPictureRead read(file, TILT_PICTURE_MIN_HEIGHT);
+        if (!WaitForPicture(parent, read, static_cast<wxFileOffset>(wxFileName::GetSize(file).GetValue())))
+            return false;
+        reduced = read.Result();
+    }
     if (!reduced.IsOk())
     {
         VctLogMessage("can not load the first image in this path");
