@@ -138,7 +138,7 @@ bool panoCanvas::StreamStep(double seconds)
     if (!m_renderer.HasDetail())
         m_renderer.BeginDetail(m_stream->LevelSize().GetWidth(), m_stream->LevelSize().GetHeight(), m_extent);
     const auto start = std::chrono::steady_clock::now();
-    const int before = m_renderer.DetailRows();
+    const int pendingBefore = m_renderer.PendingDetailTiles();
     PictureProblem problem;
     do
     {
@@ -153,7 +153,8 @@ bool panoCanvas::StreamStep(double seconds)
     if (!m_stream->IsOpen())
         VctLogMessage("Panorama view: the detail stops at row " + wxString::Format("%d: ", m_renderer.DetailRows())
                       + problem.text);
-    if (m_renderer.DetailRows() != before)
+    // A frame is worth drawing when a row of tiles is complete, not for every band.
+    if (m_renderer.PendingDetailTiles() != pendingBefore)
         Refresh(false);
     if (m_stream->Done() || !m_stream->IsOpen())
     {

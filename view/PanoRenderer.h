@@ -46,6 +46,8 @@ public:
     void AddDetailRows(const unsigned char* rgb, int firstRow, int rowCount);
     bool HasDetail() const { return m_detail.grid.TileCount() > 0; }
     bool IsDetailComplete() const { return HasDetail() && m_detail.pending == 0; }
+    // Detail tiles not complete yet.
+    int PendingDetailTiles() const { return m_detail.pending; }
     // Detail rows received so far.
     int DetailRows() const { return m_detailRows; }
 
