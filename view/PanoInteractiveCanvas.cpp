@@ -106,12 +106,30 @@ bool panoInteractiveCanvas::LoadPanorama(const wxImage& image, int firstRow, int
     const wxRect band(0, firstRow, image.IsOk() ? image.GetWidth() : 0, rowCount);
     if (!image.IsOk() || band.IsEmpty() || !wxRect(image.GetSize()).Contains(band))
         return false;
-    m_extent = ExtentOfImage(band.GetWidth(), band.GetHeight());
+    SetExtentOf(band.GetWidth(), band.GetHeight());
+    BuildTextures(image, band);
+    return true;
+}
+
+bool panoInteractiveCanvas::LoadPanoramaFile(const wxString& path, PictureProblem* problem, int firstRow, int rowCount,
+                                             std::shared_ptr<ReducedPictureRead> firstFrame)
+{
+    PictureFacts facts;
+    if (!ReadPictureFacts(path, facts, problem))
+    {
+        ClearPanorama();
+        return false;
+    }
+    SetExtentOf(facts.size.GetWidth(), rowCount > 0 ? rowCount : facts.size.GetHeight() - firstRow);
+    return ShowPanoramaFile(path, problem, firstRow, rowCount, std::move(firstFrame));
+}
+
+void panoInteractiveCanvas::SetExtentOf(int width, int height)
+{
+    m_extent = ExtentOfImage(width, height);
     m_motion.limits = m_extent;
     m_motion.limits.fovMin = m_motion.limits.fovMax = ANGLE_UNSET;
     m_motion.limitsEnforced = false;
-    BuildTextures(image, band);
-    return true;
 }
 
 void panoInteractiveCanvas::ShowView(double pan, double tilt, double fov)

@@ -55,6 +55,10 @@ public:
     // The same for a band of rows of the image (shared, not copied); false when the band
     // is empty or leaves the image.
     bool LoadPanorama(const wxImage& image, int firstRow, int rowCount);
+    // The same for the panorama in a file, or a band of its rows, shown as
+    // panoCanvas::ShowPanoramaFile shows it. False, with `problem` set, when it cannot be read.
+    bool LoadPanoramaFile(const wxString& path, PictureProblem* problem = nullptr, int firstRow = 0,
+                          int rowCount = 0, std::shared_ptr<ReducedPictureRead> firstFrame = nullptr);
     // Positions the view (tilt positive down) and tells the dialog.
     void ShowView(double pan, double tilt, double fov);
     void EnforceLimits(bool on);
@@ -91,6 +95,8 @@ private:
     void OnTimer(wxTimerEvent& event);
     bool* KeyFlag(int keyCode);
     bool* StripFlag(StripMotion motion);
+    // Extent and limits for a picture of width x height (limits not enforced).
+    void SetExtentOf(int width, int height);
     void UpdateDragCursor();
 
     PanoMotion m_motion;

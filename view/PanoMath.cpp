@@ -228,6 +228,45 @@ std::vector<TexelCopy> TileCopies(const TileGrid& grid, int row, int column)
     return copies;
 }
 
+std::vector<BandCopy> BandCopies(const TileGrid& grid, int firstRow, int rowCount)
+{
+    std::vector<BandCopy> result;
+    const int endRow = firstRow + rowCount;
+    for (int row = 0; row < grid.rows; ++row)
+        for (int column = 0; column < grid.columns; ++column)
+            for (TexelCopy copy : TileCopies(grid, row, column))
+            {
+                const int top = std::max(copy.srcY, firstRow);
+                const int bottom = std::min(copy.srcY + copy.height, endRow);
+                if (top >= bottom)
+                    continue;
+                copy.destY += top - copy.srcY;
+                copy.height = bottom - top;
+                copy.srcY = top;
+                result.push_back({row * grid.columns + column, copy});
+            }
+    return result;
+}
+
+int RowsNeededForTileRow(const TileGrid& grid, int row)
+{
+    int needed = 0;
+    for (const TexelCopy& copy : TileCopies(grid, row, 0))
+        needed = std::max(needed, copy.srcY + copy.height);
+    return needed;
+}
+
+int DetailReduction(int sourceWidth, int viewHeight)
+{
+    const double needed = 360.0 * std::max(viewHeight, 1) / DETAIL_FOV;
+    int factor = 1;
+    while (sourceWidth / (2.0 * factor) >= 0.75 * needed)
+        factor *= 2;
+    while (sourceWidth / static_cast<double>(factor) > MAX_DETAIL_WIDTH)
+        factor *= 2;
+    return factor;
+}
+
 TileMesh MakeTileMesh(const TileGrid& grid, int row, int column)
 {
     TileMesh mesh;

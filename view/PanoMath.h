@@ -119,6 +119,32 @@ struct TexelCopy
 // The copies that fill tile (row, column): content first, then the borders.
 std::vector<TexelCopy> TileCopies(const TileGrid& grid, int row, int column);
 
+// One copy of TileCopies cut to the rows of a band, for tile `tile` (row-major).
+struct BandCopy
+{
+    int tile;
+    TexelCopy copy; // srcY counts from the image's first row
+};
+// What a band of image rows [firstRow, firstRow + rowCount) writes into the textures:
+// every copy of every tile cut to those rows. Bands that cover the image once, in any
+// cutting, write each texel of every tile exactly once, so the image can be streamed
+// into the textures from the top down and never held whole.
+std::vector<BandCopy> BandCopies(const TileGrid& grid, int firstRow, int rowCount);
+// Image rows that must have arrived, counted from the first, before the textures of tile
+// row `row` are complete (the lowest row any of its copies reads, plus one).
+int RowsNeededForTileRow(const TileGrid& grid, int row);
+
+// The narrowest field of view the detail of a panorama view is made for (the player's
+// narrowest).
+constexpr double DETAIL_FOV = 10.0;
+// Widest level a view holds: 16384 x 8192 RGBA textures take 512 MB, already more than a
+// 320 x 240 preview can show at DETAIL_FOV (8640 px around).
+constexpr int MAX_DETAIL_WIDTH = 16384;
+// The reduction (1, 2, 4, ...) of a picture `sourceWidth` wide for a view `viewHeight`
+// pixels high: the detail the view shows at DETAIL_FOV, to within a quarter below, and
+// never wider than MAX_DETAIL_WIDTH.
+int DetailReduction(int sourceWidth, int viewHeight);
+
 // A tile's mesh: segmentsY strips of 2 * (segmentsX + 1) vertices, each vertex five
 // floats (u, v, x, y, z), drawn as triangle strips on the unit sphere.
 struct TileMesh

@@ -429,3 +429,80 @@ TEST(PanoMotionTest, KeysMoveOneTickAndDragsTurnTowardThePointer)
     motion.Tick(camera);
     EXPECT_EQ(camera.pan, pan);
 }
+
+TEST(PanoTileGridTest, BandsInAnyCuttingWriteEachTexelOnceFromTheSamePixelAsWholeTiles)
+{
+    for (const bool exact : {false, true})
+        for (const auto& size : {std::array<int, 2>{1000, 500}, {700, 330}, {200, 100}})
+        {
+            const int w = size[0], h = size[1];
+            const TileGrid grid = MakeTileGrid(w, h, 256, AngleRange::Sphere(), exact);
+            const size_t texelsPerTile = static_cast<size_t>(grid.textureWidth) * grid.textureHeight;
+            auto written = [&](std::vector<int>& texels, int tile, const TexelCopy& c, std::vector<int>* counts) {
+                for (int y = 0; y < c.height; ++y)
+                    for (int x = 0; x < c.width; ++x)
+                    {
+                        const size_t at = tile * texelsPerTile + static_cast<size_t>(c.destY + y) * grid.textureWidth + c.destX + x;
+                        texels[at] = (c.srcY + y) * w + c.srcX + x;
+                        if (counts)
+                            ++(*counts)[at];
+                    }
+            };
+            std::vector<int> whole(texelsPerTile * grid.TileCount(), -1);
+            for (int tile = 0; tile < grid.TileCount(); ++tile)
+                for (const TexelCopy& c : TileCopies(grid, tile / grid.columns, tile % grid.columns))
+                    written(whole, tile, c, nullptr);
+
+            for (const int bandRows : {1, 7, 16, 251, h})
+            {
+                std::vector<int> streamed(whole.size(), -1);
+                std::vector<int> counts(whole.size(), 0);
+                for (int first = 0; first < h; first += bandRows)
+                {
+                    const int rows = std::min(bandRows, h - first);
+                    for (const BandCopy& band : BandCopies(grid, first, rows))
+                    {
+                        ASSERT_GE(band.copy.srcY, first);
+                        ASSERT_LE(band.copy.srcY + band.copy.height, first + rows) << "a copy leaves its band";
+                        written(streamed, band.tile, band.copy, &counts);
+                    }
+                    // A tile row counts as complete only when every texel it samples is in.
+                    for (int row = 0; row < grid.rows; ++row)
+                    {
+                        const bool complete = RowsNeededForTileRow(grid, row) <= first + rows;
+                        for (int column = 0; column < grid.columns; ++column)
+                        {
+                            const size_t tile = static_cast<size_t>(row) * grid.columns + column;
+                            const bool allIn = std::equal(whole.begin() + tile * texelsPerTile,
+                                                          whole.begin() + (tile + 1) * texelsPerTile,
+                                                          streamed.begin() + tile * texelsPerTile);
+                            ASSERT_EQ(complete, allIn) << w << "x" << h << " band " << bandRows << " after row "
+                                                       << first + rows << " tile row " << row;
+                        }
+                    }
+                }
+                EXPECT_EQ(streamed, whole) << w << "x" << h << " bands of " << bandRows;
+                for (size_t i = 0; i < whole.size(); ++i)
+                    ASSERT_EQ(whole[i] >= 0 ? counts[i] : 1, 1) << "a sampled texel written more than once";
+            }
+        }
+}
+
+TEST(PanoTileGridTest, DetailReductionFollowsTheViewAndStaysUnderTheCap)
+{
+    struct Case
+    {
+        int sourceWidth, viewHeight, reduction;
+    };
+    const Case cases[] = {
+        {32768, 240, 4}, // 8192 across: a 240-px preview at 10 degrees wants 8640
+        {16384, 240, 2}, {11904, 240, 1}, {8000, 240, 1}, {2048, 240, 1},
+        {32768, 800, 2}, // a tall window would use all of it; the cap holds it at 16384
+        {32768, 100, 8}, {16384, 1, 512},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(DetailReduction(c.sourceWidth, c.viewHeight), c.reduction) << c.sourceWidth << " for " << c.viewHeight;
+        EXPECT_LE(c.sourceWidth / DetailReduction(c.sourceWidth, c.viewHeight), MAX_DETAIL_WIDTH);
+    }
+}

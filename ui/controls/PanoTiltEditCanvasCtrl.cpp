@@ -20,6 +20,17 @@ PanoTiltEditCanvasCtrl::PanoTiltEditCanvasCtrl(wxWindow* parent, wxWindowID id, 
 {
 }
 
+void PanoTiltEditCanvasCtrl::SetRowScale(double sourceRowsPerImageRow)
+{
+    m_rowScale = sourceRowsPerImageRow > 0 ? sourceRowsPerImageRow : 1;
+    Refresh(false);
+}
+
+double PanoTiltEditCanvasCtrl::SourceHeight() const
+{
+    return GetImageSize().GetHeight() * m_rowScale;
+}
+
 void PanoTiltEditCanvasCtrl::SetTiltLines(double bottomRow, double topRow)
 {
     m_bottomRow = bottomRow;
@@ -35,9 +46,9 @@ void PanoTiltEditCanvasCtrl::GetTiltLines(double& bottomRow, double& topRow) con
 
 PanoTiltEditCanvasCtrl::Line PanoTiltEditCanvasCtrl::LineAt(int windowY) const
 {
-    if (std::abs(ImageToWindow(0, m_topRow).m_y - windowY) < GRAB_DISTANCE)
+    if (std::abs(ImageToWindow(0, m_topRow / m_rowScale).m_y - windowY) < GRAB_DISTANCE)
         return UPPER_LINE;
-    if (std::abs(ImageToWindow(0, m_bottomRow).m_y - windowY) < GRAB_DISTANCE)
+    if (std::abs(ImageToWindow(0, m_bottomRow / m_rowScale).m_y - windowY) < GRAB_DISTANCE)
         return LOWER_LINE;
     return NO_LINE;
 }
@@ -59,7 +70,7 @@ void PanoTiltEditCanvasCtrl::DrawImageOverlay(wxGraphicsContext& gc)
     const double penWidth = 2.0 / std::max(GetZoom(), 1e-3);
     for (const auto& [row, colour] : {std::make_pair(m_topRow, *wxRED), std::make_pair(m_bottomRow, *wxGREEN)})
     {
-        const double y = std::trunc(row);
+        const double y = std::trunc(row / m_rowScale);
         gc.SetPen(wxPen(colour, std::max(1, static_cast<int>(std::lround(penWidth)))));
         gc.StrokeLine(0, y, width, y);
         gc.StrokeLine(std::trunc(width / 2), y - TICK_HALF_LENGTH, std::trunc(width / 2), y + TICK_HALF_LENGTH);
@@ -107,10 +118,9 @@ void PanoTiltEditCanvasCtrl::OnMotion(wxMouseEvent& event)
         if (m_grabbedLine != NO_LINE)
         {
             double& row = m_grabbedLine == UPPER_LINE ? m_topRow : m_bottomRow;
-            const double candidate = WindowToImage(0, ImageToWindow(0, row).m_y + dy).m_y;
-            const bool accepted = m_grabbedLine == UPPER_LINE
-                ? AcceptUpperRow(candidate, m_bottomRow)
-                : AcceptLowerRow(candidate, m_topRow, GetImageSize().GetHeight());
+            const double candidate = WindowToImage(0, ImageToWindow(0, row / m_rowScale).m_y + dy).m_y * m_rowScale;
+            const bool accepted = m_grabbedLine == UPPER_LINE ? AcceptUpperRow(candidate, m_bottomRow)
+                                                              : AcceptLowerRow(candidate, m_topRow, SourceHeight());
             // A refused step keeps the press point, so moving back resumes without a jump.
             if (!accepted)
             {

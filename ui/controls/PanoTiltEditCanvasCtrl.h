@@ -41,13 +41,17 @@ public:
     PanoTiltEditCanvasCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                            const wxSize& size = wxDefaultSize);
 
+    // Picture rows per row of the image shown (a reduced copy of a big picture shows its
+    // lines in the picture's rows); 1 unless set.
+    void SetRowScale(double sourceRowsPerImageRow);
+
     // Stores both rows as given and refreshes.
     void SetTiltLines(double bottomRow, double topRow);
     void GetTiltLines(double& bottomRow, double& topRow) const;
 
     // The line a window point grabs (the upper wins when both are in reach).
     Line LineAt(int windowY) const;
-    // The drag rules: a line stays inside the image (never onto its edge) and at least
+    // The drag rules, in picture rows: a line stays inside the image (never onto its edge) and at least
     // MIN_LINE_GAP rows from the other one.
     static bool AcceptUpperRow(double candidate, double bottomRow);
     static bool AcceptLowerRow(double candidate, double topRow, double imageHeight);
@@ -67,6 +71,10 @@ private:
     void UpdateCursor(int windowY);
     void PostChanged();
 
+    // The picture's height in its own rows.
+    double SourceHeight() const;
+
+    double m_rowScale = 1;
     double m_topRow = 0;
     double m_bottomRow = 0;
     Line m_grabbedLine = UPPER_LINE;

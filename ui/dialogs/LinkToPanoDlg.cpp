@@ -214,34 +214,28 @@ void vctLinkToPanoDlg::Fill()
     m_spins[ID_END_FOV]->SetValue(static_cast<int>(endFov));
     m_spins[ID_DEST_PAN]->SetValue(static_cast<int>(destPan));
 
-    // One decode of the current scene for both of its views.
-    wxImage current;
-    if (ReadPreviewPanorama(PREVIEW_INITIAL, m_point->GetFilePath(), current))
-    {
-        ShowPreview(PREVIEW_INITIAL, current, m_direction, -m_path->TiltInit, m_path->FovInit);
-        ShowPreview(PREVIEW_END, current, endPan, -m_path->TiltInit, endFov);
-    }
+    // The current scene's reduced picture is read once for both of its views.
+    const auto current = PanoGLView::StartFirstFrameRead(m_point->GetFilePath());
+    if (ShowPreview(PREVIEW_INITIAL, m_point->GetFilePath(), m_direction, -m_path->TiltInit, m_path->FovInit, current))
+        ShowPreview(PREVIEW_END, m_point->GetFilePath(), endPan, -m_path->TiltInit, endFov, current);
     if (m_destPoint)
         ShowDestinationView();
 }
 
-bool vctLinkToPanoDlg::ReadPreviewPanorama(int which, const wxString& file, wxImage& image)
-{
-    image = ReadPicture(file);
-    if (image.IsOk())
-        return true;
-    VctLogMessage("Can not load file from" + file);
-    ReportProblem(wxString::Format(_("The panorama %s cannot be read."), file));
-    m_previews[which]->ClearPanorama();
-    return false;
-}
-
-void vctLinkToPanoDlg::ShowPreview(int which, const wxImage& image, double pan, double tilt, double fov)
+bool vctLinkToPanoDlg::ShowPreview(int which, const wxString& file, double pan, double tilt, double fov,
+                                   std::shared_ptr<PanoGLView::ReducedPictureRead> firstFrame)
 {
     if (!m_previews[which]->IsGLReady())
         ReportProblem(_("The panorama cannot be shown: OpenGL is not available on this display."));
-    m_previews[which]->LoadPanorama(image);
+    PictureProblem problem;
+    if (!m_previews[which]->LoadPanoramaFile(file, &problem, 0, 0, std::move(firstFrame)))
+    {
+        VctLogMessage("Can not load file from" + file + ": " + problem.text);
+        ReportProblem(wxString::Format(_("The panorama %s cannot be read."), file));
+        return false;
+    }
     m_previews[which]->ShowView(pan, tilt, fov);
+    return true;
 }
 
 void vctLinkToPanoDlg::ShowEndView()
@@ -258,10 +252,8 @@ void vctLinkToPanoDlg::ShowDestinationView()
                                                   m_destPath->FovInit);
         return;
     }
-    wxImage destination;
-    if (ReadPreviewPanorama(PREVIEW_DESTINATION, m_destPoint->GetFilePath(), destination))
-        ShowPreview(PREVIEW_DESTINATION, destination, m_spins[ID_DEST_PAN]->GetValue(), -m_destPath->TiltInit,
-                    m_destPath->FovInit);
+    ShowPreview(PREVIEW_DESTINATION, m_destPoint->GetFilePath(), m_spins[ID_DEST_PAN]->GetValue(),
+                -m_destPath->TiltInit, m_destPath->FovInit);
 }
 
 void vctLinkToPanoDlg::ChoosePath(int row)

@@ -6,9 +6,9 @@
 #include "model/Hotspot.h"
 
 #include <wx/dialog.h>
-#include <wx/image.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class wxChoice;
@@ -25,6 +25,7 @@ class vctSkin;
 namespace PanoGLView
 {
 class panoInteractiveCanvas;
+class ReducedPictureRead;
 }
 
 class vctLinkToPanoDlg : public wxDialog
@@ -72,9 +73,10 @@ private:
     // The three views with their angles, and the status line.
     wxSizer* CreatePreviewColumn(const wxSize& previewSize);
     void Fill();
-    // Reads `file`; when it cannot be read, says so and clears preview `which`.
-    bool ReadPreviewPanorama(int which, const wxString& file, wxImage& image);
-    void ShowPreview(int which, const wxImage& image, double pan, double tilt, double fov);
+    // Shows the panorama in `file` in preview `which` at the view (its first frame from
+    // `firstFrame` when given); when it cannot be read, says so and leaves the preview empty.
+    bool ShowPreview(int which, const wxString& file, double pan, double tilt, double fov,
+                     std::shared_ptr<PanoGLView::ReducedPictureRead> firstFrame = nullptr);
     void ShowEndView();
     void ShowDestinationView();
     void OnPathChoice(wxCommandEvent& event);

@@ -10,7 +10,9 @@
 #include "model/Skin.h"
 #include "ui/controls/PanoTiltEditCanvasCtrl.h"
 #include "ui/controls/PlayCtrl.h"
+#include "ui/controls/ProgressDialog.h"
 #include "view/PanoInteractiveCanvas.h"
+#include "view/ReducedPictureRead.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -20,7 +22,12 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <wx/filename.h>
+#include <wx/utils.h>
+
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 using PanoGLView::panoInteractiveCanvas;
 using PanoGLView::StripMotion;
@@ -102,12 +109,15 @@ vctPathTrendSettingsDlg::vctPathTrendSettingsDlg(wxWindow* parent, wxWindowID id
 }
 
 bool vctPathTrendSettingsDlg::Init(const wxImage& image, int tiltMin, int tiltMax, int mode, double pan, double tilt,
-                                   double fov)
+                                   double fov, const wxString& file, const wxSize& sourceSize)
 {
     if (!image.IsOk())
         return true;
     m_image = image;
+    m_file = file;
+    m_sourceSize = file.empty() ? image.GetSize() : sourceSize;
     m_tiltCanvas->SetImage(&m_image);
+    m_tiltCanvas->SetRowScale(static_cast<double>(m_sourceSize.GetHeight()) / image.GetHeight());
     m_tiltCanvas->SetTiltLines(tiltMin, tiltMax);
     m_mode = mode;
     StoreView(pan, tilt, fov);
@@ -136,7 +146,7 @@ void vctPathTrendSettingsDlg::StoreView(double pan, double tilt, double fov)
 
 void vctPathTrendSettingsDlg::OnTiltChanged(vctTiltMinMaxChangedEvent& event)
 {
-    StoreView(0, 0, FovOfTiltBand(event.bottomRow, event.topRow, m_image.GetWidth()));
+    StoreView(0, 0, FovOfTiltBand(event.bottomRow, event.topRow, m_sourceSize.GetWidth()));
 }
 
 void vctPathTrendSettingsDlg::OnPageChanged(wxBookCtrlEvent& event)
@@ -156,11 +166,14 @@ void vctPathTrendSettingsDlg::EnterInitialPage()
     m_tiltCanvas->GetTiltLines(bottom, top);
     const int topRow = static_cast<int>(top);
     const int bottomRow = static_cast<int>(bottom);
-    const bool band = topRow != 0 || bottomRow != m_image.GetHeight();
-    if (band && bottomRow > topRow)
-        m_preview->LoadPanorama(m_image, topRow, bottomRow - topRow);
-    else
-        m_preview->LoadPanorama(m_image);
+    const bool band = topRow != 0 || bottomRow != m_sourceSize.GetHeight();
+    const int firstRow = band && bottomRow > topRow ? topRow : 0;
+    const int rowCount = band && bottomRow > topRow ? bottomRow - topRow : m_sourceSize.GetHeight();
+    PictureProblem problem;
+    if (m_file.empty())
+        m_preview->LoadPanorama(m_image, firstRow, rowCount);
+    else if (!m_preview->LoadPanoramaFile(m_file, &problem, firstRow, rowCount))
+        VctLogMessage("Walkthrough direction: " + problem.text);
     m_preview->EnforceLimits(band || m_mode == 3);
     m_preview->ShowView(m_view.pan, -m_view.tilt, m_view.fov);
 }
@@ -200,19 +213,24 @@ void vctPathTrendSettingsDlg::OnStrip(vctPlayCtrlCustomButtonEvent& event)
     m_preview->SetFocus();
 }
 
-bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama,
-                                   const vctSkin* skin)
+namespace
+{
+// The picture the limit lines are drawn over is at least this high (decoded reduced).
+constexpr int TILT_PICTURE_MIN_HEIGHT = 1024;
+
+bool RunDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& picture, const wxString& file,
+                        const wxSize& sourceSize, const vctSkin* skin)
 {
     const vctMap* map = path.GetMap();
     int tiltMin = static_cast<int>(path.TiltMin);
     int tiltMax = static_cast<int>(path.TiltMax);
     const int mode = WalkthroughDirectionMode(map ? map->PanoType : PANO_TYPE_CYLINDRICAL, tiltMin, tiltMax,
-                                              firstPanorama.GetHeight());
-    NormaliseTiltRows(tiltMin, tiltMax, firstPanorama.GetHeight());
+                                              sourceSize.GetHeight());
+    NormaliseTiltRows(tiltMin, tiltMax, sourceSize.GetHeight());
 
     vctPathTrendSettingsDlg dialog(parent, wxID_ANY, _("Walkthrough Direction Settings"),
                                    DirectionPreviewSize(skin ? skin->GetSceneViewerSize() : wxSize()));
-    dialog.Init(firstPanorama, tiltMin, tiltMax, mode, path.PanInit, path.TiltInit, path.FovInit);
+    dialog.Init(picture, tiltMin, tiltMax, mode, path.PanInit, path.TiltInit, path.FovInit, file, sourceSize);
     dialog.CentreOnScreen();
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -224,17 +242,54 @@ bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImag
     return true;
 }
 
+// Waits for `read`; after a second a progress window offers Cancel. The decoder reports no
+// progress, so the gauge follows the time a decode of `fileBytes` is expected to take.
+// False when the author cancelled.
+bool WaitForPicture(wxWindow* parent, PanoGLView::ReducedPictureRead& read, wxFileOffset fileBytes)
+{
+    constexpr double BYTES_PER_SECOND = 40e6;
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<Component::vctProgressDialog> progress;
+    while (!read.IsDone())
+    {
+        wxMilliSleep(20);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!progress && seconds > 1)
+            progress = std::make_unique<Component::vctProgressDialog>(
+                UserMessageTitle(), _("Loading images..."), 100, parent, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+        if (progress
+            && !progress->Update(std::min(95, static_cast<int>(100 * seconds * BYTES_PER_SECOND / std::max<wxFileOffset>(fileBytes, 1)))))
+            return false;
+    }
+    return true;
+}
+}
+
+bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama,
+                                   const vctSkin* skin)
+{
+    return RunDirectionDialog(parent, path, firstPanorama, wxString(), firstPanorama.GetSize(), skin);
+}
+
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const vctSkin* skin)
 {
     const vctPoint* first = path.GetPoint(0);
-    const wxImage image = first ? ReadPicture(first->GetFilePath()) : wxImage();
-    if (!image.IsOk())
+    const wxString file = first ? first->GetFilePath() : wxString();
+    PictureFacts facts;
+    wxImage reduced;
+    if (first && ReadPictureFacts(file, facts))
+    {
+        PanoGLView::ReducedPictureRead read(file, TILT_PICTURE_MIN_HEIGHT);
+        if (!WaitForPicture(parent, read, static_cast<wxFileOffset>(wxFileName::GetSize(file).GetValue())))
+            return false;
+        reduced = read.Result();
+    }
+    if (!reduced.IsOk())
     {
         VctLogMessage("can not load the first image in this path");
-        ShowUserMessage(wxString::Format(_("The panorama of the first scene of this path cannot be read:\n%s"),
-                                         first ? first->GetFilePath() : wxString()),
+        ShowUserMessage(wxString::Format(_("The panorama of the first scene of this path cannot be read:\n%s"), file),
                         wxOK | wxICON_INFORMATION);
         return false;
     }
-    return RunWalkthroughDirectionDialog(parent, path, image, skin);
+    return RunDirectionDialog(parent, path, reduced, file, facts.size, skin);
 }

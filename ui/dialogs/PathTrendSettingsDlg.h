@@ -44,7 +44,10 @@ public:
 
     // Keeps the image (its pixels are shared) and shows it with the two limit rows; mode,
     // pan, tilt (positive up) and fov as stored. Nothing happens without a valid image.
-    bool Init(const wxImage& image, int tiltMin, int tiltMax, int mode, double pan, double tilt, double fov);
+    // With `file`, the image is a reduced copy of the picture in it, `sourceSize` that
+    // picture's size: the limit rows count in its rows and the preview reads the file.
+    bool Init(const wxImage& image, int tiltMin, int tiltMax, int mode, double pan, double tilt, double fov,
+              const wxString& file = wxString(), const wxSize& sourceSize = wxSize());
     void GetTiltRange(double& tiltMin, double& tiltMax) const;
     ViewAngles GetInitialView() const { return m_view; }
 
@@ -69,6 +72,8 @@ private:
     PanoGLView::panoInteractiveCanvas* m_preview = nullptr;
     wxStaticText* m_values[3] = {nullptr, nullptr, nullptr};
     wxImage m_image;
+    wxString m_file;
+    wxSize m_sourceSize;
     int m_mode = 3;
     ViewAngles m_view;
 };
@@ -78,6 +83,8 @@ private:
 // proportions of the skin's viewer (a default without a skin). False on Cancel.
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama,
                                    const vctSkin* skin);
-// The same, reading the first scene's panorama itself. False without showing the dialog
-// when the path has no scene or the panorama cannot be read (logged and told the author).
+// The same, reading the first scene's panorama itself, a reduced copy for the limit lines
+// and the preview's detail streamed from the file, so that scenes of any size the program
+// accepts open at once. False without showing the dialog when the path has no scene or
+// the panorama cannot be read (logged and told the author).
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const vctSkin* skin);

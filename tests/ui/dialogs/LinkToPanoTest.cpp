@@ -1,6 +1,7 @@
 // The scene link dialog driven like an author would, with the link read back from the
 // saved project and the player configuration.
 #include "model/Hotspot.h"
+#include "model/LinkRules.h"
 #include "model/Map.h"
 #include "model/Path.h"
 #include "model/Point.h"
@@ -12,7 +13,11 @@
 #include "ui/dialogs/LinkToPanoDlg.h"
 #include "view/PanoInteractiveCanvas.h"
 
+#include "tools/sampledata/SampleImages.h"
+
 #include <gtest/gtest.h>
+
+#include <GL/gl.h>
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -23,6 +28,14 @@ using dialogtest::ExpectDialog;
 
 namespace
 {
+void Choose(wxWindow* control, wxEventType type, int row)
+{
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(row);
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
+}
+
 class LinkToPanoTest : public ::testing::Test
 {
 protected:
@@ -41,13 +54,6 @@ protected:
     vctPath& Hall() { return project.PathAt(0); }
     vctPath& Garden() { return project.PathAt(1); }
 
-    static void Choose(wxWindow* control, wxEventType type, int row)
-    {
-        wxCommandEvent event(type, control->GetId());
-        event.SetInt(row);
-        event.SetEventObject(control);
-        control->ProcessWindowEvent(event);
-    }
     static void Spin(wxSpinCtrl* spin, int value)
     {
         spin->SetValue(value);
@@ -187,4 +193,131 @@ TEST_F(LinkToPanoTest, AnUnreadableDestinationPanoramaIsToldInTheDialog)
                   }));
     EXPECT_TRUE(log.Contains("Can not load file from" + broken));
     EXPECT_EQ(link.DestSceneID, Garden().GetPoint(1)->PointID);
+}
+
+namespace
+{
+// The mean colour of a square of the canvas's last frame around (x, y) (y down), and the
+// mean difference between pixels side by side in it: how much fine detail the frame shows.
+struct Patch
+{
+    wxColour mean;
+    double detail = 0;
+};
+
+Patch ReadPatch(PanoGLView::panoInteractiveCanvas* canvas, int x, int y, int half)
+{
+    const int side = 2 * half + 1;
+    std::vector<unsigned char> rgb(static_cast<size_t>(side) * side * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x - half, canvas->Camera().height - 1 - y - half, side, side, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    double sum[3] = {0, 0, 0};
+    double difference = 0;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column)
+        {
+            const unsigned char* pixel = &rgb[(static_cast<size_t>(row) * side + column) * 3];
+            for (int c = 0; c < 3; ++c)
+            {
+                sum[c] += pixel[c];
+                if (column > 0)
+                    difference += std::abs(pixel[c] - pixel[c - 3]);
+            }
+        }
+    const double count = static_cast<double>(side) * side;
+    return {wxColour(static_cast<unsigned char>(sum[0] / count), static_cast<unsigned char>(sum[1] / count),
+                     static_cast<unsigned char>(sum[2] / count)),
+            difference / (3.0 * side * (side - 1))};
+}
+}
+
+TEST(LinkToPanoBigSceneTest, ASixteenKSceneShowsReducedAtOnceThenItsDetailAndTheLinkStillPicks)
+{
+    constexpr int WIDTH = 16384, HEIGHT = 8192, VARIANT = 4;
+    pubtest::SampleProject project({2, 2}, 512, 256);
+    vctPath& hall = project.PathAt(0);
+    vctPath& garden = project.PathAt(1);
+    project.Map().ProjectSceneWidth = WIDTH;
+    project.Map().ProjectSceneHeight = HEIGHT;
+    hall.FovInit = 70;
+    hall.TiltInit = 0;
+    vctPoint& scene = *hall.GetPoint(0);
+    // The preview reads the scene at 1/reduction. Above the hotspot, a checker of squares
+    // that size: one level pixel each, so the detail shows it sharp where the picture
+    // decoded at 1/8 shows grey.
+    const int reduction = PanoGLView::DetailReduction(WIDTH, LinkPreviewSize(wxSize()).GetHeight());
+    ASSERT_LT(reduction, 8);
+    const int checkerX = vctsample::ColumnOfPan(62, WIDTH), checkerY = HEIGHT / 3; // 30 degrees up
+    {
+        // Textured at a quarter of the size and scaled up: as costly to decode, far quicker to make.
+        wxImage picture = vctsample::MakeTexturedPanorama(WIDTH / 4, HEIGHT / 4, VARIANT);
+        picture.Rescale(WIDTH, HEIGHT, wxIMAGE_QUALITY_NORMAL);
+        for (int y = checkerY - 300; y < checkerY + 300; ++y)
+            for (int x = checkerX - 300; x < checkerX + 300; ++x)
+            {
+                const unsigned char value = (x / reduction + y / reduction) % 2 ? 255 : 0;
+                picture.SetRGB(x, y, value, value, value);
+            }
+        wxString error;
+        ASSERT_TRUE(vctsample::SaveSampleImage(picture, scene.GetFilePath(), &error)) << error;
+    }
+    // A hotspot 1000 px wide centred at pan 60.
+    vctHotspot* hotspot = scene.AddHotspotAt(vctsample::ColumnOfPan(60, WIDTH) - 500, HEIGHT / 2);
+    hotspot->SetExtentWidth(1000);
+    const int sector = vctsample::SectorOfPan(60);
+    ASSERT_EQ(sector, vctsample::SectorOfPan(60 + 5)) << "the view stays inside one sector";
+
+    LinkDetail link = hotspot->GetLinkDetail();
+    bool accepted = false;
+    wxTEST_DIALOG(
+        accepted = RunLinkToPanoDialog(nullptr, scene, *hotspot, link, nullptr),
+        ExpectDialog<vctLinkToPanoDlg>([&](vctLinkToPanoDlg* dialog) {
+            EXPECT_TRUE(dialog->GetStatusText().empty()) << dialog->GetStatusText();
+            PanoGLView::panoInteractiveCanvas* initial = dialog->GetPreview(0);
+            EXPECT_EQ(dialog->GetSpin(vctLinkToPanoDlg::ID_INITIAL_PAN)->GetValue(), 60);
+            EXPECT_TRUE(vcttest::WaitFor([&] { return initial->HasDrawable(); }));
+            const int cx = initial->Camera().width / 2, cy = initial->Camera().height / 2;
+
+            // First the picture decoded at 1/8, the detail still to come.
+            EXPECT_TRUE(vcttest::WaitFor([&] { return !initial->IsReadingFirstFrame(); }, 60000));
+            EXPECT_TRUE(initial->IsStreaming());
+            EXPECT_EQ(initial->Renderer().Grid().imageWidth, WIDTH / 8);
+            EXPECT_FALSE(initial->Renderer().IsDetailComplete());
+            EXPECT_EQ(initial->Camera().height, LinkPreviewSize(wxSize()).GetHeight());
+            auto look = [&](double tilt) {
+                initial->ShowView(62, tilt, 4); // zoomed in, where the detail shows
+                EXPECT_TRUE(initial->DrawFrame());
+                return ReadPatch(initial, cx, cy, 12);
+            };
+            EXPECT_EQ(vctsample::ClosestSector(look(30).mean, VARIANT), sector);
+            const Patch reduced = look(-30);
+            EXPECT_EQ(initial->Renderer().DrawnDetailTiles(), 0);
+
+            // Then the detail the preview can use, and the reduced picture given back.
+            EXPECT_TRUE(vcttest::WaitFor([&] { return !initial->IsStreaming() && !dialog->GetPreview(1)->IsStreaming(); },
+                                         120000));
+            EXPECT_EQ(initial->Renderer().DetailGrid().imageWidth, WIDTH / reduction);
+            EXPECT_TRUE(initial->Renderer().IsDetailComplete());
+            EXPECT_EQ(initial->Renderer().Grid().TileCount(), 0);
+            EXPECT_TRUE(dialog->GetPreview(1)->Renderer().IsDetailComplete());
+            EXPECT_EQ(vctsample::ClosestSector(look(30).mean, VARIANT), sector);
+            const Patch detailed = look(-30);
+            EXPECT_LT(reduced.detail, 10) << "the checker is grey at 1/8";
+            EXPECT_GT(detailed.detail, 4 * reduced.detail + 20)
+                << "reduced " << reduced.detail << ", detailed " << detailed.detail;
+            // Its window points still pick the directions they show.
+            const PanoGLView::Direction centre = initial->ScreenToSphere(cx, cy);
+            EXPECT_NEAR(PanoGLView::LongitudeToPan(centre.longitude), 62, 1e-6);
+
+            // The destination is picked as always.
+            Choose(dialog->GetPathChoice(), wxEVT_CHOICE, 1);
+            Choose(dialog->GetSceneList(), wxEVT_LISTBOX, 1);
+            EXPECT_TRUE(dialog->GetPreview(2)->IsLoaded());
+            return wxID_OK;
+        }));
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(link.DestPathIndex, garden.GetIndex());
+    EXPECT_EQ(link.DestSceneID, garden.GetPoint(1)->PointID);
+    EXPECT_EQ(link.SrcPan2, 60.0);
 }

@@ -12,6 +12,7 @@
 #include "ui/controls/PanoTiltEditCanvasCtrl.h"
 #include "ui/controls/PlayCtrl.h"
 #include "ui/dialogs/PathTrendSettingsDlg.h"
+#include "tools/sampledata/SampleImages.h"
 #include "view/PanoInteractiveCanvas.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +128,50 @@ TEST(WalkthroughDirectionDialogTest, CancelChangesNothingAndAnUnreadablePanorama
     EXPECT_FALSE(RunWalkthroughDirectionDialog(nullptr, path, nullptr)); // no dialog expected: none may open
     EXPECT_TRUE(log.Contains("can not load the first image in this path"));
     EXPECT_TRUE(messages.Contains(path.GetPoint(0)->GetFilePath()));
+}
+
+TEST(WalkthroughDirectionDialogTest, ABigSceneShowsReducedWithItsLinesInSceneRowsAndItsBandStreamed)
+{
+    // Decoded at 1/2 for the lines (at least 1024 rows), streamed for the preview.
+    pubtest::SampleProject project({2}, 512, 256);
+    vctPath& path = project.PathAt(0);
+    {
+        wxString error;
+        ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakeTexturedPanorama(4096, 2048, 2),
+                                               path.GetPoint(0)->GetFilePath(), &error))
+            << error;
+    }
+    path.TiltMin = 1800;
+    path.TiltMax = 400;
+    bool changed = false;
+    wxTEST_DIALOG(changed = RunWalkthroughDirectionDialog(nullptr, path, nullptr),
+                  ExpectDialog<vctPathTrendSettingsDlg>([&](vctPathTrendSettingsDlg* dialog) {
+                      Component::PanoTiltEditCanvasCtrl* canvas = dialog->GetTiltCanvas();
+                      EXPECT_TRUE(vcttest::WaitFor([&] { return canvas->IsLoaded(); }));
+                      EXPECT_EQ(canvas->GetImageSize(), wxSize(2048, 1024));
+                      // The red line sits at scene row 400, image row 200; dragged by 40 window pixels.
+                      const int top = static_cast<int>(canvas->ImageToWindow(0, 200).m_y);
+                      EXPECT_EQ(canvas->LineAt(top), Component::PanoTiltEditCanvasCtrl::UPPER_LINE);
+                      const int x = canvas->GetClientSize().GetWidth() / 2;
+                      SendMouse(canvas, wxEVT_LEFT_DOWN, wxPoint(x, top));
+                      SendMouse(canvas, wxEVT_MOTION, wxPoint(x, top + 40), true);
+                      SendMouse(canvas, wxEVT_LEFT_UP, wxPoint(x, top + 40));
+                      double bottom = 0, moved = 0;
+                      canvas->GetTiltLines(bottom, moved);
+                      EXPECT_NEAR(moved, 400 + 2 * 40 / canvas->GetZoom(), 1e-6);
+                      EXPECT_EQ(bottom, 1800.0);
+
+                      // The preview shows the band between the lines, its detail read from the file.
+                      dialog->GetNotebook()->SetSelection(vctPathTrendSettingsDlg::PAGE_INITIAL);
+                      PanoGLView::panoInteractiveCanvas* preview = dialog->GetPreview();
+                      EXPECT_TRUE(vcttest::WaitFor([&] { return preview->HasDrawable() && !preview->IsStreaming(); }));
+                      const int rows = 1800 - static_cast<int>(moved);
+                      const int reduction = PanoGLView::DetailReduction(4096, preview->Camera().height);
+                      EXPECT_EQ(preview->Renderer().DetailGrid().imageHeight, (rows + reduction - 1) / reduction);
+                      EXPECT_NEAR(preview->Extent().tiltMax, 90.0 * 2 * rows / 4096, 1e-3);
+                      return wxID_OK;
+                  }));
+    ASSERT_TRUE(changed);
+    EXPECT_GT(path.TiltMax, 400.0);
+    EXPECT_EQ(path.TiltMin, 1800.0);
 }
