@@ -9,7 +9,7 @@ void InstallEditorDialogs(vctConfig& config, std::function<const vctSkin*()> cur
     SetHotspotEditor([&config, currentSkin](wxWindow* parent, vctPoint& point) {
         return EditPointHotspots(parent, &point, config, currentSkin()) == wxID_OK ? wxID_OK : 0;
     });
-    SetDirectionEditor([currentSkin](wxWindow* parent, vctPath& path, const wxImage& firstPanorama) {
-        return RunWalkthroughDirectionDialog(parent, path, firstPanorama, currentSkin());
+    SetDirectionEditor([currentSkin](wxWindow* parent, vctPath& path) {
+        return RunWalkthroughDirectionDialog(parent, path, currentSkin());
     });
 }

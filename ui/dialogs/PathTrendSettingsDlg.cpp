@@ -265,12 +265,6 @@ bool WaitForPicture(wxWindow* parent, PanoGLView::ReducedPictureRead& read, wxFi
 }
 }
 
-bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama,
-                                   const vctSkin* skin)
-{
-    return RunDirectionDialog(parent, path, firstPanorama, wxString(), firstPanorama.GetSize(), skin);
-}
-
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const vctSkin* skin)
 {
     const vctPoint* first = path.GetPoint(0);

@@ -78,13 +78,10 @@ private:
     ViewAngles m_view;
 };
 
-// Runs the dialog for `path` on `firstPanorama`, the picture of its first scene, and, on
-// OK, stores the tilt limits and the initial view in the path. The preview takes the
-// proportions of the skin's viewer (a default without a skin). False on Cancel.
-bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const wxImage& firstPanorama,
-                                   const vctSkin* skin);
-// The same, reading the first scene's panorama itself, a reduced copy for the limit lines
-// and the preview's detail streamed from the file, so that scenes of any size the program
-// accepts open at once. False without showing the dialog when the path has no scene or
-// the panorama cannot be read (logged and told the author).
+// Runs the dialog for `path` and, on OK, stores the tilt limits and the initial view in the
+// path; false on Cancel. The preview takes the proportions of the skin's viewer (a default
+// without a skin). The first scene's panorama is read here, a reduced copy for the limit
+// lines and the preview's detail streamed from the file, so that scenes of any size the
+// program accepts open at once. False without showing the dialog when the path has no
+// scene or the panorama cannot be read (logged and told the author).
 bool RunWalkthroughDirectionDialog(wxWindow* parent, vctPath& path, const vctSkin* skin);

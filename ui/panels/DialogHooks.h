@@ -3,7 +3,6 @@
 // disabled.
 #pragma once
 
-#include <wx/image.h>
 
 #include <functional>
 
@@ -13,10 +12,10 @@ class vctPoint;
 
 // Opens the modal hotspot dialog on `point`; returns its return code (0: nothing changed).
 using vctHotspotEditor = std::function<int(wxWindow* parent, vctPoint& point)>;
-// Opens the modal walkthrough direction dialog on `path`, whose first panorama is
-// `firstPanorama`; on OK it writes the tilt limits and the initial view into the path and
-// returns true.
-using vctDirectionEditor = std::function<bool(wxWindow* parent, vctPath& path, const wxImage& firstPanorama)>;
+// Opens the modal walkthrough direction dialog on `path` (it reads the first scene's
+// panorama itself, at the size a view needs); on OK it writes the tilt limits and the
+// initial view into the path and returns true.
+using vctDirectionEditor = std::function<bool(wxWindow* parent, vctPath& path)>;
 
 void SetHotspotEditor(vctHotspotEditor editor);
 const vctHotspotEditor& GetHotspotEditor();

@@ -2,7 +2,6 @@
 
 #include "base/AppPaths.h"
 #include "base/Config.h"
-#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
 #include "model/Map.h"
@@ -228,13 +227,7 @@ bool vctPathPropertyPnl::EditWalkthroughDirection()
     const vctDirectionEditor& editor = GetDirectionEditor();
     if (!m_path || !editor || m_path->GetPointCount() == 0)
         return false;
-    const wxImage first = ReadPicture(m_path->GetPoint(0)->GetFilePath());
-    if (!first.IsOk())
-    {
-        VctLogMessage("can not load the first image in this path");
-        return false;
-    }
-    if (!editor(this, *m_path, first))
+    if (!editor(this, *m_path))
         return false;
     SendSettingChanged(_("Walkthrough Direction"));
     return true;
