@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using Component::ImageCanvasCtrl;
@@ -80,21 +81,16 @@ std::string PixelAt(const wxImage& image, const wxPoint2DDouble& at)
 }
 }
 
-TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndTheLastOnesAreCut)
+TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndAreMadeOnlyWhenDrawn)
 {
     const wxImage image = TwoHalves(2500, 1200);
     ImagePyramid pyramid;
-    ASSERT_TRUE(pyramid.Build(image, true, wxSize(1000, 1000)));
-    const ImageLevel& full = pyramid.Levels().at(0);
+    ASSERT_TRUE(pyramid.Build(image, wxSize(1000, 1000)));
     const std::vector<wxRect> expected = {wxRect(0, 0, 1000, 1000),   wxRect(1000, 0, 1000, 1000),
                                           wxRect(2000, 0, 500, 1000),  wxRect(0, 1000, 1000, 200),
                                           wxRect(1000, 1000, 1000, 200), wxRect(2000, 1000, 500, 200)};
-    ASSERT_EQ(full.blocks.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-    {
-        EXPECT_EQ(full.blocks[i].rect, expected[i]) << "block " << i;
-        EXPECT_EQ(full.blocks[i].area, wxRect(expected[i]).Inflate(1).Intersect(wxRect(0, 0, 2500, 1200)));
-    }
+    EXPECT_EQ(pyramid.BlockRects(0), expected);
+    EXPECT_EQ(ImagePyramid::BlockArea(expected[4], image.GetSize()), wxRect(999, 999, 1002, 201));
 
     // Reduced copies halve (rounding up) until the longer side is at most 256 pixels.
     std::vector<wxSize> sizes;
@@ -102,8 +98,9 @@ TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndTheLastOnesAreCut)
         sizes.push_back(level.size);
     EXPECT_EQ(sizes, (std::vector<wxSize>{wxSize(2500, 1200), wxSize(1250, 600), wxSize(625, 300),
                                           wxSize(313, 150), wxSize(157, 75)}));
-    // Blocks and copies together stay well under two full copies at four bytes a pixel.
-    EXPECT_LT(pyramid.ByteSize(), 2500u * 1200u * 4u * 4u / 3u + 1);
+    // Nothing of the full size is copied up front: the reduced copies are all that is held.
+    EXPECT_EQ(pyramid.BlockCount(), 0u);
+    EXPECT_LT(pyramid.ByteSize(), 2500u * 1200u * 3u / 3u);
 
     // The level that serves a zoom is the smallest one that still has enough pixels.
     EXPECT_EQ(pyramid.LevelFor(1.0), 0u);
@@ -112,9 +109,107 @@ TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndTheLastOnesAreCut)
     EXPECT_EQ(pyramid.LevelFor(0.12), 3u);
     EXPECT_EQ(pyramid.LevelFor(0.03), 4u);
 
-    ASSERT_TRUE(pyramid.Build(image, false, wxSize(1000, 1000)));
-    ASSERT_EQ(pyramid.Levels().at(0).blocks.size(), 1u) << "without block mode the image is one bitmap";
-    EXPECT_EQ(pyramid.Levels()[0].blocks[0].rect, wxRect(0, 0, 2500, 1200));
+    // Drawing makes the blocks in view only: a 400 x 300 corner at 100 % needs one.
+    wxBitmap window(400, 300);
+    wxMemoryDC dc(window);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    EXPECT_TRUE(pyramid.Draw(*gc, 1.0, wxPoint2DDouble(0, 0), wxRect(0, 0, 400, 300)));
+    EXPECT_EQ(pyramid.BlockCount(), 1u);
+    EXPECT_TRUE(pyramid.Draw(*gc, 1.0, wxPoint2DDouble(800, 800), wxRect(0, 0, 400, 300)));
+    EXPECT_EQ(pyramid.BlockCount(), 4u) << "the view meets the corner of four blocks, one made before";
+    EXPECT_TRUE(pyramid.Draw(*gc, 0.12, wxPoint2DDouble(0, 0), wxRect(0, 0, 400, 300)));
+    EXPECT_EQ(pyramid.BlockCount(), 5u) << "the whole of level 3 is one block";
+}
+
+TEST(ImagePyramid, BlocksBeyondTheBoundAreGivenBackLeastRecentlyUsedFirst)
+{
+    const wxImage image = TwoHalves(3000, 3000);
+    constexpr std::size_t BLOCK_BYTES = 1002u * 1002u * 4u; // a middle block with its border
+    ImagePyramid pyramid(3 * BLOCK_BYTES);
+    ASSERT_TRUE(pyramid.Build(image, wxSize(1000, 1000)));
+    wxBitmap window(200, 200);
+    wxMemoryDC dc(window);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    const auto drawAt = [&](int x, int y) {
+        return pyramid.Draw(*gc, 1.0, wxPoint2DDouble(x, y), wxRect(0, 0, 200, 200));
+    };
+    // Nine blocks visited one after another; never more than the bound is held.
+    for (int y = 0; y < 3000; y += 1000)
+        for (int x = 0; x < 3000; x += 1000)
+        {
+            ASSERT_TRUE(drawAt(x + 400, y + 400));
+            EXPECT_LE(pyramid.BlockCount(), 3u);
+        }
+    // A view across four blocks keeps all four while it is drawn, even past the bound.
+    ASSERT_TRUE(drawAt(900, 900));
+    EXPECT_EQ(pyramid.BlockCount(), 4u);
+    // The next drawing gives back the ones used longest ago.
+    ASSERT_TRUE(drawAt(2400, 2400));
+    EXPECT_LE(pyramid.BlockCount(), 3u);
+}
+
+// A picture shown from a copy at a quarter of its size, its full-size parts handed out by
+// a source that counts what it is asked for and can be made to fail.
+TEST(ImagePyramid, FullSizeBlocksOfASlowSourceAreReadForTheViewAndTheReducedCopyShowsMeanwhile)
+{
+    wxImage image(4000, 2000, false);
+    image.SetRGB(wxRect(0, 0, 4000, 2000), 200, 40, 40);
+    image.SetRGB(wxRect(2001, 1001, 1, 1), 0, 0, 255); // one pixel only the full size shows
+    std::vector<wxRect> asked;
+    bool failing = false;
+    ImagePyramid pyramid;
+    ASSERT_TRUE(pyramid.Build(image.GetSize(), ImagePyramid::Halve(ImagePyramid::Halve(image)), 2,
+                              [&](const wxRect& area) {
+                                  asked.push_back(area);
+                                  return failing ? wxImage() : image.GetSubImage(area);
+                              },
+                              wxSize(1000, 1000)));
+    ASSERT_EQ(pyramid.Levels().size(), 4u) << "full size, 1000 x 500, 500 x 250, 250 x 125";
+    EXPECT_EQ(pyramid.Levels()[1].size, wxSize(1000, 500));
+
+    wxBitmap window(300, 200);
+    wxMemoryDC dc(window);
+    const auto draw = [&](double zoom, const wxPoint2DDouble& origin) {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        return pyramid.Draw(*gc, zoom, origin, wxRect(0, 0, 300, 200));
+    };
+    const auto shownAt = [&](int x, int y) {
+        dc.SelectObject(wxNullBitmap);
+        const wxImage shown = window.ConvertToImage();
+        dc.SelectObject(window);
+        return wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y));
+    };
+
+    // Up to a quarter, the reduced copies serve and nothing is read.
+    EXPECT_FALSE(pyramid.NeedsReading(0.25, wxPoint2DDouble(0, 0), wxRect(0, 0, 300, 200)));
+    EXPECT_TRUE(draw(0.25, wxPoint2DDouble(0, 0)));
+    EXPECT_TRUE(asked.empty());
+
+    // At 100 % the drawing is incomplete and shows the reduced copy: the pixel is not there.
+    const wxPoint2DDouble origin(1900, 950);
+    EXPECT_TRUE(pyramid.NeedsReading(1.0, origin, wxRect(0, 0, 300, 200)));
+    EXPECT_FALSE(draw(1.0, origin));
+    EXPECT_TRUE(asked.empty()) << "drawing never reads from a slow source";
+    EXPECT_LT(shownAt(101, 51).Blue(), 100);
+
+    // A failed read changes nothing.
+    failing = true;
+    EXPECT_FALSE(pyramid.ReadBlocks(1.0, origin, wxRect(0, 0, 300, 200)));
+    EXPECT_TRUE(pyramid.NeedsReading(1.0, origin, wxRect(0, 0, 300, 200)));
+
+    // One read fetches the view's four blocks (with their borders) in one part.
+    failing = false;
+    asked.clear();
+    const unsigned long generation = pyramid.Generation();
+    EXPECT_TRUE(pyramid.ReadBlocks(1.0, origin, wxRect(0, 0, 300, 200)));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], wxRect(999, 0, 2002, 2000));
+    EXPECT_NE(pyramid.Generation(), generation);
+    EXPECT_FALSE(pyramid.NeedsReading(1.0, origin, wxRect(0, 0, 300, 200)));
+    EXPECT_TRUE(draw(1.0, origin));
+    EXPECT_EQ(shownAt(101, 51), wxColour(0, 0, 255));
+    EXPECT_EQ(shownAt(100, 51), wxColour(200, 40, 40));
+    EXPECT_EQ(asked.size(), 1u);
 }
 
 TEST(ImagePyramid, HalvingAveragesTwoByTwoPixelsAndTurnsTheMaskIntoTransparency)
@@ -402,7 +497,7 @@ TEST(ZoomedTiles, TilesAreKeptForTheZoomAndTheirNumberStaysBounded)
 {
     const wxImage image = TwoHalves(6000, 4000);
     ImagePyramid pyramid;
-    ASSERT_TRUE(pyramid.Build(image, true, wxSize(1000, 1000)));
+    ASSERT_TRUE(pyramid.Build(image, wxSize(1000, 1000)));
     ZoomedTiles tiles;
     wxBitmap window(800, 600);
     wxMemoryDC dc(window);
