@@ -25,6 +25,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -521,9 +522,11 @@ protected:
         wxImage tile = vctsample::MakePanorama(2048, 1024, 4);
         vctsample::AddTexture(tile, 5);
         wxImage big(BIG_WIDTH, BIG_HEIGHT, false);
-        for (int y = 0; y < BIG_HEIGHT; y += tile.GetHeight())
+        const std::size_t tileRow = static_cast<std::size_t>(tile.GetWidth()) * 3;
+        for (int y = 0; y < BIG_HEIGHT; ++y)
             for (int x = 0; x < BIG_WIDTH; x += tile.GetWidth())
-                big.Paste(tile, x, y);
+                std::memcpy(big.GetData() + (static_cast<std::size_t>(y) * BIG_WIDTH + x) * 3,
+                            tile.GetData() + (y % tile.GetHeight()) * tileRow, tileRow);
         big.SetOption(wxIMAGE_OPTION_QUALITY, 90);
         ASSERT_TRUE(big.SaveFile(point->GetFilePath(), wxBITMAP_TYPE_JPEG));
     }
