@@ -35,24 +35,51 @@ struct Opacity
     unsigned char maskRed, maskGreen, maskBlue;
 };
 
-// One row of an opaque image halved from two source rows (the same row twice for an odd
-// last row), whole rows at a time so that the compiler can vectorise the sums.
-void HalveOpaqueRow(const unsigned char* upper, const unsigned char* lower, int width, unsigned char* target)
+// An opaque image reduced by 2^shift in one pass, whole rows at a time: each pixel the
+// rounded average of the square it covers, cut at the right and bottom edges.
+wxImage ReduceOpaque(const wxImage& image, int shift)
 {
-    const int pairs = width / 2;
-    for (int x = 0; x < pairs; ++x)
-        for (int channel = 0; channel < 3; ++channel)
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const int unit = 1 << shift;
+    const int reducedWidth = (width + unit - 1) >> shift;
+    const int reducedHeight = (height + unit - 1) >> shift;
+    wxImage reduced(reducedWidth, reducedHeight, false);
+    if (!reduced.IsOk())
+        return reduced;
+    const unsigned char* source = image.GetData();
+    std::vector<unsigned> sums(static_cast<std::size_t>(reducedWidth) * 3);
+    for (int y = 0; y < reducedHeight; ++y)
+    {
+        std::fill(sums.begin(), sums.end(), 0u);
+        const int rows = std::min(unit, height - y * unit);
+        for (int row = 0; row < rows; ++row)
         {
-            const int left = 6 * x + channel;
-            target[3 * x + channel] = static_cast<unsigned char>(
-                (upper[left] + upper[left + 3] + lower[left] + lower[left + 3] + 2) >> 2);
+            const unsigned char* pixel = source + (static_cast<std::size_t>(y) * unit + row) * width * 3;
+            for (int x = 0; x < reducedWidth; ++x)
+            {
+                const int columns = std::min(unit, width - x * unit);
+                unsigned red = 0, green = 0, blue = 0;
+                for (int column = 0; column < columns; ++column, pixel += 3)
+                {
+                    red += pixel[0];
+                    green += pixel[1];
+                    blue += pixel[2];
+                }
+                sums[3 * x] += red;
+                sums[3 * x + 1] += green;
+                sums[3 * x + 2] += blue;
+            }
         }
-    if (width % 2)
-        for (int channel = 0; channel < 3; ++channel)
+        unsigned char* target = reduced.GetData() + static_cast<std::size_t>(y) * reducedWidth * 3;
+        for (int x = 0; x < reducedWidth; ++x)
         {
-            const int last = 3 * (width - 1) + channel;
-            target[3 * pairs + channel] = static_cast<unsigned char>((2 * upper[last] + 2 * lower[last] + 2) >> 2);
+            const unsigned count = static_cast<unsigned>(rows * std::min(unit, width - x * unit));
+            for (int channel = 0; channel < 3; ++channel)
+                target[3 * x + channel] = static_cast<unsigned char>((sums[3 * x + channel] + count / 2) / count);
         }
+    }
+    return reduced;
 }
 
 // The same for an image with transparency: colours are weighted by their opacity, so that
@@ -89,38 +116,39 @@ void HalveTransparentRow(const wxImage& image, const Opacity& opacity, int y, un
 
 wxImage ImagePyramid::Halve(const wxImage& image)
 {
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
-    const int halfWidth = (width + 1) / 2;
-    const int halfHeight = (height + 1) / 2;
+    if (!image.HasAlpha() && !image.HasMask())
+        return ReduceOpaque(image, 1);
+    const int halfWidth = (image.GetWidth() + 1) / 2;
+    const int halfHeight = (image.GetHeight() + 1) / 2;
     wxImage half(halfWidth, halfHeight, false);
     if (!half.IsOk())
         return half;
-    const bool transparent = image.HasAlpha() || image.HasMask();
-    if (transparent)
-        half.InitAlpha();
-
+    half.InitAlpha();
     const Opacity opacity(image);
-    const unsigned char* source = image.GetData();
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
     for (int y = 0; y < halfHeight; ++y)
-    {
-        unsigned char* target = half.GetData() + static_cast<std::size_t>(y) * halfWidth * 3;
-        if (transparent)
-            HalveTransparentRow(image, opacity, y, target, half.GetAlpha() + static_cast<std::size_t>(y) * halfWidth);
-        else
-            HalveOpaqueRow(source + rowBytes * (2 * y), source + rowBytes * std::min(2 * y + 1, height - 1), width,
-                           target);
-    }
+        HalveTransparentRow(image, opacity, y, half.GetData() + static_cast<std::size_t>(y) * halfWidth * 3,
+                            half.GetAlpha() + static_cast<std::size_t>(y) * halfWidth);
     return half;
+}
+
+wxImage ImagePyramid::Reduce(const wxImage& image, int shift)
+{
+    if (!image.IsOk() || shift <= 0)
+        return image;
+    if (!image.HasAlpha() && !image.HasMask())
+        return ReduceOpaque(image, shift);
+    wxImage reduced = image;
+    for (int step = 0; step < shift && reduced.IsOk(); ++step)
+        reduced = Halve(reduced);
+    return reduced;
 }
 
 wxImage ImagePyramid::ReducedCopy(const wxImage& image, int maxSide)
 {
-    wxImage reduced = image;
-    while (reduced.IsOk() && std::max(reduced.GetWidth(), reduced.GetHeight()) > std::max(1, maxSide))
-        reduced = Halve(reduced);
-    return reduced;
+    int shift = 0;
+    while (image.IsOk() && std::max(image.GetWidth(), image.GetHeight()) > std::max(1, maxSide) << shift)
+        ++shift;
+    return Reduce(image, shift);
 }
 
 bool ImagePyramid::Start(const wxSize& imageSize, const wxSize& blockSize)
@@ -130,32 +158,49 @@ bool ImagePyramid::Start(const wxSize& imageSize, const wxSize& blockSize)
         return false;
     m_imageSize = imageSize;
     m_blockSize = blockSize;
-    m_levels.push_back({imageSize, wxImage()});
+    m_levels.push_back({imageSize, 0, wxImage()});
     return true;
 }
 
-void ImagePyramid::AddReducedLevels(wxImage first)
+void ImagePyramid::AddReducedLevels(int firstShift)
 {
-    wxImage level = std::move(first);
-    while (level.IsOk())
+    for (int shift = firstShift;; ++shift)
     {
-        const bool smallest = std::max(level.GetWidth(), level.GetHeight()) <= SMALLEST_LEVEL_SIDE;
-        wxImage next = smallest ? wxImage() : Halve(level);
-        m_levels.push_back({level.GetSize(), level});
-        level = std::move(next);
+        const int unit = 1 << shift;
+        const wxSize size((m_imageSize.x + unit - 1) >> shift, (m_imageSize.y + unit - 1) >> shift);
+        m_levels.push_back({size, shift, wxImage()});
+        if (std::max(size.x, size.y) <= SMALLEST_LEVEL_SIDE || shift >= 30)
+            break;
     }
+}
+
+const wxImage& ImagePyramid::LevelPixels(std::size_t index)
+{
+    ImageLevel& level = m_levels[index];
+    if (level.pixels.IsOk() || index == 0)
+        return level.pixels;
+    // Made from the nearest finer copy already held, else from the full size in one pass.
+    for (std::size_t finer = index - 1; finer >= 1; --finer)
+        if (m_levels[finer].pixels.IsOk())
+        {
+            level.pixels = Reduce(m_levels[finer].pixels, level.shift - m_levels[finer].shift);
+            return level.pixels;
+        }
+    level.pixels = Reduce(m_image, level.shift);
+    return level.pixels;
 }
 
 bool ImagePyramid::Build(const wxImage& image, const wxSize& blockSize)
 {
     if (!image.IsOk() || !Start(image.GetSize(), blockSize))
         return false;
-    // A copy of a wxImage shares its pixels: no pixel is copied here, and the pixels stay
+    // A copy of a wxImage shares its pixels: nothing is copied here, and the pixels stay
     // while the pyramid needs them even if the owner's image is replaced.
+    m_image = image;
     m_source = [image](const wxRect& area) { return image.GetSubImage(area); };
     m_sourceIsQuick = true;
     if (std::max(image.GetWidth(), image.GetHeight()) > SMALLEST_LEVEL_SIDE)
-        AddReducedLevels(Halve(image));
+        AddReducedLevels(1);
     return true;
 }
 
@@ -166,13 +211,20 @@ bool ImagePyramid::Build(const wxSize& imageSize, const wxImage& reduced, int sh
         return false;
     m_source = std::move(source);
     m_sourceIsQuick = false;
-    AddReducedLevels(reduced);
+    AddReducedLevels(shift);
+    if (m_levels[1].size != reduced.GetSize())
+    {
+        Clear();
+        return false;
+    }
+    m_levels[1].pixels = reduced;
     return true;
 }
 
 void ImagePyramid::Clear()
 {
     m_levels.clear();
+    m_image = wxImage();
     m_blocks.clear();
     m_blockBytes = 0;
     m_source = nullptr;
@@ -264,10 +316,10 @@ const ImagePyramid::Block* ImagePyramid::FindOrMake(const Placed& placed)
     auto found = m_blocks.find(placed.key);
     if (found == m_blocks.end())
     {
-        const ImageLevel& level = m_levels[placed.key[0]];
-        const wxRect area = BlockArea(placed.rect, level.size);
-        if (level.pixels.IsOk())
-            Keep(placed.key, level.pixels.GetSubImage(area));
+        const std::size_t level = placed.key[0];
+        const wxRect area = BlockArea(placed.rect, m_levels[level].size);
+        if (level > 0)
+            Keep(placed.key, LevelPixels(level).GetSubImage(area));
         else if (m_sourceIsQuick)
             Keep(placed.key, m_source(area));
         found = m_blocks.find(placed.key);

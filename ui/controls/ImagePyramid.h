@@ -26,7 +26,8 @@ using ImageRegionSource = std::function<wxImage(const wxRect& area)>;
 struct ImageLevel
 {
     wxSize size;    // pixels of this level
-    wxImage pixels; // held pixels of a reduced copy; none for the full size
+    int shift;      // a pixel of this level covers 2^shift x 2^shift image pixels
+    wxImage pixels; // a reduced copy once a drawing needed it; never the full size
 };
 
 class ImagePyramid
@@ -40,8 +41,8 @@ public:
     // Block bitmaps beyond `cacheBytes` are given back, those used longest ago first.
     explicit ImagePyramid(std::size_t cacheBytes = BLOCK_CACHE_BYTES) : m_cacheBytes(cacheBytes) {}
 
-    // `image` (its pixels shared, not copied) in blocks of `blockSize`; the reduced copies
-    // are made now. False, with nothing kept, for an invalid
+    // `image` (its pixels shared, not copied) in blocks of `blockSize`; each reduced copy is
+    // made when a drawing first needs it. False, with nothing kept, for an invalid
     // image or block size.
     bool Build(const wxImage& image, const wxSize& blockSize);
     // A picture known by its size `imageSize` and a copy of it reduced by 2^shift (shift >= 1,
@@ -85,8 +86,11 @@ public:
     // `image` reduced to half its size (odd sizes round up), each pixel the average of the
     // two by two pixels it covers; a mask becomes transparency.
     static wxImage Halve(const wxImage& image);
-    // `image` halved until its longer side is at most `maxSide` (the image itself, shared,
-    // when it is not longer).
+    // `image` reduced by 2^shift: each pixel the average of the square it covers (weighted by
+    // opacity where there is transparency), sizes rounded up.
+    static wxImage Reduce(const wxImage& image, int shift);
+    // `image` reduced by the smallest power of two that brings its longer side to at most
+    // `maxSide` (the image itself, shared, when it is not longer).
     static wxImage ReducedCopy(const wxImage& image, int maxSide);
 
 private:
@@ -106,7 +110,9 @@ private:
     };
 
     bool Start(const wxSize& imageSize, const wxSize& blockSize);
-    void AddReducedLevels(wxImage first);
+    // The levels from 1/2^firstShift down to the smallest, their pixels not made yet.
+    void AddReducedLevels(int firstShift);
+    const wxImage& LevelPixels(std::size_t level);
     std::vector<Placed> VisibleBlocks(std::size_t level, double zoom, const wxPoint2DDouble& origin,
                                       const wxRect& visible) const;
     // The block from the cache or, when it can be made at once, made now; null otherwise.
@@ -119,6 +125,7 @@ private:
     std::vector<ImageLevel> m_levels;
     wxSize m_imageSize;
     wxSize m_blockSize;
+    wxImage m_image;            // the full size, when it is in memory
     ImageRegionSource m_source; // full-size pixels
     bool m_sourceIsQuick = false;
     std::map<BlockKey, Block> m_blocks;

@@ -98,9 +98,9 @@ TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndAreMadeOnlyWhenDrawn)
         sizes.push_back(level.size);
     EXPECT_EQ(sizes, (std::vector<wxSize>{wxSize(2500, 1200), wxSize(1250, 600), wxSize(625, 300),
                                           wxSize(313, 150), wxSize(157, 75)}));
-    // Nothing of the full size is copied up front: the reduced copies are all that is held.
+    // Nothing is copied or reduced up front.
     EXPECT_EQ(pyramid.BlockCount(), 0u);
-    EXPECT_LT(pyramid.ByteSize(), 2500u * 1200u * 3u / 3u);
+    EXPECT_EQ(pyramid.ByteSize(), 0u);
 
     // The level that serves a zoom is the smallest one that still has enough pixels.
     EXPECT_EQ(pyramid.LevelFor(1.0), 0u);
@@ -119,6 +119,12 @@ TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndAreMadeOnlyWhenDrawn)
     EXPECT_EQ(pyramid.BlockCount(), 4u) << "the view meets the corner of four blocks, one made before";
     EXPECT_TRUE(pyramid.Draw(*gc, 0.12, wxPoint2DDouble(0, 0), wxRect(0, 0, 400, 300)));
     EXPECT_EQ(pyramid.BlockCount(), 5u) << "the whole of level 3 is one block";
+    // Only the reduced copy drawn was made, straight from the full size.
+    EXPECT_FALSE(pyramid.Levels()[1].pixels.IsOk());
+    EXPECT_FALSE(pyramid.Levels()[2].pixels.IsOk());
+    ASSERT_TRUE(pyramid.Levels()[3].pixels.IsOk());
+    EXPECT_EQ(pyramid.Levels()[3].pixels.GetRed(10, 10), 255) << "red on the left";
+    EXPECT_EQ(pyramid.Levels()[3].pixels.GetBlue(300, 10), 255) << "blue on the right";
 }
 
 TEST(ImagePyramid, BlocksBeyondTheBoundAreGivenBackLeastRecentlyUsedFirst)
@@ -212,7 +218,7 @@ TEST(ImagePyramid, FullSizeBlocksOfASlowSourceAreReadForTheViewAndTheReducedCopy
     EXPECT_EQ(asked.size(), 1u);
 }
 
-TEST(ImagePyramid, HalvingAveragesTwoByTwoPixelsAndTurnsTheMaskIntoTransparency)
+TEST(ImagePyramid, ReducingAveragesTheSquaresAndTurnsTheMaskIntoTransparency)
 {
     // A 3 x 2 image: a black and white checker on the left two columns, grey on the right.
     wxImage image(3, 2, false);
@@ -227,6 +233,17 @@ TEST(ImagePyramid, HalvingAveragesTwoByTwoPixelsAndTurnsTheMaskIntoTransparency)
     EXPECT_EQ(half.GetRed(0, 0), 128) << "the checker averages to mid grey instead of aliasing";
     EXPECT_EQ(half.GetRed(1, 0), 100) << "the odd last column is averaged with itself";
     EXPECT_FALSE(half.HasAlpha());
+
+    // Reducing further in one pass averages each square, cut at the edges: red = 20 x + y.
+    wxImage ramp(5, 3, false);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            ramp.SetRGB(x, y, 20 * x + y, 0, 0);
+    const wxImage quarter = ImagePyramid::Reduce(ramp, 2);
+    ASSERT_EQ(quarter.GetSize(), wxSize(2, 1));
+    EXPECT_EQ(quarter.GetRed(0, 0), 31);
+    EXPECT_EQ(quarter.GetRed(1, 0), 81);
+    EXPECT_EQ(ImagePyramid::ReducedCopy(ramp, 2).GetSize(), wxSize(2, 1));
 
     image.SetMaskColour(0, 0, 0);
     const wxImage masked = ImagePyramid::Halve(image);
