@@ -52,7 +52,7 @@ public:
 
     // False, changing nothing, for a null or invalid image. Otherwise the image is shown
     // (or, when it cannot be cut into blocks, the canvas stays empty with the log line
-    // "Create Block Bitmap fail"), fitted in fit mode, and true. The image is not owned.
+    // "Create Block Bitmap fail"), fitted in fit mode, and true. Its pixels are shared, not copied.
     virtual bool SetImage(const wxImage* image);
     // Drops the image: the canvas shows its background and window overlay only.
     void ClearImage();

@@ -3,7 +3,6 @@
 #include "base/AppPaths.h"
 #include "base/UserMessage.h"
 #include "base/Xml.h"
-#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "model/Hotspot.h"
 #include "model/IconLib.h"
