@@ -543,3 +543,62 @@ TEST(ZoomedTiles, TilesAreKeptForTheZoomAndTheirNumberStaysBounded)
     EXPECT_EQ(PixelAt(shown, {100 + 450, 100 + 50}), Html(*wxBLUE));
     EXPECT_EQ(PixelAt(shown, {50, 50}), Html(*wxGREEN));
 }
+
+namespace
+{
+// A canvas whose picture's full-size parts come from a source the test holds.
+class SourcedCanvas : public ImageCanvasCtrl
+{
+public:
+    using ImageCanvasCtrl::AcceptPicture;
+    using ImageCanvasCtrl::ImageCanvasCtrl;
+};
+}
+
+TEST(SourcedCanvas, FullSizePartsAreReadAfterAPaintAndAFailedViewIsNotAskedAgain)
+{
+    HostFrame frame(wxSize(400, 300));
+    auto* canvas = new SourcedCanvas(frame.Get(), wxID_ANY, false, 0, 0);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(canvas, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->SetClientSize(400, 300);
+    frame->Layout();
+    ASSERT_TRUE(vcttest::WaitFor([&] { return canvas->GetCanvasClientSize() == wxSize(400, 300); }));
+
+    wxImage image(4000, 2000, false);
+    image.SetRGB(wxRect(0, 0, 4000, 2000), 200, 40, 40);
+    image.SetRGB(wxRect(2000, 1000, 2, 2), 0, 0, 255);
+    int asked = 0;
+    bool failing = true;
+    ASSERT_TRUE(canvas->AcceptPicture(image.GetSize(), ImagePyramid::Reduce(image, 2), 2, [&](const wxRect& area) {
+        ++asked;
+        return failing ? wxImage() : image.GetSubImage(area);
+    }));
+    EXPECT_EQ(canvas->GetImageSize(), wxSize(4000, 2000));
+    canvas->SetZoomPercent(100);
+    canvas->CenterOn(2001, 1001);
+    canvas->Refresh();
+    vcttest::PumpEvents(300);
+    EXPECT_EQ(asked, 1) << "read once the reduced copy was painted";
+    canvas->Refresh();
+    vcttest::PumpEvents(300);
+    EXPECT_EQ(asked, 1) << "a view whose reading failed is not read again";
+
+    // Another view is read again; then the full size shows.
+    failing = false;
+    canvas->SetZoomPercent(200);
+    canvas->Refresh();
+    ASSERT_TRUE(vcttest::WaitFor([&] {
+        return !canvas->GetPyramid().NeedsReading(canvas->GetZoom(), canvas->GetOrigin(),
+                                                  wxRect(canvas->GetCanvasClientSize()));
+    }));
+    EXPECT_EQ(asked, 2);
+    wxBitmap bitmap(canvas->GetClientSize());
+    {
+        wxMemoryDC dc(bitmap);
+        canvas->Render(dc);
+    }
+    const wxImage shown = bitmap.ConvertToImage();
+    EXPECT_EQ(PixelAt(shown, canvas->ImageToWindow(2001, 1001)), "#0000FF");
+}
