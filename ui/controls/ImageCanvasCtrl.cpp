@@ -59,8 +59,7 @@ bool ImageCanvasCtrl::AcceptImage(const wxImage* image)
         return false;
     m_imageWidth = image->GetWidth();
     m_imageHeight = image->GetHeight();
-    return TakePyramid(m_pyramid.Build(*image, m_blockMode ? wxSize(m_blockWidth, m_blockHeight)
-                                                           : wxSize(DEFAULT_BLOCK_SIDE, DEFAULT_BLOCK_SIDE)));
+    return TakePyramid(m_pyramid.Build(*image, BlockSize()));
 }
 
 bool ImageCanvasCtrl::AcceptPicture(const wxSize& size, const wxImage& reduced, int shift, ImageRegionSource source)
@@ -69,9 +68,12 @@ bool ImageCanvasCtrl::AcceptPicture(const wxSize& size, const wxImage& reduced, 
         return false;
     m_imageWidth = size.x;
     m_imageHeight = size.y;
-    return TakePyramid(m_pyramid.Build(size, reduced, shift, std::move(source),
-                                       m_blockMode ? wxSize(m_blockWidth, m_blockHeight)
-                                                   : wxSize(DEFAULT_BLOCK_SIDE, DEFAULT_BLOCK_SIDE)));
+    return TakePyramid(m_pyramid.Build(size, reduced, shift, std::move(source), BlockSize()));
+}
+
+wxSize ImageCanvasCtrl::BlockSize() const
+{
+    return m_blockMode ? wxSize(m_blockWidth, m_blockHeight) : wxSize(DEFAULT_BLOCK_SIDE, DEFAULT_BLOCK_SIDE);
 }
 
 bool ImageCanvasCtrl::TakePyramid(bool built)

@@ -137,6 +137,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollWinEvent& event);
+    wxSize BlockSize() const;
     bool TakePyramid(bool built);
     // Reads the full-size blocks the view needs, when it needs some; a view whose reading
     // failed or was cancelled is not read again until the zoom or the position changes.
