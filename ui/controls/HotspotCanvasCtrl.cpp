@@ -2,14 +2,21 @@
 
 #include "model/Hotspot.h"
 #include "model/Point.h"
+#include "base/PictureReader.h"
+#include "base/PictureRegion.h"
+#include "base/RuntimeLog.h"
+#include "base/UserMessage.h"
 #include "ui/art/ControlArt.h"
+#include "ui/controls/ProgressDialog.h"
 
 #include <wx/dc.h>
 #include <wx/image.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 wxDEFINE_EVENT(vctEVT_HOTSPOT, vctHotspotEvent);
 
@@ -21,6 +28,36 @@ namespace
 constexpr int CLICK_SLOP = 3;
 // Side of a hotspot added by a click, window pixels: the same on screen at every zoom.
 constexpr double CLICKED_SIDE = 40;
+
+// Shows a progress window with Cancel once a reading has taken more than a second; false
+// once Cancel was pressed. Copies share the window.
+class SlowReadProgress
+{
+public:
+    explicit SlowReadProgress(wxWindow* owner) : m_state(std::make_shared<State>())
+    {
+        m_state->owner = wxGetTopLevelParent(owner);
+    }
+
+    bool operator()(double done) const
+    {
+        State& state = *m_state;
+        if (!state.window && state.clock.Time() > 1000)
+            state.window = std::make_unique<vctProgressDialog>(UserMessageTitle(), _("Reading the panorama..."), 100,
+                                                               state.owner,
+                                                               wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+        return !state.window || state.window->Update(static_cast<int>(done * 100));
+    }
+
+private:
+    struct State
+    {
+        wxWindow* owner = nullptr;
+        wxStopWatch clock;
+        std::unique_ptr<vctProgressDialog> window;
+    };
+    std::shared_ptr<State> m_state;
+};
 
 wxRect Spanned(const wxPoint& a, const wxPoint& b)
 {
@@ -124,6 +161,54 @@ bool HotspotCanvasCtrl::SetImage(const wxImage& image, bool fit)
     m_image = image;
     if (!AcceptImage(&m_image))
         return false;
+    ShowLoaded(fit);
+    return true;
+}
+
+bool HotspotCanvasCtrl::LoadPicture(const wxString& path, bool fit)
+{
+    PictureFacts facts;
+    PictureProblem problem;
+    if (!ReadPictureFacts(path, facts, &problem))
+    {
+        VctLogMessage("panorama not read: " + problem.text);
+        return false;
+    }
+    if (facts.size.x <= WHOLE_PICTURE_SIDE && facts.size.y <= WHOLE_PICTURE_SIDE)
+    {
+        const wxImage whole = ReadPicture(path, &problem);
+        if (!whole.IsOk())
+            VctLogMessage("panorama not read: " + problem.text);
+        return whole.IsOk() && SetImage(whole, fit);
+    }
+    // The reduced copy is the largest reduction whose sides stay within the whole-picture
+    // limit; zooms above it read the full-size parts in view.
+    int shift = 1;
+    while (shift < MAX_REGION_SHIFT && std::max(facts.size.x, facts.size.y) >> shift > WHOLE_PICTURE_SIDE)
+        ++shift;
+    const wxImage reduced =
+        ReadPictureRegion(path, wxRect(facts.size), shift, &problem, SlowReadProgress(this));
+    if (!reduced.IsOk())
+    {
+        VctLogMessage("panorama not read: " + problem.text);
+        return false;
+    }
+    m_image.Destroy();
+    auto source = [this, path](const wxRect& area) {
+        PictureProblem partProblem;
+        const wxImage part = ReadPictureRegion(path, area, 0, &partProblem, SlowReadProgress(this));
+        if (!part.IsOk())
+            VctLogMessage("panorama part not read: " + partProblem.text);
+        return part;
+    };
+    if (!AcceptPicture(facts.size, reduced, shift, source))
+        return false;
+    ShowLoaded(fit);
+    return true;
+}
+
+void HotspotCanvasCtrl::ShowLoaded(bool fit)
+{
     SetScrollRate(1, 1);
     SetFitMode(fit);
     if (IsLoaded() && fit)
@@ -131,7 +216,6 @@ bool HotspotCanvasCtrl::SetImage(const wxImage& image, bool fit)
     else
         UpdateView();
     Refresh();
-    return true;
 }
 
 bool HotspotCanvasCtrl::SetPoint(vctPoint* point)

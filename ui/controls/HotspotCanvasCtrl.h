@@ -75,8 +75,16 @@ public:
                       const wxSize& size = wxDefaultSize,
                       long style = wxVSCROLL | wxHSCROLL | wxBORDER_STATIC);
 
+    // Pictures with a side above this many pixels are not decoded whole: the canvas shows
+    // them from a reduced copy and reads the full-size parts in view when zoomed in.
+    static constexpr int WHOLE_PICTURE_SIDE = 8192;
+
     // Shows a copy of `image`; fits it into the window only when `fit`.
     bool SetImage(const wxImage& image, bool fit);
+    // Shows the picture of the file `path`; fits it into the window only when `fit`. Work
+    // that takes more than a second shows a progress window with Cancel. False, with the
+    // canvas empty, when the file cannot be read or the reading was cancelled.
+    bool LoadPicture(const wxString& path, bool fit);
     bool SetPoint(vctPoint* point);
     vctPoint* GetPoint() const { return m_point; }
 
@@ -95,7 +103,7 @@ public:
     int HitTestHandle(const wxPoint& windowPoint) const;
     // A hotspot's rectangle in window pixels.
     wxRect WindowRect(const vctHotspot& hotspot) const;
-    wxSize GetSceneSize() const { return m_image.IsOk() ? m_image.GetSize() : wxSize(); }
+    wxSize GetSceneSize() const { return IsLoaded() ? GetImageSize() : wxSize(); }
     wxRect GetSelectionBox() const { return m_selectionBox; }
     const wxCursor& GetAddCursor() const { return m_addCursor; }
 
@@ -121,8 +129,9 @@ private:
     void DragSelection(double dx, double dy);
     void EndAdd(const wxPoint& releasePoint);
     bool IsSelected(const vctHotspot& hotspot) const;
+    void ShowLoaded(bool fit);
 
-    wxImage m_image; // owned copy of the panorama
+    wxImage m_image; // owned copy of a panorama small enough to hold whole
     vctPoint* m_point = nullptr;
     std::vector<vctHotspot*> m_selection;
     int m_mode = MODE_IDLE;

@@ -57,14 +57,53 @@ bool ImageCanvasCtrl::AcceptImage(const wxImage* image)
 {
     if (!image || !image->IsOk())
         return false;
-    m_loaded = false;
     m_imageWidth = image->GetWidth();
     m_imageHeight = image->GetHeight();
+    return TakePyramid(m_pyramid.Build(*image, BlockSize()));
+}
+
+bool ImageCanvasCtrl::AcceptPicture(const wxSize& size, const wxImage& reduced, int shift, ImageRegionSource source)
+{
+    if (!reduced.IsOk())
+        return false;
+    m_imageWidth = size.x;
+    m_imageHeight = size.y;
+    return TakePyramid(m_pyramid.Build(size, reduced, shift, std::move(source), BlockSize()));
+}
+
+wxSize ImageCanvasCtrl::BlockSize() const
+{
+    return m_blockMode ? wxSize(m_blockWidth, m_blockHeight) : wxSize(DEFAULT_BLOCK_SIDE, DEFAULT_BLOCK_SIDE);
+}
+
+bool ImageCanvasCtrl::TakePyramid(bool built)
+{
     m_tiles.Clear();
-    m_loaded = m_pyramid.Build(*image, m_blockMode, wxSize(m_blockWidth, m_blockHeight));
+    m_refusedView = m_readView = {0, wxPoint2DDouble(0, 0)};
+    m_loaded = built;
     if (!m_loaded)
         VctLogMessage("Create Block Bitmap fail");
     return true;
+}
+
+wxRect ImageCanvasCtrl::ReadArea() const
+{
+    return wxRect(0, 0, m_clientWidth, m_clientHeight).Inflate(READ_MARGIN);
+}
+
+void ImageCanvasCtrl::ReadViewBlocks()
+{
+    const std::pair<double, wxPoint2DDouble> view{m_zoom, m_origin};
+    if (m_loaded && view != m_refusedView && m_pyramid.NeedsReading(m_zoom, m_origin, ReadArea()))
+    {
+        // A source that fails or is cancelled is not asked again for this view, nor one
+        // that was read for it already: the reduced copy stays.
+        if (view == m_readView || !m_pyramid.ReadBlocks(m_zoom, m_origin, ReadArea()))
+            m_refusedView = view;
+        m_readView = view;
+        Refresh();
+    }
+    m_readPending = false;
 }
 
 bool ImageCanvasCtrl::SetImage(const wxImage* image)
@@ -278,6 +317,13 @@ void ImageCanvasCtrl::Render(wxDC& dc)
     if (m_loaded && gc)
     {
         m_tiles.Draw(dc, m_pyramid, GetImageSize(), m_zoom, m_origin, client, BackgroundColour());
+        // Full-size blocks still to be read are read after this paint has shown the
+        // reduced copy in their place.
+        if (!m_readPending && m_pyramid.NeedsReading(m_zoom, m_origin, ReadArea()))
+        {
+            m_readPending = true;
+            CallAfter(&ImageCanvasCtrl::ReadViewBlocks);
+        }
         gc->PushState();
         gc->Translate(-m_origin.m_x, -m_origin.m_y);
         gc->Scale(m_zoom, m_zoom);

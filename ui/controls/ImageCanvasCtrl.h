@@ -11,6 +11,7 @@
 #include <wx/image.h>
 #include <wx/scrolwin.h>
 
+#include <utility>
 #include <vector>
 
 // Tells the parents the canvas's zoom: −1 in fit mode ("Best Fit"), else zoom × 100.
@@ -38,16 +39,20 @@ class ImageCanvasCtrl : public wxScrolledWindow
 {
 public:
     static const wxColour& BackgroundColour(); // RGB 218, 218, 218
+    static constexpr int DEFAULT_BLOCK_SIDE = 1024;
+    // Window pixels around the visible part whose full-size blocks are read with it, so
+    // that a small scroll needs no new reading.
+    static constexpr int READ_MARGIN = 256;
 
     // blockMode cuts the image into blocks of blockWidth x blockHeight image pixels; without
-    // it the image is kept as one bitmap.
+    // it into blocks of DEFAULT_BLOCK_SIDE.
     ImageCanvasCtrl(wxWindow* parent, wxWindowID id, bool blockMode, int blockWidth, int blockHeight,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                     long style = wxVSCROLL | wxHSCROLL);
 
     // False, changing nothing, for a null or invalid image. Otherwise the image is shown
     // (or, when it cannot be cut into blocks, the canvas stays empty with the log line
-    // "Create Block Bitmap fail"), fitted in fit mode, and true. The image is not owned.
+    // "Create Block Bitmap fail"), fitted in fit mode, and true. Its pixels are shared, not copied.
     virtual bool SetImage(const wxImage* image);
     // Drops the image: the canvas shows its background and window overlay only.
     void ClearImage();
@@ -113,9 +118,13 @@ protected:
     // The mouse capture was taken away (another window, a dialog); ends a drag.
     virtual void OnCaptureLost() {}
 
-    // Validates `image`, keeps the pointer and builds the blocks (logging a failure); false
-    // for a null or invalid image. For SetImage variants of the subclasses.
+    // Validates `image`, shares its pixels and prepares the blocks (logging a failure);
+    // false for a null or invalid image. For SetImage variants of the subclasses.
     bool AcceptImage(const wxImage* image);
+    // A picture too big to hold: its size, a copy reduced by 2^shift, and its full-size
+    // parts read from `source` once a zoom needs them (after the paint that shows the
+    // reduced copy in their place). False for an invalid reduced copy.
+    bool AcceptPicture(const wxSize& size, const wxImage& reduced, int shift, ImageRegionSource source);
     // Queues a vctZoomEvent for the current zoom to this window's own handler.
     void PostZoomEvent();
     // Sets the zoom, rescaling pan so that the image point at the window centre stays put,
@@ -128,6 +137,12 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnScroll(wxScrollWinEvent& event);
+    wxSize BlockSize() const;
+    bool TakePyramid(bool built);
+    // Reads the full-size blocks the view needs, when it needs some; a view whose reading
+    // failed or was cancelled is not read again until the zoom or the position changes.
+    void ReadViewBlocks();
+    wxRect ReadArea() const;
 
     ImagePyramid m_pyramid;
     ZoomedTiles m_tiles;
@@ -141,6 +156,10 @@ private:
     wxPoint2DDouble m_pan{0, 0};
     int m_clientWidth = 0;
     int m_clientHeight = 0;
+    bool m_readPending = false;
+    // Zoom and origin of the last view whose blocks were read, and of one not to read.
+    std::pair<double, wxPoint2DDouble> m_readView{0, wxPoint2DDouble(0, 0)};
+    std::pair<double, wxPoint2DDouble> m_refusedView{0, wxPoint2DDouble(0, 0)};
     bool m_blockMode;
     int m_blockWidth;
     int m_blockHeight;

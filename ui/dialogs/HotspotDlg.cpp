@@ -3,7 +3,6 @@
 #include "base/AppPaths.h"
 #include "base/UserMessage.h"
 #include "base/Xml.h"
-#include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "model/Hotspot.h"
 #include "model/IconLib.h"
@@ -134,10 +133,9 @@ bool vctHotspotDlg::SetPoint(vctPoint* point)
     m_point = point;
     m_boundState = SavedState(*point);
     m_canvas->SetPoint(point);
-    const wxImage panorama = ReadPicture(point->GetFilePath()); // unreadable: the canvas stays empty
-    if (panorama.IsOk())
+    // Unreadable or cancelled: the canvas stays empty.
+    if (m_canvas->LoadPicture(point->GetFilePath(), false))
     {
-        m_canvas->SetImage(panorama, false);
         m_canvas->SetZoomPercent(100);
         m_zoom->SetValue("100%");
     }

@@ -9,6 +9,7 @@
 #include "model/Map.h"
 #include "ui/art/PanelArt.h"
 #include "ui/controls/CustomBmpButton.h"
+#include "ui/controls/ImagePyramid.h"
 #include "ui/controls/ListCtrls.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/panels/PanelFiles.h"
@@ -143,7 +144,8 @@ void vctMapPanel::RefreshFromMap()
     {
         m_list->SetWindowStyleFlag(m_list->GetWindowStyleFlag() & ~wxLC_EDIT_LABELS);
     }
-    m_preview->SetImage(image ? *image : wxImage());
+    // The preview never holds or scales the full-size plan: it is reduced once, here.
+    m_preview->SetImage(image ? ImagePyramid::ReducedCopy(*image, PREVIEW_SIDE) : wxImage());
     EnableButtons(map->IsHasMap);
 }
 

@@ -36,6 +36,9 @@ enum : int
 class vctMapPanel : public wxPanel, public Observer
 {
 public:
+    // Longest side of the plan's preview, pixels: the panel's width with room to widen.
+    static constexpr int PREVIEW_SIDE = 1024;
+
     vctMapPanel(wxWindow* parent, const vctProjectContext& context, wxWindowID id = wxID_ANY);
     ~vctMapPanel() override;
 

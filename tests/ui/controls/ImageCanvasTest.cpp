@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using Component::ImageCanvasCtrl;
@@ -80,21 +81,16 @@ std::string PixelAt(const wxImage& image, const wxPoint2DDouble& at)
 }
 }
 
-TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndTheLastOnesAreCut)
+TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndAreMadeOnlyWhenDrawn)
 {
     const wxImage image = TwoHalves(2500, 1200);
     ImagePyramid pyramid;
-    ASSERT_TRUE(pyramid.Build(image, true, wxSize(1000, 1000)));
-    const ImageLevel& full = pyramid.Levels().at(0);
+    ASSERT_TRUE(pyramid.Build(image, wxSize(1000, 1000)));
     const std::vector<wxRect> expected = {wxRect(0, 0, 1000, 1000),   wxRect(1000, 0, 1000, 1000),
                                           wxRect(2000, 0, 500, 1000),  wxRect(0, 1000, 1000, 200),
                                           wxRect(1000, 1000, 1000, 200), wxRect(2000, 1000, 500, 200)};
-    ASSERT_EQ(full.blocks.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-    {
-        EXPECT_EQ(full.blocks[i].rect, expected[i]) << "block " << i;
-        EXPECT_EQ(full.blocks[i].area, wxRect(expected[i]).Inflate(1).Intersect(wxRect(0, 0, 2500, 1200)));
-    }
+    EXPECT_EQ(pyramid.BlockRects(0), expected);
+    EXPECT_EQ(ImagePyramid::BlockArea(expected[4], image.GetSize()), wxRect(999, 999, 1002, 201));
 
     // Reduced copies halve (rounding up) until the longer side is at most 256 pixels.
     std::vector<wxSize> sizes;
@@ -102,8 +98,9 @@ TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndTheLastOnesAreCut)
         sizes.push_back(level.size);
     EXPECT_EQ(sizes, (std::vector<wxSize>{wxSize(2500, 1200), wxSize(1250, 600), wxSize(625, 300),
                                           wxSize(313, 150), wxSize(157, 75)}));
-    // Blocks and copies together stay well under two full copies at four bytes a pixel.
-    EXPECT_LT(pyramid.ByteSize(), 2500u * 1200u * 4u * 4u / 3u + 1);
+    // Nothing is copied or reduced up front.
+    EXPECT_EQ(pyramid.BlockCount(), 0u);
+    EXPECT_EQ(pyramid.ByteSize(), 0u);
 
     // The level that serves a zoom is the smallest one that still has enough pixels.
     EXPECT_EQ(pyramid.LevelFor(1.0), 0u);
@@ -112,12 +109,116 @@ TEST(ImagePyramid, BlocksCoverTheImageRowByRowAndTheLastOnesAreCut)
     EXPECT_EQ(pyramid.LevelFor(0.12), 3u);
     EXPECT_EQ(pyramid.LevelFor(0.03), 4u);
 
-    ASSERT_TRUE(pyramid.Build(image, false, wxSize(1000, 1000)));
-    ASSERT_EQ(pyramid.Levels().at(0).blocks.size(), 1u) << "without block mode the image is one bitmap";
-    EXPECT_EQ(pyramid.Levels()[0].blocks[0].rect, wxRect(0, 0, 2500, 1200));
+    // Drawing makes the blocks in view only: a 400 x 300 corner at 100 % needs one.
+    wxBitmap window(400, 300);
+    wxMemoryDC dc(window);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    EXPECT_TRUE(pyramid.Draw(*gc, 1.0, wxPoint2DDouble(0, 0), wxRect(0, 0, 400, 300)));
+    EXPECT_EQ(pyramid.BlockCount(), 1u);
+    EXPECT_TRUE(pyramid.Draw(*gc, 1.0, wxPoint2DDouble(800, 800), wxRect(0, 0, 400, 300)));
+    EXPECT_EQ(pyramid.BlockCount(), 4u) << "the view meets the corner of four blocks, one made before";
+    EXPECT_TRUE(pyramid.Draw(*gc, 0.12, wxPoint2DDouble(0, 0), wxRect(0, 0, 400, 300)));
+    EXPECT_EQ(pyramid.BlockCount(), 5u) << "the whole of level 3 is one block";
+    // Only the reduced copy drawn was made, straight from the full size.
+    EXPECT_FALSE(pyramid.Levels()[1].pixels.IsOk());
+    EXPECT_FALSE(pyramid.Levels()[2].pixels.IsOk());
+    ASSERT_TRUE(pyramid.Levels()[3].pixels.IsOk());
+    EXPECT_EQ(pyramid.Levels()[3].pixels.GetRed(10, 10), 255) << "red on the left";
+    EXPECT_EQ(pyramid.Levels()[3].pixels.GetBlue(300, 10), 255) << "blue on the right";
 }
 
-TEST(ImagePyramid, HalvingAveragesTwoByTwoPixelsAndTurnsTheMaskIntoTransparency)
+TEST(ImagePyramid, BlocksBeyondTheBoundAreGivenBackLeastRecentlyUsedFirst)
+{
+    const wxImage image = TwoHalves(3000, 3000);
+    constexpr std::size_t BLOCK_BYTES = 1002u * 1002u * 4u; // a middle block with its border
+    ImagePyramid pyramid(3 * BLOCK_BYTES);
+    ASSERT_TRUE(pyramid.Build(image, wxSize(1000, 1000)));
+    wxBitmap window(200, 200);
+    wxMemoryDC dc(window);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    const auto drawAt = [&](int x, int y) {
+        return pyramid.Draw(*gc, 1.0, wxPoint2DDouble(x, y), wxRect(0, 0, 200, 200));
+    };
+    // Nine blocks visited one after another; never more than the bound is held.
+    for (int y = 0; y < 3000; y += 1000)
+        for (int x = 0; x < 3000; x += 1000)
+        {
+            ASSERT_TRUE(drawAt(x + 400, y + 400));
+            EXPECT_LE(pyramid.BlockCount(), 3u);
+        }
+    // A view across four blocks keeps all four while it is drawn, even past the bound.
+    ASSERT_TRUE(drawAt(900, 900));
+    EXPECT_EQ(pyramid.BlockCount(), 4u);
+    // The next drawing gives back the ones used longest ago.
+    ASSERT_TRUE(drawAt(2400, 2400));
+    EXPECT_LE(pyramid.BlockCount(), 3u);
+}
+
+// A picture shown from a copy at a quarter of its size, its full-size parts handed out by
+// a source that counts what it is asked for and can be made to fail.
+TEST(ImagePyramid, FullSizeBlocksOfASlowSourceAreReadForTheViewAndTheReducedCopyShowsMeanwhile)
+{
+    wxImage image(4000, 2000, false);
+    image.SetRGB(wxRect(0, 0, 4000, 2000), 200, 40, 40);
+    image.SetRGB(wxRect(2001, 1001, 1, 1), 0, 0, 255); // one pixel only the full size shows
+    std::vector<wxRect> asked;
+    bool failing = false;
+    ImagePyramid pyramid;
+    ASSERT_TRUE(pyramid.Build(image.GetSize(), ImagePyramid::Halve(ImagePyramid::Halve(image)), 2,
+                              [&](const wxRect& area) {
+                                  asked.push_back(area);
+                                  return failing ? wxImage() : image.GetSubImage(area);
+                              },
+                              wxSize(1000, 1000)));
+    ASSERT_EQ(pyramid.Levels().size(), 4u) << "full size, 1000 x 500, 500 x 250, 250 x 125";
+    EXPECT_EQ(pyramid.Levels()[1].size, wxSize(1000, 500));
+
+    wxBitmap window(300, 200);
+    wxMemoryDC dc(window);
+    const auto draw = [&](double zoom, const wxPoint2DDouble& origin) {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        return pyramid.Draw(*gc, zoom, origin, wxRect(0, 0, 300, 200));
+    };
+    const auto shownAt = [&](int x, int y) {
+        dc.SelectObject(wxNullBitmap);
+        const wxImage shown = window.ConvertToImage();
+        dc.SelectObject(window);
+        return wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y));
+    };
+
+    // Up to a quarter, the reduced copies serve and nothing is read.
+    EXPECT_FALSE(pyramid.NeedsReading(0.25, wxPoint2DDouble(0, 0), wxRect(0, 0, 300, 200)));
+    EXPECT_TRUE(draw(0.25, wxPoint2DDouble(0, 0)));
+    EXPECT_TRUE(asked.empty());
+
+    // At 100 % the drawing is incomplete and shows the reduced copy: the pixel is not there.
+    const wxPoint2DDouble origin(1900, 950);
+    EXPECT_TRUE(pyramid.NeedsReading(1.0, origin, wxRect(0, 0, 300, 200)));
+    EXPECT_FALSE(draw(1.0, origin));
+    EXPECT_TRUE(asked.empty()) << "drawing never reads from a slow source";
+    EXPECT_LT(shownAt(101, 51).Blue(), 100);
+
+    // A failed read changes nothing.
+    failing = true;
+    EXPECT_FALSE(pyramid.ReadBlocks(1.0, origin, wxRect(0, 0, 300, 200)));
+    EXPECT_TRUE(pyramid.NeedsReading(1.0, origin, wxRect(0, 0, 300, 200)));
+
+    // One read fetches the view's four blocks (with their borders) in one part.
+    failing = false;
+    asked.clear();
+    const unsigned long generation = pyramid.Generation();
+    EXPECT_TRUE(pyramid.ReadBlocks(1.0, origin, wxRect(0, 0, 300, 200)));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], wxRect(999, 0, 2002, 2000));
+    EXPECT_NE(pyramid.Generation(), generation);
+    EXPECT_FALSE(pyramid.NeedsReading(1.0, origin, wxRect(0, 0, 300, 200)));
+    EXPECT_TRUE(draw(1.0, origin));
+    EXPECT_EQ(shownAt(101, 51), wxColour(0, 0, 255));
+    EXPECT_EQ(shownAt(100, 51), wxColour(200, 40, 40));
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST(ImagePyramid, ReducingAveragesTheSquaresAndTurnsTheMaskIntoTransparency)
 {
     // A 3 x 2 image: a black and white checker on the left two columns, grey on the right.
     wxImage image(3, 2, false);
@@ -132,6 +233,17 @@ TEST(ImagePyramid, HalvingAveragesTwoByTwoPixelsAndTurnsTheMaskIntoTransparency)
     EXPECT_EQ(half.GetRed(0, 0), 128) << "the checker averages to mid grey instead of aliasing";
     EXPECT_EQ(half.GetRed(1, 0), 100) << "the odd last column is averaged with itself";
     EXPECT_FALSE(half.HasAlpha());
+
+    // Reducing further in one pass averages each square, cut at the edges: red = 20 x + y.
+    wxImage ramp(5, 3, false);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            ramp.SetRGB(x, y, 20 * x + y, 0, 0);
+    const wxImage quarter = ImagePyramid::Reduce(ramp, 2);
+    ASSERT_EQ(quarter.GetSize(), wxSize(2, 1));
+    EXPECT_EQ(quarter.GetRed(0, 0), 31);
+    EXPECT_EQ(quarter.GetRed(1, 0), 81);
+    EXPECT_EQ(ImagePyramid::ReducedCopy(ramp, 2).GetSize(), wxSize(2, 1));
 
     image.SetMaskColour(0, 0, 0);
     const wxImage masked = ImagePyramid::Halve(image);
@@ -402,7 +514,7 @@ TEST(ZoomedTiles, TilesAreKeptForTheZoomAndTheirNumberStaysBounded)
 {
     const wxImage image = TwoHalves(6000, 4000);
     ImagePyramid pyramid;
-    ASSERT_TRUE(pyramid.Build(image, true, wxSize(1000, 1000)));
+    ASSERT_TRUE(pyramid.Build(image, wxSize(1000, 1000)));
     ZoomedTiles tiles;
     wxBitmap window(800, 600);
     wxMemoryDC dc(window);
@@ -430,4 +542,63 @@ TEST(ZoomedTiles, TilesAreKeptForTheZoomAndTheirNumberStaysBounded)
     EXPECT_EQ(PixelAt(shown, {100 + 100, 100 + 50}), Html(*wxRED));
     EXPECT_EQ(PixelAt(shown, {100 + 450, 100 + 50}), Html(*wxBLUE));
     EXPECT_EQ(PixelAt(shown, {50, 50}), Html(*wxGREEN));
+}
+
+namespace
+{
+// A canvas whose picture's full-size parts come from a source the test holds.
+class SourcedCanvas : public ImageCanvasCtrl
+{
+public:
+    using ImageCanvasCtrl::AcceptPicture;
+    using ImageCanvasCtrl::ImageCanvasCtrl;
+};
+}
+
+TEST(SourcedCanvas, FullSizePartsAreReadAfterAPaintAndAFailedViewIsNotAskedAgain)
+{
+    HostFrame frame(wxSize(400, 300));
+    auto* canvas = new SourcedCanvas(frame.Get(), wxID_ANY, false, 0, 0);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(canvas, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->SetClientSize(400, 300);
+    frame->Layout();
+    ASSERT_TRUE(vcttest::WaitFor([&] { return canvas->GetCanvasClientSize() == wxSize(400, 300); }));
+
+    wxImage image(4000, 2000, false);
+    image.SetRGB(wxRect(0, 0, 4000, 2000), 200, 40, 40);
+    image.SetRGB(wxRect(2000, 1000, 2, 2), 0, 0, 255);
+    int asked = 0;
+    bool failing = true;
+    ASSERT_TRUE(canvas->AcceptPicture(image.GetSize(), ImagePyramid::Reduce(image, 2), 2, [&](const wxRect& area) {
+        ++asked;
+        return failing ? wxImage() : image.GetSubImage(area);
+    }));
+    EXPECT_EQ(canvas->GetImageSize(), wxSize(4000, 2000));
+    canvas->SetZoomPercent(100);
+    canvas->CenterOn(2001, 1001);
+    canvas->Refresh();
+    vcttest::PumpEvents(300);
+    EXPECT_EQ(asked, 1) << "read once the reduced copy was painted";
+    canvas->Refresh();
+    vcttest::PumpEvents(300);
+    EXPECT_EQ(asked, 1) << "a view whose reading failed is not read again";
+
+    // Another view is read again; then the full size shows.
+    failing = false;
+    canvas->SetZoomPercent(200);
+    canvas->Refresh();
+    ASSERT_TRUE(vcttest::WaitFor([&] {
+        return !canvas->GetPyramid().NeedsReading(canvas->GetZoom(), canvas->GetOrigin(),
+                                                  wxRect(canvas->GetCanvasClientSize()));
+    }));
+    EXPECT_EQ(asked, 2);
+    wxBitmap bitmap(canvas->GetClientSize());
+    {
+        wxMemoryDC dc(bitmap);
+        canvas->Render(dc);
+    }
+    const wxImage shown = bitmap.ConvertToImage();
+    EXPECT_EQ(PixelAt(shown, canvas->ImageToWindow(2001, 1001)), "#0000FF");
 }

@@ -25,6 +25,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -53,6 +54,7 @@ protected:
     void SetUp() override
     {
         ProjectFixture::SetUp();
+        PrepareScene();
         dialog = new vctHotspotDlg(nullptr, GetConfig(), nullptr);
         ASSERT_TRUE(dialog->SetPoint(point));
         dialog->Show();
@@ -66,6 +68,9 @@ protected:
         Settle();
         ProjectFixture::TearDown();
     }
+
+    // Runs before the dialog opens on the first scene.
+    virtual void PrepareScene() {}
 
     HotspotCanvasCtrl* canvas() const { return dialog->GetCanvas(); }
 
@@ -501,6 +506,75 @@ TEST_F(HotspotEditorTest, FarOutNewHotspotsKeepTheirSizeOnScreenAndTheirHandlesC
         Drag(inside, inside + wxPoint(8, 0));
         EXPECT_NEAR(hotspot->GetX(), x + 8 / scale, 2 / scale);
     }
+}
+
+// The first scene replaced by a 16384 x 8192 photograph-like JPEG, more than a whole decode
+// may take: the dialog shows it from a reduced copy and reads the full-size parts in view.
+class BigPanoramaHotspotTest : public HotspotEditorTest
+{
+protected:
+    static constexpr int BIG_WIDTH = 16384;
+    static constexpr int BIG_HEIGHT = 8192;
+
+    void PrepareScene() override
+    {
+        // A textured 2048 x 1024 panorama repeated: photograph-like to the coder, quick to make.
+        wxImage tile = vctsample::MakePanorama(2048, 1024, 4);
+        vctsample::AddTexture(tile, 5);
+        wxImage big(BIG_WIDTH, BIG_HEIGHT, false);
+        const std::size_t tileRow = static_cast<std::size_t>(tile.GetWidth()) * 3;
+        for (int y = 0; y < BIG_HEIGHT; ++y)
+            for (int x = 0; x < BIG_WIDTH; x += tile.GetWidth())
+                std::memcpy(big.GetData() + (static_cast<std::size_t>(y) * BIG_WIDTH + x) * 3,
+                            tile.GetData() + (y % tile.GetHeight()) * tileRow, tileRow);
+        big.SetOption(wxIMAGE_OPTION_QUALITY, 90);
+        ASSERT_TRUE(big.SaveFile(point->GetFilePath(), wxBITMAP_TYPE_JPEG));
+    }
+
+    bool FullSizeInView() const
+    {
+        const ImagePyramid& pyramid = canvas()->GetPyramid();
+        const wxRect client(canvas()->GetCanvasClientSize());
+        return !pyramid.NeedsReading(canvas()->GetZoom(), canvas()->GetOrigin(), client);
+    }
+};
+
+TEST_F(BigPanoramaHotspotTest, OpensFromAReducedCopyAndPlacesDragsAndSavesHotspotsAtEveryZoom)
+{
+    ASSERT_TRUE(canvas()->IsLoaded());
+    EXPECT_EQ(canvas()->GetSceneSize(), wxSize(BIG_WIDTH, BIG_HEIGHT));
+    EXPECT_DOUBLE_EQ(canvas()->GetZoom(), 1.0);
+    const ImagePyramid& pyramid = canvas()->GetPyramid();
+    ASSERT_GE(pyramid.Levels().size(), 2u);
+    EXPECT_EQ(pyramid.Levels()[1].size, wxSize(BIG_WIDTH / 2, BIG_HEIGHT / 2)) << "the copy held is reduced";
+    EXPECT_FALSE(pyramid.Levels()[0].pixels.IsOk()) << "the full size is never held whole";
+
+    // At 100 % the full-size blocks in view are read after the reduced copy was shown.
+    EXPECT_TRUE(vcttest::WaitFor([this] {
+        canvas()->Refresh();
+        return FullSizeInView();
+    }));
+
+    // A hotspot drawn in the middle of the scene at 100 %, moved at 12 %, saved.
+    canvas()->CenterOn(9200, 4200);
+    Settle();
+    PressAddButton();
+    Drag(WindowOf(9000, 4100), WindowOf(9000, 4100) + wxPoint(400, 200));
+    ASSERT_EQ(point->GetHotspots().size(), 1u);
+    vctHotspot* hotspot = point->GetHotspots().back().get();
+    ExpectRect(*hotspot, 9000, 4100, 400, 200);
+    ASSERT_TRUE(dialog->ApplyZoomText("12%"));
+    canvas()->CenterOn(9200, 4200);
+    Settle();
+    point->SetAllHotspotSelection(0);
+    canvas()->Selection().clear();
+    Drag(WindowOf(9200, 4200), WindowOf(9200, 4200) + wxPoint(12, 6)); // selects
+    Drag(WindowOf(9200, 4200), WindowOf(9200, 4200) + wxPoint(12, 6)); // moves 100 x 50 scene pixels
+    ExpectRect(*hotspot, 9100, 4150, 400, 200);
+    EXPECT_TRUE(FullSizeInView()) << "a reduced copy serves 12 %";
+
+    const wxString saved = SavedProject();
+    EXPECT_TRUE(saved.Contains("X=\"9100\" Y=\"4150\"")) << saved;
 }
 
 TEST_F(HotspotEditorTest, TheIconPickerShowsEveryRowOnTheScreen)
