@@ -12,8 +12,9 @@
 //
 // `big` publishes a tour of scenes of 16384 x 8192 with scene tiles on, cold (no walk-video
 // and no tile cache), and compares the time per scene with one decode by djpeg plus one
-// encode by cjpeg of that scene; its peak memory is compared between a tour of one scene
-// and the whole tour. `big N` publishes N scenes (10 by default; fewer for a smoke run).
+// encode by cjpeg of that scene; its peak memory is compared between a tour of two scenes
+// (the fewest a path has) and the whole tour. `big N` publishes N scenes (10 by default;
+// fewer for a smoke run).
 //
 // Usage: bench_publish [videos | publish | big [N]]   (videos and publish when no argument is given)
 
@@ -517,6 +518,7 @@ bool BenchWholePublish()
 constexpr int BIG_SCENES = 10;
 constexpr int BIG_WIDTH = 16384;
 constexpr int BIG_HEIGHT = 8192;
+constexpr int FEWEST_SCENES = 2;
 
 std::string BigScenePath(int scene)
 {
@@ -642,7 +644,7 @@ bool BenchBigScenes(int count)
         std::fprintf(stderr, "could not make the big scenes\n");
         return false;
     }
-    for (const int scenes : {1, count})
+    for (const int scenes : {FEWEST_SCENES, count})
         if (!RunInChild([scenes] { return MakeBigProject(scenes); }).ok)
             return false;
     const ChildRun tools = RunJpegTools();
@@ -651,9 +653,9 @@ bool BenchBigScenes(int count)
         std::fprintf(stderr, "djpeg or cjpeg failed (scripts/install-deps installs them)\n");
         return false;
     }
-    const ChildRun one = RunInChild([] { return PublishBigProject(1); });
-    const ChildRun all = count > 1 ? RunInChild([count] { return PublishBigProject(count); }) : one;
-    if (!one.ok || !all.ok)
+    const ChildRun fewest = RunInChild([] { return PublishBigProject(FEWEST_SCENES); });
+    const ChildRun all = count > FEWEST_SCENES ? RunInChild([count] { return PublishBigProject(count); }) : fewest;
+    if (!fewest.ok || !all.ok)
     {
         std::fprintf(stderr, "publishing the big project failed\n");
         return false;
@@ -661,14 +663,14 @@ bool BenchBigScenes(int count)
     const double perScene = all.seconds / count;
     std::printf("djpeg + cjpeg of one scene: %.2f s (CPU %.2f s), peak %ld MB\n", tools.seconds, tools.cpuSeconds,
                 tools.peakKb / 1024);
-    std::printf("publish of %d scenes: %.2f s (CPU %.2f s), %.2f s per scene; of 1 scene: %.2f s\n", count,
-                all.seconds, all.cpuSeconds, perScene, one.seconds);
-    std::printf("peak resident memory: %ld MB with 1 scene, %ld MB with %d scenes\n", one.peakKb / 1024,
-                all.peakKb / 1024, count);
+    std::printf("publish of %d scenes: %.2f s (CPU %.2f s), %.2f s per scene; of %d scenes: %.2f s\n", count,
+                all.seconds, all.cpuSeconds, perScene, FEWEST_SCENES, fewest.seconds);
+    std::printf("peak resident memory: %ld MB with %d scenes, %ld MB with %d scenes\n", fewest.peakKb / 1024,
+                FEWEST_SCENES, all.peakKb / 1024, count);
     PrintGoal("publish time per scene / (djpeg + cjpeg)", perScene / tools.seconds, Better::Lower, 3.0);
     PrintGoal("peak memory of the whole tour, MB", all.peakKb / 1024.0, Better::Lower, 2048);
-    PrintGoal(wxString::Format("peak memory %d scenes / 1 scene (flat)", count).ToStdString(),
-              static_cast<double>(all.peakKb) / one.peakKb, Better::Lower, 1.2);
+    PrintGoal(wxString::Format("peak memory %d scenes / %d scenes (flat)", count, FEWEST_SCENES).ToStdString(),
+              static_cast<double>(all.peakKb) / fewest.peakKb, Better::Lower, 1.2);
     return true;
 }
 }
@@ -678,7 +680,7 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "big") == 0)
     {
         const int count = argc > 2 ? std::atoi(argv[2]) : BIG_SCENES;
-        if (argc > 3 || count < 1)
+        if (argc > 3 || count < FEWEST_SCENES)
         {
             std::fprintf(stderr, "usage: %s big [number of scenes]\n", argv[0]);
             return 2;
