@@ -210,23 +210,31 @@ void vctHotspot::SetAppearanceImages(const wxArrayString& paths)
 
 wxImage vctHotspot::BuiltInMark()
 {
-    // Rings of four greys, dark outside; the corners show through.
+    // Rings of four greys, 2.5 px wide, dark outside; the corners show through. Every
+    // hotspot is made with one, so it is drawn straight into the pixels, in whole numbers.
     constexpr int SIZE = 20;
     const unsigned char TRANSPARENT_RED = 255, TRANSPARENT_GREEN = 0, TRANSPARENT_BLUE = 255;
     const unsigned char greys[] = {64, 160, 112, 224};
-    wxImage mark(SIZE, SIZE);
+    wxImage mark(SIZE, SIZE, false);
+    unsigned char* pixel = mark.GetData();
     for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x)
+        for (int x = 0; x < SIZE; ++x, pixel += 3)
         {
-            const double distance = std::hypot(x + 0.5 - SIZE / 2.0, y + 0.5 - SIZE / 2.0);
-            const int ring = static_cast<int>(distance / 2.5); // 0 at the rim .. 3 in the middle
+            // Twice the distance from the centre, squared: ring k starts at 2.5 k px.
+            const int dx = 2 * x + 1 - SIZE;
+            const int dy = 2 * y + 1 - SIZE;
+            const int squared = dx * dx + dy * dy;
+            int ring = 0;
+            while (ring < 4 && squared >= 25 * (ring + 1) * (ring + 1))
+                ++ring;
             if (ring >= 4)
-                mark.SetRGB(x, y, TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
-            else
             {
-                const unsigned char grey = greys[3 - ring];
-                mark.SetRGB(x, y, grey, grey, grey);
+                pixel[0] = TRANSPARENT_RED;
+                pixel[1] = TRANSPARENT_GREEN;
+                pixel[2] = TRANSPARENT_BLUE;
             }
+            else
+                pixel[0] = pixel[1] = pixel[2] = greys[3 - ring];
         }
     mark.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
     return mark;

@@ -64,8 +64,11 @@ FFmpegVideoParam::FFmpegVideoParam(int pictureWidth, int pictureHeight, AVPixelF
       frameRate(framesPerSecond),
       videoCodecName(codecName)
 {
+    // Two slices encoded side by side: the number is fixed, not the machine's core count,
+    // so that every machine writes the same bytes.
     if (videoCodecName.empty())
-        codecOptions = {{"preset", "veryfast"}, {"tune", "zerolatency"}, {"crf", "23"}};
+        codecOptions = {{"preset", "veryfast"}, {"tune", "zerolatency"}, {"crf", "23"}, {"threads", "2"},
+                        {"thread_type", "slice"}};
 }
 
 void FFmpegEncoder::Release::operator()(AVFormatContext* format) const

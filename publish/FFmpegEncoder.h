@@ -38,9 +38,10 @@ public:
     int bitRate;
     int frameRate;
     std::string videoCodecName;
-    // Private options of the encoder. x264 at constant quality, as `ffmpeg -preset
-    // veryfast -tune zerolatency -crf 23` would set it; "zerolatency" turns off the
-    // look-ahead and frame threads, so that every frame comes out of the encoder at once.
+    // Options of the encoder. x264 at constant quality, as `ffmpeg -preset veryfast -tune
+    // zerolatency -crf 23 -threads 2 -thread_type slice` would set it: no look-ahead and no
+    // frame threads, so that every frame comes out of the encoder at once, but each frame
+    // cut into two slices that two threads encode.
     std::vector<std::pair<std::string, std::string>> codecOptions;
 };
 

@@ -107,8 +107,13 @@ bool DecodeScene(const wxString& path, const wxSize& sceneSize, const wxSize& vi
     wxImage image = ReadPictureReduced(path, videoSize.y, &problem);
     if (!image.IsOk())
         return false;
+    // An odd last column or row is cut off; resizing instead would first count every
+    // colour of the picture in search of one for a mask, most of a frame's time.
     if (image.GetSize() == sceneSize && videoSize.x >= sceneSize.x - 1)
-        image.Resize(videoSize, wxPoint(0, 0)); // an odd last column or row is left out
+    {
+        if (image.GetSize() != videoSize)
+            image = image.GetSubImage(wxRect(wxPoint(0, 0), videoSize));
+    }
     else if (image.GetSize() != videoSize)
         image.Rescale(videoSize.x, videoSize.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     return converter.Fill(frame, frameNumber, videoSize.x, videoSize.y, image.GetData());
