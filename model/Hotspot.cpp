@@ -156,6 +156,7 @@ std::unique_ptr<vctHotspot> vctHotspot::Clone() const
     copy->m_textValue = m_textValue;
     copy->m_hintValue = m_hintValue;
     copy->m_normalPicture = m_normalPicture;
+    copy->m_normalPictureDecoded = m_normalPictureDecoded;
     return copy;
 }
 
@@ -168,6 +169,7 @@ void vctHotspot::SetAppearanceStyle(int style)
         for (wxString& image : m_images)
             image.clear();
         m_normalPicture = wxImage();
+        m_normalPictureDecoded = true;
     }
     m_appearanceStyle = style;
 }
@@ -196,10 +198,22 @@ bool vctHotspot::SetAppearanceImage(int slot, const wxString& path)
     }
     if (slot == IMAGE_NORMAL)
     {
-        m_normalPicture = path.empty() ? wxImage() : ReadPicture(path);
+        m_normalPicture = wxImage();
+        m_normalPictureDecoded = path.empty();
     }
     m_images[slot] = path;
     return true;
+}
+
+const wxImage& vctHotspot::GetNormalPicture() const
+{
+    // A project of many hotspots opens without decoding a picture for each.
+    if (!m_normalPictureDecoded)
+    {
+        m_normalPicture = ReadPicture(m_images[IMAGE_NORMAL]);
+        m_normalPictureDecoded = true;
+    }
+    return m_normalPicture;
 }
 
 void vctHotspot::SetAppearanceImages(const wxArrayString& paths)
