@@ -10,7 +10,13 @@
 // edges: they cost what photographs cost), generated once into a cache folder of the
 // build tree and reused; the projects are made again on every start.
 //
-// Usage: bench_publish [videos | publish]   (both when no argument is given)
+// `big` publishes a tour of scenes of 16384 x 8192 with scene tiles on, cold (no walk-video
+// and no tile cache), and compares the time per scene with one decode by djpeg plus one
+// encode by cjpeg of that scene; its peak memory is compared between a tour of two scenes
+// (the fewest a path has) and the whole tour. `big N` publishes N scenes (10 by default;
+// fewer for a smoke run).
+//
+// Usage: bench_publish [videos | publish | big [N]]   (videos and publish when no argument is given)
 
 #include "base/AppPaths.h"
 #include "base/FolderUtils.h"
@@ -21,6 +27,9 @@
 #include "model/ProjectFile.h"
 #include "model/Skin.h"
 #include "publish/PublishJob.h"
+#include "publish/PublishOptions.h"
+#include "publish/SceneTileCache.h"
+#include "publish/SceneTiles.h"
 #include "publish/WalkVideo.h"
 #include "publish/WalkVideoCache.h"
 #include "tools/sampledata/SampleImages.h"
@@ -34,6 +43,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -502,15 +512,189 @@ bool BenchWholePublish()
               Median(moreMb) / Median(fewerMb), Better::Lower, 1.2);
     return true;
 }
+
+// ---- A tour of scenes as big as stitchers make them, published with scene tiles ----
+
+constexpr int BIG_SCENES = 10;
+constexpr int BIG_WIDTH = 16384;
+constexpr int BIG_HEIGHT = 8192;
+constexpr int FEWEST_SCENES = 2;
+
+std::string BigScenePath(int scene)
+{
+    return CacheFolder() + "/big/scenes/s" + std::to_string(scene) + ".jpg";
+}
+
+std::string BigProjectFile(int count)
+{
+    return CacheFolder() + "/big/project-" + std::to_string(count) + "/" + PUBLISH_NAME + ".vct";
+}
+
+int GenerateBigScenes(int count)
+{
+    const ChildToolkit toolkit;
+    wxFileName::Mkdir(wxString::FromUTF8(CacheFolder() + "/big/scenes"), 0777, wxPATH_MKDIR_FULL);
+    for (int scene = 0; scene < count; ++scene)
+    {
+        const wxString file = wxString::FromUTF8(BigScenePath(scene));
+        if (wxFileName::FileExists(file))
+            continue;
+        std::printf("generating %s\n", BigScenePath(scene).c_str());
+        std::fflush(stdout);
+        wxString error;
+        if (!vctsample::SaveSampleImage(vctsample::MakeTexturedPanorama(BIG_WIDTH, BIG_HEIGHT, scene), file, &error))
+        {
+            PrintError(error);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// One path of the first `count` big scenes, made as an author makes it.
+int MakeBigProject(int count)
+{
+    const ChildToolkit toolkit;
+    const wxString projectFile = wxString::FromUTF8(BigProjectFile(count));
+    const wxString root = wxFileName(projectFile).GetPath();
+    if (wxFileName::DirExists(root) && !FolderRemove(root))
+    {
+        PrintError("cannot remove " + root);
+        return 1;
+    }
+    wxFileName::Mkdir(root + "/published", 0777, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(ProjectFolderOf(projectFile), 0777, wxPATH_MKDIR_FULL);
+    vctMap map(wxString(), projectFile);
+    wxArrayString sources;
+    wxArrayString names;
+    for (int scene = 0; scene < count; ++scene)
+    {
+        sources.Add(wxString::FromUTF8(BigScenePath(scene)));
+        names.Add(wxString::Format(PROJECT_SCENE_NAME, scene));
+    }
+    wxString error;
+    const vctSkin skin(ProgramFile("Skin"));
+    if (!map.CreatePathFromImages(sources, names, nullptr) || !WriteProjectFile(projectFile, skin, map, &error))
+    {
+        PrintError("the big project was not made: " + error);
+        return 1;
+    }
+    return 0;
+}
+
+// Publishes the big project for local viewing with scene tiles, nothing from a cache.
+int PublishBigProject(int count)
+{
+    const ChildToolkit toolkit;
+    vctSkin skin(ProgramFile("Skin"));
+    vctMap map;
+    wxString error;
+    const wxString projectFile = wxString::FromUTF8(BigProjectFile(count));
+    if (!ReadProjectFile(projectFile, skin, map, nullptr, &error))
+    {
+        PrintError(error);
+        return 1;
+    }
+    vctPublishJob job(&map, PUBLISH_NAME, wxFileName(projectFile).GetPath() + "/published", 1);
+    job.SetVideoCache(nullptr);
+    job.SetTileCache(nullptr);
+    NoProgress progress;
+    job.SetProgressSink(&progress);
+    vctPublishOptions options = MakePublishOptions(map, skin, false);
+    options.sceneTiles = true;
+    return job.PublishLocal(options) ? 0 : 1;
+}
+
+// One decode of the first big scene by djpeg and one encode of the result by cjpeg at the
+// tiles' quality, each in its own process.
+ChildRun RunJpegTools()
+{
+    const std::string decoded = CacheFolder() + "/big/decoded.ppm";
+    const std::string encoded = CacheFolder() + "/big/encoded.jpg";
+    const std::vector<std::vector<std::string>> commands = {
+        {"djpeg", "-outfile", decoded, BigScenePath(0)},
+        {"cjpeg", "-quality", std::to_string(SCENE_TILE_QUALITY), "-outfile", encoded, decoded}};
+    ChildRun total{true, 0.0, 0.0, 0};
+    for (const std::vector<std::string>& command : commands)
+    {
+        const ChildRun run = RunInChild([&command] {
+            std::vector<char*> argv;
+            for (const std::string& word : command)
+                argv.push_back(const_cast<char*>(word.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            std::perror(argv[0]);
+            return 127;
+        });
+        total.ok = total.ok && run.ok;
+        total.seconds += run.seconds;
+        total.cpuSeconds += run.cpuSeconds;
+        total.peakKb = std::max(total.peakKb, run.peakKb);
+    }
+    wxRemoveFile(wxString::FromUTF8(decoded));
+    return total;
+}
+
+bool BenchBigScenes(int count)
+{
+    std::printf("\n== big scenes: a local publish with scene tiles of %d scenes of %d x %d ==\n", count, BIG_WIDTH,
+                BIG_HEIGHT);
+    if (!RunInChild([count] { return GenerateBigScenes(count); }).ok)
+    {
+        std::fprintf(stderr, "could not make the big scenes\n");
+        return false;
+    }
+    for (const int scenes : {FEWEST_SCENES, count})
+        if (!RunInChild([scenes] { return MakeBigProject(scenes); }).ok)
+            return false;
+    const ChildRun tools = RunJpegTools();
+    if (!tools.ok)
+    {
+        std::fprintf(stderr, "djpeg or cjpeg failed (scripts/install-deps installs them)\n");
+        return false;
+    }
+    const ChildRun fewest = RunInChild([] { return PublishBigProject(FEWEST_SCENES); });
+    const ChildRun all = count > FEWEST_SCENES ? RunInChild([count] { return PublishBigProject(count); }) : fewest;
+    if (!fewest.ok || !all.ok)
+    {
+        std::fprintf(stderr, "publishing the big project failed\n");
+        return false;
+    }
+    const double perScene = all.seconds / count;
+    std::printf("djpeg + cjpeg of one scene: %.2f s (CPU %.2f s), peak %ld MB\n", tools.seconds, tools.cpuSeconds,
+                tools.peakKb / 1024);
+    std::printf("publish of %d scenes: %.2f s (CPU %.2f s), %.2f s per scene; of %d scenes: %.2f s\n", count,
+                all.seconds, all.cpuSeconds, perScene, FEWEST_SCENES, fewest.seconds);
+    std::printf("peak resident memory: %ld MB with %d scenes, %ld MB with %d scenes\n", fewest.peakKb / 1024,
+                FEWEST_SCENES, all.peakKb / 1024, count);
+    PrintGoal("publish time per scene / (djpeg + cjpeg)", perScene / tools.seconds, Better::Lower, 3.0);
+    PrintGoal("peak memory of the whole tour, MB", all.peakKb / 1024.0, Better::Lower, 2048);
+    PrintGoal(wxString::Format("peak memory %d scenes / %d scenes (flat)", count, FEWEST_SCENES).ToStdString(),
+              static_cast<double>(all.peakKb) / fewest.peakKb, Better::Lower, 1.2);
+    return true;
+}
 }
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "big") == 0)
+    {
+        const int count = argc > 2 ? std::atoi(argv[2]) : BIG_SCENES;
+        if (argc > 3 || count < FEWEST_SCENES)
+        {
+            std::fprintf(stderr, "usage: %s big [number of scenes]\n", argv[0]);
+            return 2;
+        }
+        if (!BenchBigScenes(count))
+            return 1;
+        PrintGoalSummary();
+        return 0;
+    }
     const bool videos = argc < 2 || std::strcmp(argv[1], "videos") == 0;
     const bool publish = argc < 2 || std::strcmp(argv[1], "publish") == 0;
     if (argc > 2 || (!videos && !publish))
     {
-        std::fprintf(stderr, "usage: %s [videos | publish]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [videos | publish | big [N]]\n", argv[0]);
         return 2;
     }
     if (!RunInChild(GenerateScenes).ok)

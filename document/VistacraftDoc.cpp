@@ -209,7 +209,26 @@ bool VistacraftDoc::DoOpenDocument(const wxString& file)
         VctLogMessage("projectdir is not exist!");
         return false;
     }
+    if (m_readMap && m_readSkin && m_readFile == file)
+    {
+        SetProjectMap(std::move(m_readMap));
+        SetProjectSkin(std::move(m_readSkin));
+        for (const auto& [text, style] : m_heldMessages)
+            ShowUserMessage(text, style);
+        m_heldMessages.clear();
+        AnnounceOpened(file);
+        return true;
+    }
     return ReadProject(file, file);
+}
+
+void VistacraftDoc::TakeReadProject(const wxString& file, std::unique_ptr<vctSkin> skin, std::unique_ptr<vctMap> map,
+                                    vctHeldMessages held)
+{
+    m_readFile = file;
+    m_readSkin = std::move(skin);
+    m_readMap = std::move(map);
+    m_heldMessages = std::move(held);
 }
 
 bool VistacraftDoc::ReadProject(const wxString& contentPath, const wxString& file)
@@ -228,6 +247,12 @@ bool VistacraftDoc::ReadProject(const wxString& contentPath, const wxString& fil
             VctLogMessage(error);
         return false;
     }
+    AnnounceOpened(file);
+    return true;
+}
+
+void VistacraftDoc::AnnounceOpened(const wxString& file)
+{
     StartHistory(true);
     GetSubject().Notify(vctMsgProject(MsgKind::ProjectOpened));
     VctLogMessage(" open project msg sended.");
@@ -242,7 +267,6 @@ bool VistacraftDoc::ReadProject(const wxString& contentPath, const wxString& fil
                                            "points stay where they are."),
                                          map.GetFilePath()),
                         wxOK | wxICON_WARNING);
-    return true;
 }
 
 bool VistacraftView::OnCreate(wxDocument* doc, long)

@@ -5,8 +5,14 @@
 
 #include "document/UndoHistory.h"
 
+#include "model/ProjectFile.h"
+
 #include <wx/docview.h>
 
+#include <memory>
+
+class vctMap;
+class vctSkin;
 struct vctRecoveryCopy;
 
 class VistacraftDoc : public wxDocument
@@ -34,6 +40,12 @@ public:
     // although the modified flag is off.
     bool ChangesDeclined() const { return m_changesDeclined; }
 
+    // The project `file` as the document manager read it (ReadProjectForOpening): the next
+    // open of that file takes these objects and tells the held messages instead of reading
+    // the file again.
+    void TakeReadProject(const wxString& file, std::unique_ptr<vctSkin> skin, std::unique_ptr<vctMap> map,
+                         vctHeldMessages held);
+
     // Opens the project a recovery copy belongs to with the copy's content, marked modified
     // so that the author saves it deliberately. The copy stays until a save or close.
     bool OpenRecovered(const vctRecoveryCopy& copy);
@@ -52,6 +64,8 @@ private:
     // Reads the project file `file`, its content taken from `contentPath`, into the map and
     // the skin, and announces the open project.
     bool ReadProject(const wxString& contentPath, const wxString& file);
+    // Announces the project `file` now in the map and the skin.
+    void AnnounceOpened(const wxString& file);
     // The history starts over at the content now current.
     void StartHistory(bool saved);
 
@@ -59,6 +73,11 @@ private:
     bool m_changesDeclined = false;
     bool m_isOpen = false; // opened or made: its recovery copy is its own
     vctUndoHistory m_history;
+    // What TakeReadProject handed over, until the open takes it.
+    wxString m_readFile;
+    std::unique_ptr<vctSkin> m_readSkin;
+    std::unique_ptr<vctMap> m_readMap;
+    vctHeldMessages m_heldMessages;
 
     wxDECLARE_DYNAMIC_CLASS(VistacraftDoc);
 };

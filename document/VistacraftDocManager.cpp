@@ -86,9 +86,19 @@ wxDocument* VistacraftDocManager::CreateDocument(const wxString& requestedPath, 
         return nullptr;
     }
 
-    // The open project is closed only for a file that will open in its place.
+    // The open project is closed only for a file that will open in its place; the file is
+    // read here, once, and the document takes what was read.
     wxString reason;
-    if (!isNew && !CanReadProject(path, &reason))
+    std::unique_ptr<vctSkin> readSkin;
+    std::unique_ptr<vctMap> readMap;
+    vctHeldMessages held;
+    if (!isNew)
+    {
+        readSkin = std::make_unique<vctSkin>(GetConfig().SkinDir);
+        readMap = std::make_unique<vctMap>();
+        readMap->SetHotspotDefaults(&GetConfig);
+    }
+    if (!isNew && !ReadProjectForOpening(path, *readSkin, *readMap, held, &reason))
     {
         VctLogMessage("project not opened: " + path + ": " + reason);
         ShowUserMessage(wxString::Format(_("%s cannot be opened: %s"), path, reason), wxOK | wxICON_EXCLAMATION);
@@ -117,7 +127,11 @@ wxDocument* VistacraftDocManager::CreateDocument(const wxString& requestedPath, 
     document->SetDocumentName(chosen->GetDocumentName());
     document->SetDocumentTemplate(chosen);
     if (auto* project = dynamic_cast<VistacraftDoc*>(document))
+    {
         project->SetMadeProjectFolder(made.MadeFolder);
+        if (!isNew)
+            project->TakeReadProject(path, std::move(readSkin), std::move(readMap), std::move(held));
+    }
     try
     {
         if (!(isNew ? document->OnNewDocument() : document->OnOpenDocument(path)))

@@ -156,6 +156,7 @@ std::unique_ptr<vctHotspot> vctHotspot::Clone() const
     copy->m_textValue = m_textValue;
     copy->m_hintValue = m_hintValue;
     copy->m_normalPicture = m_normalPicture;
+    copy->m_normalPictureDecoded = m_normalPictureDecoded;
     return copy;
 }
 
@@ -168,6 +169,7 @@ void vctHotspot::SetAppearanceStyle(int style)
         for (wxString& image : m_images)
             image.clear();
         m_normalPicture = wxImage();
+        m_normalPictureDecoded = true;
     }
     m_appearanceStyle = style;
 }
@@ -196,10 +198,22 @@ bool vctHotspot::SetAppearanceImage(int slot, const wxString& path)
     }
     if (slot == IMAGE_NORMAL)
     {
-        m_normalPicture = path.empty() ? wxImage() : ReadPicture(path);
+        m_normalPicture = wxImage();
+        m_normalPictureDecoded = path.empty();
     }
     m_images[slot] = path;
     return true;
+}
+
+const wxImage& vctHotspot::GetNormalPicture() const
+{
+    // A project of many hotspots opens without decoding a picture for each.
+    if (!m_normalPictureDecoded)
+    {
+        m_normalPicture = ReadPicture(m_images[IMAGE_NORMAL]);
+        m_normalPictureDecoded = true;
+    }
+    return m_normalPicture;
 }
 
 void vctHotspot::SetAppearanceImages(const wxArrayString& paths)
@@ -210,23 +224,31 @@ void vctHotspot::SetAppearanceImages(const wxArrayString& paths)
 
 wxImage vctHotspot::BuiltInMark()
 {
-    // Rings of four greys, dark outside; the corners show through.
+    // Rings of four greys, 2.5 px wide, dark outside; the corners show through. Every
+    // hotspot is made with one, so it is drawn straight into the pixels, in whole numbers.
     constexpr int SIZE = 20;
     const unsigned char TRANSPARENT_RED = 255, TRANSPARENT_GREEN = 0, TRANSPARENT_BLUE = 255;
     const unsigned char greys[] = {64, 160, 112, 224};
-    wxImage mark(SIZE, SIZE);
+    wxImage mark(SIZE, SIZE, false);
+    unsigned char* pixel = mark.GetData();
     for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x)
+        for (int x = 0; x < SIZE; ++x, pixel += 3)
         {
-            const double distance = std::hypot(x + 0.5 - SIZE / 2.0, y + 0.5 - SIZE / 2.0);
-            const int ring = static_cast<int>(distance / 2.5); // 0 at the rim .. 3 in the middle
+            // Twice the distance from the centre, squared: ring k starts at 2.5 k px.
+            const int dx = 2 * x + 1 - SIZE;
+            const int dy = 2 * y + 1 - SIZE;
+            const int squared = dx * dx + dy * dy;
+            int ring = 0;
+            while (ring < 4 && squared >= 25 * (ring + 1) * (ring + 1))
+                ++ring;
             if (ring >= 4)
-                mark.SetRGB(x, y, TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
-            else
             {
-                const unsigned char grey = greys[3 - ring];
-                mark.SetRGB(x, y, grey, grey, grey);
+                pixel[0] = TRANSPARENT_RED;
+                pixel[1] = TRANSPARENT_GREEN;
+                pixel[2] = TRANSPARENT_BLUE;
             }
+            else
+                pixel[0] = pixel[1] = pixel[2] = greys[3 - ring];
         }
     mark.SetMaskColour(TRANSPARENT_RED, TRANSPARENT_GREEN, TRANSPARENT_BLUE);
     return mark;

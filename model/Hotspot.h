@@ -143,8 +143,9 @@ public:
     bool SetAppearanceImage(int slot, const wxString& path);
     // SetAppearanceImage for the first three entries the list has.
     void SetAppearanceImages(const wxArrayString& paths);
-    // Drawn on the hotspot canvas; invalid when there is none.
-    const wxImage& GetNormalPicture() const { return m_normalPicture; }
+    // Drawn on the hotspot canvas; invalid when there is none. A picture file is decoded
+    // when first asked for, not when the project is read.
+    const wxImage& GetNormalPicture() const;
     // The built-in 20 x 20 mark: four greys around a transparent corner colour.
     static wxImage BuiltInMark();
 
@@ -189,7 +190,8 @@ private:
     int m_selection = 0;
     int m_appearanceStyle = APPEARANCE_IMAGES;
     wxString m_images[IMAGE_SLOT_COUNT];
-    wxImage m_normalPicture;
+    mutable wxImage m_normalPicture;
+    mutable bool m_normalPictureDecoded = true; // false: m_images[IMAGE_NORMAL] still to decode
 
     wxString m_textValue;
     vctFontInfo m_textFont;

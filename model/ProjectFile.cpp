@@ -181,7 +181,32 @@ bool ReadProjectFileFrom(const wxString& contentPath, const wxString& path, vctS
     }
 }
 
-bool CanReadProject(const wxString& path, wxString* error)
+namespace
+{
+// While it lives, what would be told to the user goes into `held`.
+class MessagesHeld
+{
+public:
+    explicit MessagesHeld(vctHeldMessages& held)
+        : m_previous(SetUserMessageHandler([&held](const wxString& text, const wxString&, long style) {
+              held.emplace_back(text, style);
+              if (style & wxCANCEL)
+                  return static_cast<int>(wxCANCEL);
+              return static_cast<int>(style & wxYES_NO ? wxNO : wxOK);
+          }))
+    {
+    }
+    ~MessagesHeld() { SetUserMessageHandler(std::move(m_previous)); }
+    MessagesHeld(const MessagesHeld&) = delete;
+    MessagesHeld& operator=(const MessagesHeld&) = delete;
+
+private:
+    UserMessageHandler m_previous;
+};
+}
+
+bool ReadProjectForOpening(const wxString& path, vctSkin& skin, vctMap& map, vctHeldMessages& held,
+                           wxString* error)
 {
     wxString problem;
     if (!wxFileName::FileExists(path))
@@ -194,13 +219,18 @@ bool CanReadProject(const wxString& path, wxString* error)
             *error = problem;
         return false;
     }
-    vctSkin skin(AppPaths::Join(AppPaths::GetProgramFolder(), "Skin"));
-    vctMap map;
     wxString reason;
-    // The document reads the file once more and says what it finds: once, not twice.
-    const vctQuietMessages quiet;
-    if (ReadProjectFile(path, skin, map, nullptr, &reason))
+    bool read = false;
+    {
+        // Told once the project opens; a project that does not open only says why.
+        const MessagesHeld holding(held);
+        read = ReadProjectFile(path, skin, map, nullptr, &reason);
+    }
+    if (read)
         return true;
+    for (const auto& message : held)
+        VctLogMessage("Message not shown: " + message.first);
+    held.clear();
     if (error)
         *error = wxString::Format(_("it is damaged or is no project file (%s)"),
                                   reason.empty() ? wxString("no reason given") : reason);

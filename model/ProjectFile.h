@@ -68,8 +68,14 @@ bool ReadProjectFile(const wxString& path, vctSkin& skin, vctMap& map, wxString*
 bool ReadProjectFileFrom(const wxString& contentPath, const wxString& path, vctSkin& skin, vctMap& map,
                          wxString* version, wxString* error = nullptr);
 
-// Whether `path` opens as a project: it exists, its project folder exists and the file reads
-// (into objects of its own, so the open project is left alone). A trial: what the reading
-// would tell the user goes only to the log. `error` receives the reason, as a sentence for
-// the author.
-bool CanReadProject(const wxString& path, wxString* error);
+// What reading a project would have told the user (text and style), held until the project
+// is the open one.
+using vctHeldMessages = std::vector<std::pair<wxString, long>>;
+
+// Reads `path` for opening into `skin` and `map`, objects of their own so that the open
+// project is left alone until the new one takes its place: the file must exist, its
+// project folder too, and the file must read. What the reading tells the user goes into
+// `held` instead (a question gets the answer that changes nothing). False with `error`, a
+// sentence for the author, when it does not open.
+bool ReadProjectForOpening(const wxString& path, vctSkin& skin, vctMap& map, vctHeldMessages& held,
+                           wxString* error);

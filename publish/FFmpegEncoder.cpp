@@ -64,8 +64,11 @@ FFmpegVideoParam::FFmpegVideoParam(int pictureWidth, int pictureHeight, AVPixelF
       frameRate(framesPerSecond),
       videoCodecName(codecName)
 {
+    // Two slices encoded side by side: the number is fixed, not the machine's core count,
+    // so that every machine writes the same bytes.
     if (videoCodecName.empty())
-        codecOptions = {{"preset", "veryfast"}, {"tune", "zerolatency"}, {"crf", "23"}};
+        codecOptions = {{"preset", "veryfast"}, {"tune", "zerolatency"}, {"crf", "23"}, {"threads", "2"},
+                        {"thread_type", "slice"}};
 }
 
 void FFmpegEncoder::Release::operator()(AVFormatContext* format) const
@@ -85,12 +88,45 @@ void FFmpegEncoder::Release::operator()(AVPacket* packet) const
     av_packet_free(&packet);
 }
 
-void FFmpegEncoder::Release::operator()(SwsContext* converter) const
+FFmpegFrameConverter::FFmpegFrameConverter(AVPixelFormat pixelFormat) : m_pixelFormat(pixelFormat)
 {
-    sws_freeContext(converter);
 }
 
-FFmpegEncoder::FFmpegEncoder(const FFmpegVideoParam& param) : m_param(param)
+FFmpegFrameConverter::~FFmpegFrameConverter()
+{
+    sws_freeContext(m_context);
+}
+
+bool FFmpegFrameConverter::Fill(AVFrame* frame, int frameNumber, int width, int height, const unsigned char* rgb)
+{
+    // Same size in and out: only the colours are converted and the chroma halved.
+    m_context = sws_getCachedContext(m_context, width, height, AV_PIX_FMT_RGB24, width, height, m_pixelFormat,
+                                     SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!m_context)
+    {
+        VctLogMessage("can not convert RGB pictures into the video's pixel format");
+        return false;
+    }
+    // BT.709 limited range, as the stream declares: browsers read undeclared video as BT.709
+    // too, but the converter's own default is BT.601, which darkened greens by a sixth.
+    sws_setColorspaceDetails(m_context, sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709),
+                             0, 0, 1 << 16, 1 << 16);
+    const uint8_t* const source[] = {rgb};
+    const int sourceStride[] = {3 * width};
+    const int rows = sws_scale(m_context, source, sourceStride, 0, height, frame->data, frame->linesize);
+    if (rows != height)
+    {
+        VctLogMessage(wxString::Format("converting a picture into a video frame failed (%d rows)", rows));
+        return false;
+    }
+    frame->width = width;
+    frame->height = height;
+    frame->format = m_pixelFormat;
+    frame->pts = frameNumber;
+    return true;
+}
+
+FFmpegEncoder::FFmpegEncoder(const FFmpegVideoParam& param) : m_param(param), m_converter(param.pixelFormat)
 {
 }
 
@@ -202,32 +238,7 @@ bool FFmpegEncoder::fillTestVieoFrame(AVFrame* frame, int frameNumber, int width
                                        m_param.width, m_param.height));
         return false;
     }
-    // Same size in and out: only the colours are converted and the chroma halved.
-    m_converter.reset(sws_getCachedContext(m_converter.release(), width, height, AV_PIX_FMT_RGB24, width,
-                                           height, m_param.pixelFormat, SWS_BICUBIC, nullptr, nullptr,
-                                           nullptr));
-    if (!m_converter)
-    {
-        VctLogMessage("can not convert RGB pictures into the video's pixel format");
-        return false;
-    }
-    // BT.709 limited range, as the stream declares: browsers read undeclared video as BT.709
-    // too, but the converter's own default is BT.601, which darkened greens by a sixth.
-    sws_setColorspaceDetails(m_converter.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
-                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
-    const uint8_t* const source[] = {rgb};
-    const int sourceStride[] = {3 * width};
-    const int rows = sws_scale(m_converter.get(), source, sourceStride, 0, height, frame->data, frame->linesize);
-    if (rows != height)
-    {
-        VctLogMessage(wxString::Format("converting a picture into a video frame failed (%d rows)", rows));
-        return false;
-    }
-    frame->width = width;
-    frame->height = height;
-    frame->format = m_param.pixelFormat;
-    frame->pts = frameNumber;
-    return true;
+    return m_converter.Fill(frame, frameNumber, width, height, rgb);
 }
 
 int FFmpegEncoder::writeVideoFrame(AVFrame* frame)

@@ -38,10 +38,32 @@ public:
     int bitRate;
     int frameRate;
     std::string videoCodecName;
-    // Private options of the encoder. x264 at constant quality, as `ffmpeg -preset
-    // veryfast -tune zerolatency -crf 23` would set it; "zerolatency" turns off the
-    // look-ahead and frame threads, so that every frame comes out of the encoder at once.
+    // Options of the encoder. x264 at constant quality, as `ffmpeg -preset veryfast -tune
+    // zerolatency -crf 23 -threads 2 -thread_type slice` would set it: no look-ahead and no
+    // frame threads, so that every frame comes out of the encoder at once, but each frame
+    // cut into two slices that two threads encode.
     std::vector<std::pair<std::string, std::string>> codecOptions;
+};
+
+// Turns RGB pictures into frames of one pixel format at the same size (BT.709, limited
+// range). One converter per thread.
+class FFmpegFrameConverter
+{
+public:
+    explicit FFmpegFrameConverter(AVPixelFormat pixelFormat);
+    ~FFmpegFrameConverter();
+
+    FFmpegFrameConverter(const FFmpegFrameConverter&) = delete;
+    FFmpegFrameConverter& operator=(const FFmpegFrameConverter&) = delete;
+
+    // Converts `rgb` (width x height pixels, 3 bytes each, rows top to bottom without
+    // gaps) into `frame`, whose planes must hold the format and size; the frame is shown
+    // at frameNumber / frame rate seconds. False (logged) when the conversion fails.
+    bool Fill(AVFrame* frame, int frameNumber, int width, int height, const unsigned char* rgb);
+
+private:
+    AVPixelFormat m_pixelFormat;
+    SwsContext* m_context = nullptr;
 };
 
 class FFmpegEncoder
@@ -83,7 +105,6 @@ private:
         void operator()(AVFormatContext* format) const;
         void operator()(AVCodecContext* codec) const;
         void operator()(AVPacket* packet) const;
-        void operator()(SwsContext* converter) const;
     };
 
     // Logs what failed, releases the file and the encoder, and returns `error`.
@@ -100,7 +121,7 @@ private:
     std::unique_ptr<AVFormatContext, Release> m_format;
     std::unique_ptr<AVCodecContext, Release> m_codec;
     std::unique_ptr<AVPacket, Release> m_packet;
-    std::unique_ptr<SwsContext, Release> m_converter;
+    FFmpegFrameConverter m_converter;
     AVStream* m_stream = nullptr; // owned by m_format
     int64_t m_lastPts = -1;
     int64_t m_bytesWritten = 0;

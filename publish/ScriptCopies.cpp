@@ -4,7 +4,6 @@
 
 #include "base/RuntimeLog.h"
 
-#include <wx/base64.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -15,6 +14,33 @@ namespace
 {
 // Read in whole base64 groups, so the pieces join into one text.
 const size_t CHUNK_BYTES = 3 * 256 * 1024;
+
+const char BASE64_DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// `out` becomes the base64 of `bytes`, made straight in bytes: going through wide strings cost most of a
+// publish whose videos all came from the cache.
+void EncodeBase64(const unsigned char* bytes, size_t count, std::string& out)
+{
+    out.clear();
+    out.reserve((count + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= count; i += 3)
+    {
+        const unsigned group = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
+        out += BASE64_DIGITS[group >> 18];
+        out += BASE64_DIGITS[group >> 12 & 63];
+        out += BASE64_DIGITS[group >> 6 & 63];
+        out += BASE64_DIGITS[group & 63];
+    }
+    if (i < count)
+    {
+        const unsigned group = bytes[i] << 16 | (i + 1 < count ? bytes[i + 1] << 8 : 0);
+        out += BASE64_DIGITS[group >> 18];
+        out += BASE64_DIGITS[group >> 12 & 63];
+        out += i + 1 < count ? BASE64_DIGITS[group >> 6 & 63] : '=';
+        out += '=';
+    }
+}
 
 // The name as a script string literal.
 std::string Quoted(const wxString& name)
@@ -44,7 +70,8 @@ bool WriteScriptCopy(const wxString& folder, const wxString& name)
     const std::string head = "vctTourFile(" + Quoted(name) + ",\"";
     if (!copy.Write(head.data(), head.size()))
         return false;
-    std::vector<char> buffer(CHUNK_BYTES);
+    std::vector<unsigned char> buffer(CHUNK_BYTES);
+    std::string encoded;
     for (;;)
     {
         const size_t read = in.Read(buffer.data(), buffer.size());
@@ -52,7 +79,7 @@ bool WriteScriptCopy(const wxString& folder, const wxString& name)
             return false;
         if (read > 0)
         {
-            const std::string encoded = wxBase64Encode(buffer.data(), read).utf8_string();
+            EncodeBase64(buffer.data(), read, encoded);
             if (!copy.Write(encoded.data(), encoded.size()))
                 return false;
         }

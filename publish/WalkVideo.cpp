@@ -18,6 +18,7 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <future>
 #include <memory>
 
 namespace
@@ -36,14 +37,20 @@ struct FreeBuffer
     void operator()(uint8_t* buffer) const { av_free(buffer); }
 };
 
-// Loads scene `path` (of width x height) into `image` at the video's size; false after
-// telling the user why it can not be a frame.
-bool LoadScene(const wxString& path, const wxSize& sceneSize, const wxSize& videoSize, wxImage& image)
+// Why a scene cannot be a frame: logged and told when its turn comes, so that the frames
+// before it are written first, as when scenes were read one after the other.
+struct SceneRefusal
+{
+    wxString logLine;
+    wxString message;
+};
+
+// Whether scene `path` (of width x height) can be a frame, read from its header only.
+bool CheckScene(const wxString& path, const wxSize& sceneSize, SceneRefusal& refusal)
 {
     if (!wxFileName::FileExists(path))
     {
-        VctLogMessage("walk video scene can not be loaded: " + path);
-        ShowUserMessage(path + _(" does not exist!"), wxOK | wxCENTRE | wxICON_INFORMATION);
+        refusal = {"walk video scene can not be loaded: " + path, path + _(" does not exist!")};
         return false;
     }
     PictureProblem problem;
@@ -53,30 +60,63 @@ bool LoadScene(const wxString& path, const wxSize& sceneSize, const wxSize& vide
     const PictureBudget budget = facts.format == PictureFormat::Jpeg ? PANORAMA_BUDGET : PictureBudget();
     if (known && !IsPictureAcceptable(path, &problem, budget))
     {
-        VctLogMessage("walk video scene refused: " + problem.text);
-        ShowUserMessage(problem.text, wxOK | wxCENTRE | wxICON_INFORMATION);
+        refusal = {"walk video scene refused: " + problem.text, problem.text};
         return false;
     }
     if (known && facts.size != sceneSize)
     {
-        VctLogMessage(wxString::Format("walk video scene is %d x %d, not %d x %d: %s", facts.size.x, facts.size.y,
-                                       sceneSize.x, sceneSize.y, path));
-        ShowUserMessage(path + _(" size differs from the size of other files in the project."),
-                        wxOK | wxCENTRE | wxICON_INFORMATION);
+        refusal = {wxString::Format("walk video scene is %d x %d, not %d x %d: %s", facts.size.x, facts.size.y,
+                                    sceneSize.x, sceneSize.y, path),
+                   path + _(" size differs from the size of other files in the project.")};
         return false;
     }
-    image = ReadPictureReduced(path, videoSize.y, &problem);
-    if (!image.IsOk())
+    return true;
+}
+
+void Tell(const SceneRefusal& refusal)
+{
+    VctLogMessage(refusal.logLine);
+    ShowUserMessage(refusal.message, wxOK | wxCENTRE | wxICON_INFORMATION);
+}
+
+// One frame's picture memory, in the video's pixel format.
+class FrameSlot
+{
+public:
+    bool Allocate(int bytes, int width, int height)
     {
-        VctLogMessage("walk video scene can not be decoded: " + path);
-        ShowUserMessage(path + _(" cannot be read as a picture!"), wxOK | wxCENTRE | wxICON_INFORMATION);
-        return false;
+        m_frame.reset(av_frame_alloc());
+        m_buffer.reset(bytes > 0 ? static_cast<uint8_t*>(av_malloc(bytes)) : nullptr);
+        return m_frame && m_buffer
+               && av_image_fill_arrays(m_frame->data, m_frame->linesize, m_buffer.get(), WALK_VIDEO_PIXEL_FORMAT,
+                                       width, height, 1) >= 0;
     }
+    AVFrame* Frame() const { return m_frame.get(); }
+
+private:
+    std::unique_ptr<AVFrame, FreeFrame> m_frame;
+    std::unique_ptr<uint8_t, FreeBuffer> m_buffer;
+};
+
+// Decodes a checked scene at the video's size and converts it into `frame`. Touches
+// nothing the encoding thread uses, so it runs beside the encoding of the scene before.
+bool DecodeScene(const wxString& path, const wxSize& sceneSize, const wxSize& videoSize, int frameNumber,
+                 FFmpegFrameConverter& converter, AVFrame* frame)
+{
+    PictureProblem problem;
+    wxImage image = ReadPictureReduced(path, videoSize.y, &problem);
+    if (!image.IsOk())
+        return false;
+    // An odd last column or row is cut off; resizing instead would first count every
+    // colour of the picture in search of one for a mask, most of a frame's time.
     if (image.GetSize() == sceneSize && videoSize.x >= sceneSize.x - 1)
-        image.Resize(videoSize, wxPoint(0, 0)); // an odd last column or row is left out
+    {
+        if (image.GetSize() != videoSize)
+            image = image.GetSubImage(wxRect(wxPoint(0, 0), videoSize));
+    }
     else if (image.GetSize() != videoSize)
         image.Rescale(videoSize.x, videoSize.y, wxIMAGE_QUALITY_BOX_AVERAGE);
-    return true;
+    return converter.Fill(frame, frameNumber, videoSize.x, videoSize.y, image.GetData());
 }
 }
 
@@ -136,30 +176,57 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
     if (encoder.open(fileName) < 0)
         return false;
 
+    bool encoderFailed = false;
+    // The next scene is decoded while the current one is encoded: two frames in memory,
+    // however many scenes there are.
     const auto encodeScenes = [&]() {
-        const std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
+        FrameSlot slots[2];
         const int frameSize = encoder.getVideoFrameSize();
-        const std::unique_ptr<uint8_t, FreeBuffer> buffer(
-            frameSize > 0 ? static_cast<uint8_t*>(av_malloc(frameSize)) : nullptr);
-        if (!frame || !buffer ||
-            av_image_fill_arrays(frame->data, frame->linesize, buffer.get(), WALK_VIDEO_PIXEL_FORMAT, videoWidth,
-                                 videoHeight, 1) < 0)
+        if (!slots[0].Allocate(frameSize, videoWidth, videoHeight)
+            || !slots[1].Allocate(frameSize, videoWidth, videoHeight))
         {
             VctLogMessage(wxString::Format("can not allocate a walk video frame of %d x %d", videoWidth, videoHeight));
             return false;
         }
+        FFmpegFrameConverter converter(WALK_VIDEO_PIXEL_FORMAT);
+        const wxSize sceneSize(width, height);
+        const int count = static_cast<int>(sceneFiles.size());
+        SceneRefusal refusal;
+        std::future<bool> decoded;
+        // Starts decoding scene i into its slot; false when a check refused it.
+        const auto startDecoding = [&](int i) {
+            if (!CheckScene(sceneFiles[i], sceneSize, refusal))
+                return false;
+            AVFrame* frame = slots[i % 2].Frame();
+            decoded = std::async(std::launch::async, [&, i, frame] {
+                return DecodeScene(sceneFiles[i], sceneSize, videoSize, i, converter, frame);
+            });
+            return true;
+        };
 
         const double headerLength = encoder.getVideoBufferLen();
-        const int count = static_cast<int>(sceneFiles.size());
+        bool next = count > 0 && startDecoding(0);
         for (int i = 0; i < count; ++i)
         {
+            if (!next)
             {
-                wxImage scene; // one image at a time
-                if (!LoadScene(sceneFiles[i], wxSize(width, height), videoSize, scene))
-                    return false;
-                if (!encoder.fillTestVieoFrame(frame.get(), i, videoWidth, videoHeight, scene.GetData()) ||
-                    encoder.writeVideoFrame(frame.get()) < 0)
-                    return false;
+                Tell(refusal);
+                return false;
+            }
+            if (!decoded.get())
+            {
+                VctLogMessage("walk video scene can not be decoded: " + sceneFiles[i]);
+                ShowUserMessage(sceneFiles[i] + _(" cannot be read as a picture!"),
+                                wxOK | wxCENTRE | wxICON_INFORMATION);
+                return false;
+            }
+            next = i + 1 < count && startDecoding(i + 1);
+            // The slot of the next scene is the other one; its decoding must end before
+            // this function returns, which the future's destructor waits for.
+            if (encoder.writeVideoFrame(slots[i % 2].Frame()) < 0)
+            {
+                encoderFailed = true;
+                return false;
             }
             if (!ReportProgress(progress, i * 100.0 / count))
                 return false;
@@ -171,9 +238,10 @@ bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, c
         return true;
     };
     const bool encoded = encodeScenes();
-    // Also after a failure or a Cancel the frames written so far stay, in a finished file.
+    // After a Cancel or a scene that cannot be a frame, the frames written so far stay in a
+    // finished file; a file the encoder could not write or finish is no video and goes.
     const bool closed = encoder.close() >= 0;
-    if (!video.Commit() || !encoded || !closed)
+    if (encoderFailed || !closed || !video.Commit() || !encoded)
         return false;
     ReportProgress(progress, 100);
     return true;

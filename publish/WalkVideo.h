@@ -27,7 +27,9 @@ wxSize WalkVideoSize(int width, int height);
 // key frame per scene of width x height, the project scene size that every scene has, at
 // WalkVideoSize; a size below 2 x 2 is refused before any encoding. A scene larger than
 // the video is decoded at a reduced size, never whole.
-// The video's folder is created when missing. Only one scene image is in memory at a time.
+// The video's folder is created when missing. The next scene is decoded on a thread of its
+// own while the current one is encoded: at most two scenes are in memory, and the file is
+// the one encoding them one after the other would write.
 //
 // For every frame written, one number and "," are appended to `timeStamps`: the bytes the
 // file holds after that frame, except for the first frame, whose number is its own bytes
@@ -38,6 +40,7 @@ wxSize WalkVideoSize(int width, int height);
 // false. A scene that can not be loaded shows "<path> does not exist!", one of another
 // size shows "<path> size differs from the size of other files in the project."; both end
 // the video with false and leave the frames before it in a finished file. Any other
-// failure (folder, file, encoder) is logged and gives false.
+// failure (folder, file, encoder) is logged and gives false; a file the encoder could not
+// write or finish is not put in place.
 bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, const wxString& videoPath,
                      int width, int height, wxString& timeStamps);

@@ -524,6 +524,54 @@ TEST_F(DocumentTest, SilentOpenOfAnotherExtensionOnlyWarns)
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
+// Opened over another project, as the command line and a second copy of the program open
+// it: the file, plan included, is read once, and what the reading tells the author is told
+// once, after the old project is asked about and closed.
+TEST_F(DocumentTest, OpeningReadsTheProjectFileOnceAndTellsWhatItFoundOnce)
+{
+    const wxString file = m_work.File("Plan.vct");
+    ASSERT_TRUE(CreateProjectFolder(ProjectFolderOf(file)));
+    const wxString plan = Join(ProjectFolderOf(file), "Map/plan.png");
+    ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakeFloorPlan(300, 200), plan, nullptr));
+    {
+        vctSkin skin(GetConfig().SkinDir);
+        vctMap map(plan, file);
+        wxArrayString files;
+        wxArrayString names;
+        for (const wxString name : {"p1.jpg", "p2.jpg"})
+        {
+            files.Add(WritePanorama(name, static_cast<int>(names.size())));
+            names.Add(name);
+        }
+        vctPath* path = map.CreatePathFromImages(files, names, nullptr);
+        ASSERT_NE(path, nullptr);
+        const wxString sound = Join(ProjectFolderOf(file), "Sound/walk.mp3");
+        vcttest::WriteTextFile(sound, "sound");
+        path->SoundFile = sound;
+        ASSERT_TRUE(WriteProjectFile(file, skin, map));
+        ASSERT_TRUE(wxRemoveFile(sound));
+    }
+    wxDocument* open = m_manager->CreateDocument(WriteProject(m_work.Path(), "Open"), wxDOC_SILENT);
+    ASSERT_NE(open, nullptr);
+    open->Modify(true);
+    vcttest::CapturedMessages messages;
+    messages.answer = wxNO;
+    vcttest::CapturedLog log;
+
+    ASSERT_NE(m_manager->CreateDocument(file, wxDOC_SILENT), nullptr);
+    size_t reads = 0;
+    for (const wxString& line : log.Lines())
+        reads += line.Contains("project file verison is:") ? 1 : 0;
+    EXPECT_EQ(reads, 1u);
+    ASSERT_NE(GetProjectMap(), nullptr);
+    EXPECT_TRUE(GetProjectMap()->GetMapImage()) << "the plan read with the file";
+    ASSERT_EQ(GetProjectMap()->GetPathCount(), 1);
+    ASSERT_EQ(messages.Texts().size(), 2u);
+    EXPECT_TRUE(messages.Texts()[0].Contains("has not been saved")) << messages.Texts()[0];
+    EXPECT_TRUE(messages.Texts()[1].Contains("walk.mp3 does not exist!")) << messages.Texts()[1];
+    EXPECT_EQ(GetProjectMap()->GetProjectFile(), file);
+}
+
 TEST_F(DocumentTest, WizardBuildsTheProjectFolderMapAndFirstPath)
 {
     const wxString projectFile = m_work.File("Tour.vct");

@@ -6,35 +6,8 @@
 #include <wx/base64.h>
 #include <wx/dir.h>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 namespace
 {
-// Files larger than `bytes` cannot be written while it lives, as on a disk that fills up.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-};
-
 std::string Head(const wxString& name)
 {
     return "vctTourFile(\"" + name.utf8_string() + "\",\"";
@@ -53,6 +26,25 @@ TEST(ScriptCopies, ACopyHoldsTheFileAsBase64)
               Head("config.bin") + wxBase64Encode(data.data(), data.size()).utf8_string() + "\");\n");
 }
 
+// Every byte value, and each length that leaves 0, 1 or 2 bytes after the last whole group,
+// across the boundary of the pieces the file is read in.
+TEST(ScriptCopies, BinaryContentOfAnyLengthIsEncodedAsBase64)
+{
+    vcttest::TempDir dir;
+    for (const size_t length : {size_t(1), size_t(2), size_t(3), size_t(255), size_t(3 * 256 * 1024 + 2)})
+    {
+        SCOPED_TRACE(length);
+        std::string data(length, '\0');
+        for (size_t i = 0; i < length; ++i)
+            data[i] = static_cast<char>(i * 7 + i / 256);
+        vcttest::WriteBytes(dir.File("tour.flv"), data);
+        wxArrayString written;
+        ASSERT_TRUE(WriteScriptCopies(dir.Path() + "/", wxArrayString(1, "tour.flv"), written));
+        EXPECT_EQ(vcttest::ReadTextFile(dir.File("tour.flv.js")).utf8_string(),
+                  Head("tour.flv") + wxBase64Encode(data.data(), data.size()).utf8_string() + "\");\n");
+    }
+}
+
 // The disk fills while a copy is written, at each step of the copy: the call fails, nothing
 // of the copy is left, and the process is not brought down.
 TEST(ScriptCopies, ADiskThatFillsUpFailsTheCopyAndLeavesNothing)
@@ -67,7 +59,7 @@ TEST(ScriptCopies, ADiskThatFillsUpFailsTheCopyAndLeavesNothing)
         wxArrayString written;
         bool copied = true;
         {
-            FileSizeLimit limit(room);
+            vcttest::FileSizeLimit limit(room);
             copied = WriteScriptCopies(dir.Path() + "/", wxArrayString(1, "images.bin"), written);
         }
         EXPECT_FALSE(copied);

@@ -13,6 +13,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -243,6 +244,11 @@ TEST_F(WalkVideoTest, EncoderCountsTheBytesInTheFileAfterEveryFrame)
     EXPECT_GT(wxFileName::GetSize(path).GetValue(), beforeClose) << "the trailer follows the last frame";
     av_frame_free(&frame);
     EXPECT_EQ(vcttest::DecodeVideoFile(path).frames.size(), size_t(SCENE_COUNT));
+
+    // The walk video decodes each next scene beside the encoding: not a byte differs from
+    // the scenes encoded one after the other.
+    ASSERT_TRUE(Encode(m_scenes));
+    EXPECT_EQ(ReadBytes(m_video), ReadBytes(path));
 }
 
 TEST_F(WalkVideoTest, CancelDuringSecondFrameLeavesAFinishedFileOfTheFramesWritten)
@@ -273,6 +279,8 @@ TEST_F(WalkVideoTest, SceneThatCannotBeAFrameStopsWithItsMessage)
 {
     const wxString missing = m_folder.File("Tour/Scene/Path1/gone.jpg");
     const wxString small = m_folder.File("small.png");
+    const wxString damaged = m_folder.File("damaged.jpg");
+    vcttest::WriteBytes(damaged, "\xff\xd8\xff\xe0 no picture follows");
     wxString error;
     ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(WIDTH / 2, HEIGHT / 2, 0), small, &error)) << error;
     const struct
@@ -280,7 +288,8 @@ TEST_F(WalkVideoTest, SceneThatCannotBeAFrameStopsWithItsMessage)
         wxString scene;
         wxString message;
     } cases[] = {{missing, missing + " does not exist!"},
-                 {small, small + " size differs from the size of other files in the project."}};
+                 {small, small + " size differs from the size of other files in the project."},
+                 {damaged, damaged + " cannot be read as a picture!"}};
 
     for (const auto& c : cases)
     {
@@ -306,6 +315,26 @@ TEST_F(WalkVideoTest, SceneThatCannotBeAFrameStopsWithItsMessage)
         ASSERT_EQ(video.frames.size(), 1u);
         ExpectScene(video.frames[0].picture, 0);
     }
+}
+
+// The disk fills while the second frame is written, with the third scene being decoded
+// meanwhile: the run fails and leaves no video, not even a broken one, and no file of its
+// own in the folder.
+TEST_F(WalkVideoTest, ADiskThatFillsUpDuringTheFramesLeavesNoVideo)
+{
+    ASSERT_TRUE(Encode(m_scenes));
+    const wxULongLong whole = wxFileName::GetSize(m_video);
+    ASSERT_TRUE(wxRemoveFile(m_video));
+    bool encoded = true;
+    {
+        vcttest::CapturedLog log;
+        const vcttest::FileSizeLimit limit(whole.GetValue() / 3);
+        encoded = Encode(m_scenes);
+    }
+    EXPECT_FALSE(encoded);
+    wxArrayString left;
+    wxDir::GetAllFiles(wxFileName(m_video).GetPath(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << left[0];
 }
 
 TEST_F(WalkVideoTest, UnwritableVideoOrUnknownEncoderFailsWithALogLine)

@@ -9,6 +9,8 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
+#include <sys/resource.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -107,6 +109,21 @@ public:
     std::vector<int> values;
     std::vector<wxString> messages;
     int cancelAt = -1;
+};
+
+// Files larger than `bytes` cannot be written while it lives, as on a disk that fills up;
+// a write past it fails instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
 };
 
 // Whole content of a file as UTF-8 text (empty when missing).
