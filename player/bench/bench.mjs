@@ -17,6 +17,7 @@ import { chromium } from 'playwright-core';
 import { publish, writeProject } from '../test/fixture.mjs';
 import { serveFolder } from '../test/server.mjs';
 import { drawPanorama } from './panorama.mjs';
+import { ARGS, CHROMIUM, browserMemoryBytes, copyPannellum, gb, median, seconds } from './support.mjs';
 
 const argument = (name, fallback) => {
     const i = process.argv.indexOf(name);
@@ -32,8 +33,6 @@ if (!fs.existsSync(path.join(programDir, 'vistacraft'))) {
     console.error(`no program in ${programDir}: build it, or name it with --program PROGRAM_FOLDER`);
     process.exit(2);
 }
-const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
-const ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const VIEWER = { width: 760, height: 480 };
 const SCENES = 4;
 const PAN_SECONDS = 5;
@@ -68,9 +67,7 @@ async function makeTour(browser, width) {
 }
 
 function writePannellumPage(folder) {
-    const dist = path.dirname(require.resolve('pannellum/build/pannellum.js'));
-    fs.copyFileSync(path.join(dist, 'pannellum.js'), path.join(folder, 'pannellum.js'));
-    fs.copyFileSync(path.join(dist, 'pannellum.css'), path.join(folder, 'pannellum.css'));
+    copyPannellum(folder);
     const scenes = {};
     for (let i = 1; i <= SCENES; i++) scenes[`s${i}`] = { type: 'equirectangular', panorama: `pano${i}.jpg`, hfov: 90, yaw: 30 };
     fs.writeFileSync(path.join(folder, 'pannellum.html'), `<!DOCTYPE html>
@@ -106,41 +103,6 @@ window.loadScene = (n) => viewer.setPanorama(\`pano\${n}.jpg\`, { transition: fa
 }
 
 // ---- measuring ----
-
-// Proportional memory of the browser: every process started from this one.
-function browserMemoryBytes() {
-    const parents = new Map();
-    for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
-        try {
-            const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-            parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-        } catch {
-            // gone meanwhile
-        }
-    }
-    const ours = new Set([process.pid]);
-    let grew = true;
-    while (grew) {
-        grew = false;
-        for (const [pid, parent] of parents) {
-            if (!ours.has(pid) && ours.has(parent)) {
-                ours.add(pid);
-                grew = true;
-            }
-        }
-    }
-    ours.delete(process.pid);
-    let total = 0;
-    for (const pid of ours) {
-        try {
-            const match = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-            if (match) total += Number(match[1]) * 1024;
-        } catch {
-            // gone meanwhile
-        }
-    }
-    return total;
-}
 
 async function settle(page, ms = 1500) {
     await page.waitForTimeout(ms);
@@ -275,15 +237,6 @@ async function runPeer(tour, peer) {
 }
 
 // ---- report ----
-
-const median = (values) => {
-    const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
-    if (!sorted.length) return NaN;
-    const mid = Math.floor(sorted.length / 2);
-    return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
-const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
-const gb = (bytes) => `${(bytes / 1024 ** 3).toFixed(2)} GB`;
 
 fs.mkdirSync(workDir, { recursive: true });
 const maker = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
