@@ -16,7 +16,7 @@ import { chromium } from 'playwright-core';
 import { PATHS, publish, writeProject } from '../test/fixture.mjs';
 import { serveFolder } from '../test/server.mjs';
 import { drawPanorama } from './panorama.mjs';
-import { ARGS, CHROMIUM, browserMemoryBytes, copyPannellum, gb, median, seconds } from './support.mjs';
+import { ARGS, CHROMIUM, browserMemoryBytes, gb, median, seconds, writePannellumPage } from './support.mjs';
 
 const argument = (name, fallback) => {
     const i = process.argv.indexOf(name);
@@ -67,26 +67,17 @@ async function makeTour() {
     }
     // A tour made by an earlier run gets the player files the program has now, as publishing copies them.
     for (const file of ['vctPlayer.swf', 'swfObject.js']) fs.copyFileSync(path.join(programDir, 'Resource', file), path.join(out, file));
-    writePannellumPage(out);
+    writePannellumPage(out, pannellumScenes(), VIEWER);
     return { folder: out, server: await serveFolder(out) };
 }
 
 // Pannellum at the Garden's opening view: the same vertical fov over the viewer's width.
-function writePannellumPage(folder) {
-    copyPannellum(folder);
+function pannellumScenes() {
     const half = (GARDEN.fov / 2) * (Math.PI / 180);
     const hfov = (2 * Math.atan(Math.tan(half) * (VIEWER.width / VIEWER.height)) * 180) / Math.PI;
     const scenes = {};
     for (let i = 1; i <= SCENES; i++) scenes[`s${i}`] = { type: 'equirectangular', panorama: `pano${i}.jpg`, hfov, yaw: GARDEN.pan, pitch: GARDEN.tilt };
-    fs.writeFileSync(path.join(folder, 'pannellum.html'), `<!DOCTYPE html>
-<html><head><meta charset="utf-8"><link rel="stylesheet" href="pannellum.css"><script src="pannellum.js"></script></head>
-<body style="margin:0"><div id="pano" style="width:${VIEWER.width}px;height:${VIEWER.height}px"></div>
-<script>
-window.benchLoads = [];
-window.viewer = pannellum.viewer('pano', { default: { firstScene: 's1', autoLoad: true, sceneFadeDuration: 0 }, scenes: ${JSON.stringify(scenes)} });
-viewer.on('load', () => benchLoads.push(performance.now()));
-</script></body></html>
-`);
+    return scenes;
 }
 
 // ---- measuring ----

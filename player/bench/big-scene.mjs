@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { centreRowOf } from '../test/expect.mjs';
 import { PATHS, writeProject } from '../test/fixture.mjs';
 import { serveFolder } from '../test/server.mjs';
 import { tileLevels } from '../src/player/tile-layout.js';
@@ -93,24 +94,6 @@ function limitTextures(limit) {
     }
 }
 
-// The share of the centre row's middle quarter that is yellow or blue (the checker resolved).
-function resolvedShare() {
-    const canvas = document.querySelector('.vct-canvas');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const ctx = copy.getContext('2d');
-    ctx.drawImage(canvas, 0, 0);
-    const width = Math.round(canvas.width / 4);
-    const row = ctx.getImageData(Math.round(canvas.width / 2 - width / 2), Math.round(canvas.height / 2), width, 1).data;
-    let sharp = 0;
-    for (let i = 0; i < row.length; i += 4) {
-        const luma = 0.3 * row[i] + 0.59 * row[i + 1] + 0.11 * row[i + 2];
-        if (luma > 170 || luma < 70) sharp++;
-    }
-    return sharp / (row.length / 4);
-}
-
 async function play(browser, url, what, levels) {
     const page = await browser.newPage({ viewport: VIEWPORT });
     const errors = [];
@@ -125,7 +108,7 @@ async function play(browser, url, what, levels) {
     await page.waitForFunction((last) => new RegExp(`^${last}:(\\d+)/\\1$`).test(document.querySelector('.vct-player').dataset.tiles || ''), levels - 1, { timeout: 120000, polling: 50 });
     const sharpMs = Date.now() - zoomed;
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const share = await page.evaluate(resolvedShare);
+    const share = (await page.$eval('.vct-canvas', centreRowOf)).sharp;
     const largest = await page.evaluate(() => window.vctLargestTexture);
     const viewerHeight = await page.$eval('.vct-viewer', (v) => v.getBoundingClientRect().height);
     await page.close();

@@ -51,9 +51,20 @@ export const median = (values) => {
 export const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
 export const gb = (bytes) => `${(bytes / 1024 ** 3).toFixed(2)} GB`;
 
-// Pannellum's script and style sheet into `folder`, beside a page that uses them.
-export function copyPannellum(folder) {
+// A Pannellum page `pannellum.html` in `folder` (with its files) showing `scenes` (its scene
+// configurations by name, the first opening) in a viewer of `viewer` pixels; each scene
+// loaded pushes its time onto window.benchLoads.
+export function writePannellumPage(folder, scenes, viewer) {
     const dist = path.dirname(require.resolve('pannellum/build/pannellum.js'));
     fs.copyFileSync(path.join(dist, 'pannellum.js'), path.join(folder, 'pannellum.js'));
     fs.copyFileSync(path.join(dist, 'pannellum.css'), path.join(folder, 'pannellum.css'));
+    fs.writeFileSync(path.join(folder, 'pannellum.html'), `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><link rel="stylesheet" href="pannellum.css"><script src="pannellum.js"></script></head>
+<body style="margin:0"><div id="pano" style="width:${viewer.width}px;height:${viewer.height}px"></div>
+<script>
+window.benchLoads = [];
+window.viewer = pannellum.viewer('pano', { default: { firstScene: '${Object.keys(scenes)[0]}', autoLoad: true, sceneFadeDuration: 0 }, scenes: ${JSON.stringify(scenes)} });
+viewer.on('load', () => benchLoads.push(performance.now()));
+</script></body></html>
+`);
 }

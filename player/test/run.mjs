@@ -9,7 +9,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
 import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writeProject } from './fixture.mjs';
-import { near, project, samplePoints, sectorColour } from './expect.mjs';
+import { centreRowOf, near, project, samplePoints, sectorColour } from './expect.mjs';
 import { serveFolder } from './server.mjs';
 import { fakeXr } from './fake-xr.mjs';
 import { setTiles, withoutTiles, writeTileSet } from './fixtures/tiles.mjs';
@@ -1337,27 +1337,9 @@ async function holdTiles(page) {
     return release;
 }
 
-// The centre row of the canvas: how many pixels are yellow or blue (the checker resolved),
-// and how many are black; with the player's report of its tiles at that moment.
+// The centre row of the canvas, with the player's report of its tiles at that moment.
 async function centreRow(page) {
-    return page.$eval('.vct-canvas', (canvas) => {
-        const copy = document.createElement('canvas');
-        copy.width = canvas.width;
-        copy.height = canvas.height;
-        const ctx = copy.getContext('2d');
-        ctx.drawImage(canvas, 0, 0);
-        const width = Math.round(canvas.width / 4);
-        const row = ctx.getImageData(Math.round(canvas.width / 2 - width / 2), Math.round(canvas.height / 2), width, 1).data;
-        let sharp = 0;
-        let black = 0;
-        for (let i = 0; i < row.length; i += 4) {
-            const [r, g, b] = [row[i], row[i + 1], row[i + 2]];
-            const luma = 0.3 * r + 0.59 * g + 0.11 * b;
-            if (luma > 170 || luma < 70) sharp++;
-            if (r + g + b < 30) black++;
-        }
-        return { sharp: sharp / (row.length / 4), black: black / (row.length / 4), tiles: document.querySelector('.vct-player').dataset.tiles || '' };
-    });
+    return page.$eval('.vct-canvas', centreRowOf);
 }
 
 test('tiled: the preview shows at once, then only the tiles in view at the level the view needs; nothing blank meanwhile', async ({ context, tours }) => {
