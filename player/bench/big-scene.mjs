@@ -5,13 +5,14 @@
 // must be drawn, with no texture over 4096 px, and the checker resolved (not averaged to
 // grey). Prints what it saw and exits with 1 when a check fails.
 // Usage: node bench/big-scene.mjs [--program PROGRAM_FOLDER] [--work SCRATCH] [--width 32768]
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import { once } from 'node:events';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
-import { centreRowOf } from '../test/expect.mjs';
+import { centreRowOf, panoramaColour } from '../test/expect.mjs';
 import { PATHS, writeProject } from '../test/fixture.mjs';
 import { serveFolder } from '../test/server.mjs';
 import { tileLevels } from '../src/player/tile-layout.js';
@@ -34,29 +35,41 @@ const CHECKER = 1024; // pixels wide, half as high, centred on the horizon ahead
 const TEXTURE_LIMIT = 4096;
 const VIEWPORT = { width: 1600, height: 1000 };
 
-function run(program, args) {
-    return execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], timeout: 1800000 });
-}
-
-function ffmpeg(args) {
-    run('ffmpeg', ['-v', 'error', '-y', ...args]);
-}
-
-// The scene of `variant` at WIDTH x WIDTH/2: the sampler's panorama scaled up (its sectors and
-// bands stay where the player's tests expect them), with the checker on the first.
-function makeScene(samples, variant, withChecker) {
+// The scene of `variant` at WIDTH x WIDTH/2, as the sampler draws it (12 sectors, 6 bands),
+// with the checker on the first: written row by row through cjpeg (ffmpeg and the browser's
+// canvas refuse pictures this big), never whole in memory.
+async function makeScene(samples, variant, withChecker) {
     const file = path.join(samples, `pano_${variant}_${WIDTH / 1024}.jpg`);
-    if (fs.existsSync(file)) return file;
-    const small = path.join(samples, `small_${variant}.jpg`);
-    run(path.join(programDir, 'vct_sampledata'), ['--panorama', '2048', '1024', small, '--variant', String(variant)]);
-    const scale = `scale=${WIDTH}:${WIDTH / 2}:flags=neighbor`;
-    if (withChecker) {
-        const checker = `color=black:s=${CHECKER}x${CHECKER / 2},format=rgb24,geq=r='255*mod(floor(X/2)+floor(Y/2),2)':g='255*mod(floor(X/2)+floor(Y/2),2)':b='255*mod(floor(X/2)+floor(Y/2)+1,2)'`;
-        ffmpeg(['-i', small, '-f', 'lavfi', '-i', checker, '-filter_complex', `[0:v]${scale}[big];[big][1:v]overlay=${(WIDTH - CHECKER) / 2}:${(WIDTH / 2 - CHECKER / 2) / 2},format=yuvj420p`, '-frames:v', '1', '-q:v', '2', file]);
-    } else {
-        ffmpeg(['-i', small, '-vf', `${scale},format=yuvj420p`, '-q:v', '2', file]);
+    if (fs.existsSync(file)) return;
+    const width = WIDTH;
+    const height = WIDTH / 2;
+    const encoder = spawn('cjpeg', ['-quality', '90', '-outfile', file], { stdio: ['pipe', 'ignore', 'inherit'] });
+    const ended = new Promise((resolve) => encoder.on('close', (code, signal) => resolve({ code, signal })));
+    const write = async (bytes) => {
+        if (!encoder.stdin.write(bytes)) await once(encoder.stdin, 'drain');
+    };
+    await write(Buffer.from(`P6\n${width} ${height}\n255\n`));
+    const bandRows = Array.from({ length: 6 }, (_, band) => {
+        const row = Buffer.alloc(width * 3);
+        for (let x = 0; x < width; x++) row.set(panoramaColour(Math.floor((x * 12) / width), band, variant), x * 3);
+        return row;
+    });
+    const top = (height - CHECKER / 2) / 2;
+    const left = (width - CHECKER) / 2;
+    for (let y = 0; y < height; y++) {
+        let row = bandRows[Math.floor((y * 6) / height)];
+        if (withChecker && y >= top && y < top + CHECKER / 2) {
+            row = Buffer.from(row);
+            for (let x = 0; x < CHECKER; x++) {
+                const on = (Math.floor(x / 2) + Math.floor((y - top) / 2)) % 2 === 1;
+                row.set(on ? [255, 255, 0] : [0, 0, 255], (left + x) * 3);
+            }
+        }
+        await write(row);
     }
-    return file;
+    encoder.stdin.end();
+    const { code, signal } = await ended;
+    if (code !== 0) throw new Error(`cjpeg failed (${code ?? signal}) for ${file}`);
 }
 
 // Publishes with the program under /usr/bin/time: { folder, peakBytes, ms }; exits when the
@@ -124,7 +137,7 @@ const folder = path.join(workDir, `scene-${WIDTH}`);
 const samples = path.join(folder, 'samples');
 fs.mkdirSync(samples, { recursive: true });
 let started = Date.now();
-HALL.variants.forEach((variant, i) => makeScene(samples, variant, i === 0));
+for (const [i, variant] of HALL.variants.entries()) await makeScene(samples, variant, i === 0);
 console.log(`scenes of ${WIDTH} x ${WIDTH / 2} ready in ${seconds(Date.now() - started)} (${(fs.statSync(path.join(samples, `pano_1_${WIDTH / 1024}.jpg`)).size / 2 ** 20).toFixed(1)} MB each)`);
 const project = writeProject(programDir, folder, 'project', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 3, pageSize: 'fill' }, WIDTH / 1024, [HALL]);
 const published = publishMeasured(project, path.join(folder, 'out'));
