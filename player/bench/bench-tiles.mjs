@@ -47,18 +47,20 @@ async function makeTour() {
     const folder = path.join(workDir, 'tour');
     const out = path.join(folder, 'out', 'Tour');
     if (!fs.existsSync(path.join(out, 'Tour.html'))) {
-        fs.rmSync(folder, { recursive: true, force: true });
+        // The pictures of an earlier try are kept: they take minutes to draw.
+        fs.rmSync(path.join(folder, 'out'), { recursive: true, force: true });
         const samples = path.join(folder, 'samples');
         fs.mkdirSync(samples, { recursive: true });
         const browser = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });
         const page = await browser.newPage();
         for (const variant of GARDEN.variants) {
-            fs.writeFileSync(path.join(samples, `pano_${variant}_${WIDTH / 1024}.jpg`), await drawPanorama(page, WIDTH, WIDTH / 2, variant));
+            const file = path.join(samples, `pano_${variant}_${WIDTH / 1024}.jpg`);
+            if (!fs.existsSync(file)) fs.writeFileSync(file, await drawPanorama(page, WIDTH, WIDTH / 2, variant));
         }
         await browser.close();
         const project = writeProject(programDir, folder, 'project', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 3 }, WIDTH / 1024, [GARDEN]);
         const started = Date.now();
-        publish(programDir, project, path.join(folder, 'out'), 'Tour', false);
+        publish(programDir, project, path.join(folder, 'out'), 'Tour', false, 1800000);
         console.log(`published ${SCENES} scenes of ${WIDTH} x ${WIDTH / 2} in ${seconds(Date.now() - started)}`);
         GARDEN.variants.forEach((variant, i) => {
             execFileSync('ffmpeg', ['-v', 'error', '-y', '-i', path.join(samples, `pano_${variant}_${WIDTH / 1024}.jpg`),

@@ -122,9 +122,9 @@ function writeTone(file) {
     fs.writeFileSync(file, data);
 }
 
-function run(program, args) {
+function run(program, args, timeout = 240000) {
     try {
-        return execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], timeout: 240000 });
+        return execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], timeout });
     } catch (error) {
         throw new Error(`${path.basename(program)} ${args.join(' ')} failed:\n${error.stdout || ''}${error.stderr || error.message}`);
     }
@@ -164,12 +164,12 @@ export function writeProject(programDir, folder, name, skin, settings, sizeFacto
     return file;
 }
 
-// Publishes with the program's command line; returns the output folder.
-export function publish(programDir, projectFile, outputParent, name, web) {
+// Publishes with the program's command line (for at most `timeout` ms); returns the output folder.
+export function publish(programDir, projectFile, outputParent, name, web, timeout = 240000) {
     fs.mkdirSync(outputParent, { recursive: true });
     const args = ['--publish', projectFile, '--output', outputParent, '--name', name];
     if (web) args.push('--web');
-    run(path.join(programDir, 'vistacraft'), args);
+    run(path.join(programDir, 'vistacraft'), args, timeout);
     const folder = path.join(outputParent, name);
     if (!fs.existsSync(path.join(folder, `${name}.html`))) throw new Error(`publishing wrote no page into ${folder}`);
     return folder;
