@@ -84,8 +84,9 @@ function pannellumScenes() {
 
 // ---- measuring ----
 
-// Marks when the player first draws a scene (its preview, for a tiled scene) and when each
-// scene's tiles in view are first all in.
+// Marks when the player first draws a scene (its preview, for a tiled scene) and each time
+// a scene's tiles in view are all in, with their level (a coarser level may be all in
+// before the one the view needs).
 function watchPlayer() {
     window.benchTimes = { sharp: {} };
     new MutationObserver(() => {
@@ -93,10 +94,20 @@ function watchPlayer() {
         const { shown, tiles } = root ? root.dataset : {};
         if (!shown) return;
         if (!window.benchTimes.preview) window.benchTimes.preview = performance.now();
-        if (/^\d+:(\d+)\/\1$/.test(tiles || '') && !window.benchTimes.sharp[shown]) {
-            window.benchTimes.sharp[shown] = { at: performance.now(), level: Number(tiles.split(':')[0]) };
+        if (/^\d+:(\d+)\/\1$/.test(tiles || '')) {
+            (window.benchTimes.sharp[shown] = window.benchTimes.sharp[shown] || []).push({ at: performance.now(), level: Number(tiles.split(':')[0]) });
         }
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-shown', 'data-tiles'] });
+}
+
+// The first time the tiles in view of `key` were all in at the level the view settles on.
+async function sharpAt(page, key) {
+    await page.waitForFunction((k) => window.benchTimes.sharp[k], key, { timeout: TIMEOUT, polling: 20 });
+    await page.waitForTimeout(1500);
+    return page.evaluate((k) => {
+        const level = Number(document.querySelector('.vct-player').dataset.tiles.split(':')[0]);
+        return window.benchTimes.sharp[k].find((s) => s.level >= level);
+    }, key);
 }
 
 // When the page's own scripts had run (the document parsed, its deferred scripts done).
@@ -107,10 +118,9 @@ async function runOurs(tour) {
     const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
     await page.addInitScript(watchPlayer);
     await page.goto(`${tour.server.url}Tour.html`);
-    await page.waitForFunction(() => window.benchTimes.sharp['0:0'], null, { timeout: TIMEOUT, polling: 20 });
-    const times = await page.evaluate(() => window.benchTimes);
-    const start = await scriptsRan(page);
-    const result = { preview: times.preview - start, sharp: times.sharp['0:0'].at, level: times.sharp['0:0'].level };
+    const sharp = await sharpAt(page, '0:0');
+    const preview = await page.evaluate(() => window.benchTimes.preview);
+    const result = { preview: preview - (await scriptsRan(page)), sharp: sharp.at, level: sharp.level };
     for (let scene = 1; scene < SCENES; scene++) {
         await page.click('[data-control="next"]');
         await page.waitForFunction((key) => window.benchTimes.sharp[key], `0:${scene}`, { timeout: TIMEOUT, polling: 20 });
