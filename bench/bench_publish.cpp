@@ -169,7 +169,7 @@ int EncodeOurs(const std::vector<std::vector<std::pair<int, int>>>& videos)
             scenes.Add(wxString::FromUTF8(ScenePath(path, scene)));
         wxString timeStamps;
         if (!EncodeWalkVideo(nullptr, scenes, wxString::FromUTF8(OutputPath("ours", static_cast<int>(v))), WIDTH,
-                             HEIGHT, timeStamps))
+                             HEIGHT, WALK_VIDEO_WIDTH_DEFAULT, timeStamps))
             return 1;
     }
     return 0;

@@ -576,6 +576,7 @@ bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& folder)
     // Projects saved before the page size setting keep the page they published.
     m_publish.PlayerSize = PLAYER_SIZE_SKIN;
     m_publish.EmbedSnippet = false;
+    m_publish.WalkVideoWidth = WALK_VIDEO_WIDTH_DEFAULT;
     if (!root.HasChild("PublishSettings"))
         return true;
     const XmlElement element = root.Child("PublishSettings");
@@ -610,6 +611,12 @@ bool vctMap::LoadPublishSettings(const XmlElement& root, const wxString& folder)
         m_publish.PlayerSize = WholeNumberChild(element, "PlayerSize") == PLAYER_SIZE_FILL ? PLAYER_SIZE_FILL : PLAYER_SIZE_SKIN;
     if (element.HasChild("EmbedSnippet"))
         m_publish.EmbedSnippet = flag("EmbedSnippet");
+    // A width out of range (a hand-edited file) keeps the default.
+    int width = WALK_VIDEO_WIDTH_DEFAULT;
+    if (element.HasChild("WalkVideoWidth"))
+        WholeNumberChildOrKeep(element, "WalkVideoWidth", width);
+    if (width >= WALK_VIDEO_WIDTH_MIN && width <= WALK_VIDEO_WIDTH_MAX)
+        m_publish.WalkVideoWidth = width;
     return true;
 }
 
@@ -632,5 +639,6 @@ bool vctMap::SavePublishSettings(XmlElement& root, const wxString& folder) const
     element.AddTextChild("PublishPathOrder", order);
     element.AddTextChild("PlayerSize", WholeNumberText(m_publish.PlayerSize));
     element.AddTextChild("EmbedSnippet", FlagText(m_publish.EmbedSnippet));
+    element.AddTextChild("WalkVideoWidth", WholeNumberText(m_publish.WalkVideoWidth));
     return true;
 }

@@ -33,6 +33,12 @@ constexpr int BLANK_MAP_HEIGHT = 600;
 constexpr int PLAYER_SIZE_SKIN = 0;
 constexpr int PLAYER_SIZE_FILL = 1;
 
+// The widest walk video a publish writes (wider scenes are scaled down to it): 4096 plays
+// in every browser, and the scene at rest comes from its tiles at full size anyway.
+constexpr int WALK_VIDEO_WIDTH_DEFAULT = 4096;
+constexpr int WALK_VIDEO_WIDTH_MIN = 1024;
+constexpr int WALK_VIDEO_WIDTH_MAX = 8192;
+
 struct PublishSettings
 {
     bool CreateAutoRunInf = false;
@@ -49,6 +55,7 @@ struct PublishSettings
     // New projects fill the window; a project file without the setting keeps the skin's size.
     int PlayerSize = PLAYER_SIZE_FILL;
     bool EmbedSnippet = false; // an iframe snippet for other pages beside the tour
+    int WalkVideoWidth = WALK_VIDEO_WIDTH_DEFAULT; // WALK_VIDEO_WIDTH_MIN..WALK_VIDEO_WIDTH_MAX
 };
 
 class vctMap : public DataObjectBase

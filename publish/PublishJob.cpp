@@ -179,6 +179,7 @@ bool vctPublishJob::Run(bool web, const vctPublishOptions& options)
     m_shortfalls.Clear();
     m_failure.clear();
     m_sceneTiles = options.sceneTiles;
+    m_walkVideoMaxWidth = options.walkVideoMaxWidth;
     if (!CheckFolders() || !CheckPathOrder(options))
         return false;
 
@@ -440,7 +441,8 @@ bool vctPublishJob::WalkVideo(vctPlayerConfig& config, const vctPath& path, Play
     ProgbarSetter progress(&sink, _("Publishing..."), progressMin, progressTiles);
     wxString timeStamps;
     const bool encoded = EncodeWalkVideoCached(m_videoCache.get(), &progress, sceneFiles, video,
-                                               m_map->ProjectSceneWidth, m_map->ProjectSceneHeight, timeStamps);
+                                               m_map->ProjectSceneWidth, m_map->ProjectSceneHeight, m_walkVideoMaxWidth,
+                                               timeStamps);
     if (wxFileExists(video))
         NoteWritten(pathName + "/" + videoName);
     if (!encoded)

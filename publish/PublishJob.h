@@ -145,4 +145,5 @@ private:
     std::unique_ptr<vctWalkVideoCache> m_videoCache;
     std::unique_ptr<vctSceneTileCache> m_tileCache;
     bool m_sceneTiles = false; // the run's vctPublishOptions::sceneTiles
+    int m_walkVideoMaxWidth = 0; // and its walkVideoMaxWidth
 };

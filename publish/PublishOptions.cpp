@@ -32,6 +32,7 @@ vctPublishOptions MakePublishOptions(const vctMap& map, const vctSkin& skin, boo
     options.pageSize = skin.GetMainWindowSize();
     options.fillWindow = settings.PlayerSize == PLAYER_SIZE_FILL;
     options.embedSnippet = !preview && settings.EmbedSnippet;
+    options.walkVideoMaxWidth = settings.WalkVideoWidth;
     return options;
 }
 

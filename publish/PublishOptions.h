@@ -1,12 +1,13 @@
 // What a publishing run is asked to do, and where it writes.
 #pragma once
 
+#include "model/Map.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <vector>
 
-class vctMap;
 class vctSkin;
 
 // The arguments of a run.
@@ -14,9 +15,10 @@ struct vctPublishOptions
 {
     wxString resourceFolder;                 // the program's "Resource" folder
     wxString archiveName = "images.bin";
-    // Each scene also as a set of tiles at several sizes (see docs/tiles.md); off until
-    // the player's walk and tile paths are proven together.
-    bool sceneTiles = false;
+    // Each scene also as a set of tiles at several sizes (see docs/tiles.md), from which the
+    // player shows it at rest; the walk video carries the walk.
+    bool sceneTiles = true;
+    int walkVideoMaxWidth = WALK_VIDEO_WIDTH_DEFAULT; // WalkVideoWidth
     wxString skinMovie;                      // full path of the selected skin's movie
     bool createAutoRun = false;              // CreateAutoRunInf
     bool initAutoPlay = false;

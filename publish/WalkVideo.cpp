@@ -120,11 +120,11 @@ bool DecodeScene(const wxString& path, const wxSize& sceneSize, const wxSize& vi
 }
 }
 
-wxSize WalkVideoSize(int width, int height)
+wxSize WalkVideoSize(int width, int height, int maxWidth)
 {
-    if (width > WALK_VIDEO_MAX_WIDTH && height > 0)
-        return wxSize(WALK_VIDEO_MAX_WIDTH,
-                      static_cast<int>(static_cast<long long>(height) * WALK_VIDEO_MAX_WIDTH / width) & ~1);
+    maxWidth &= ~1;
+    if (width > maxWidth && maxWidth > 0 && height > 0)
+        return wxSize(maxWidth, static_cast<int>(static_cast<long long>(height) * maxWidth / width) & ~1);
     return wxSize(width & ~1, height & ~1);
 }
 
@@ -135,9 +135,9 @@ FFmpegVideoParam WalkVideoParam(int width, int height)
 }
 
 bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, const wxString& videoPath,
-                     int width, int height, wxString& timeStamps)
+                     int width, int height, int maxWidth, wxString& timeStamps)
 {
-    const wxSize videoSize = WalkVideoSize(width, height);
+    const wxSize videoSize = WalkVideoSize(width, height, maxWidth);
     const int videoWidth = videoSize.x;
     const int videoHeight = videoSize.y;
     if (videoWidth < 2 || videoHeight < 2)

@@ -14,18 +14,14 @@ class ProgbarSetter;
 // is shown at n seconds), capped at 44100 kbit/s.
 FFmpegVideoParam WalkVideoParam(int width, int height);
 
-// Wider walk videos are scaled down to this width: browsers everywhere decode them, and the
-// scene at rest is shown from its tiles at full size.
-constexpr int WALK_VIDEO_MAX_WIDTH = 4096;
-
 // The picture size of the walk video of scenes of width x height: even sides (4:2:0 halves
-// the chroma), so an odd last column or row is left out, and at most
-// WALK_VIDEO_MAX_WIDTH wide, the height in proportion.
-wxSize WalkVideoSize(int width, int height);
+// the chroma), so an odd last column or row is left out, and at most `maxWidth` (the
+// publish setting WalkVideoWidth) wide, the height in proportion.
+wxSize WalkVideoSize(int width, int height, int maxWidth);
 
 // Encodes `sceneFiles` (full paths, in walking order) into the FLV file `videoPath`, one
 // key frame per scene of width x height, the project scene size that every scene has, at
-// WalkVideoSize; a size below 2 x 2 is refused before any encoding. A scene larger than
+// WalkVideoSize(width, height, maxWidth); a size below 2 x 2 is refused before any encoding. A scene larger than
 // the video is decoded at a reduced size, never whole.
 // The video's folder is created when missing. The next scene is decoded on a thread of its
 // own while the current one is encoded: at most two scenes are in memory, and the file is
@@ -43,4 +39,4 @@ wxSize WalkVideoSize(int width, int height);
 // failure (folder, file, encoder) is logged and gives false; a file the encoder could not
 // write or finish is not put in place.
 bool EncodeWalkVideo(ProgbarSetter* progress, const wxArrayString& sceneFiles, const wxString& videoPath,
-                     int width, int height, wxString& timeStamps);
+                     int width, int height, int maxWidth, wxString& timeStamps);

@@ -59,12 +59,12 @@ wxString vctWalkVideoCache::DefaultRoot()
     return UserCacheFolder("walk-videos");
 }
 
-wxString vctWalkVideoCache::Key(const wxArrayString& sceneFiles, int width, int height)
+wxString vctWalkVideoCache::Key(const wxArrayString& sceneFiles, int width, int height, int maxWidth)
 {
     vctSha256 sha;
     if (!sha.IsOk())
         return wxString();
-    const wxSize video = WalkVideoSize(width, height);
+    const wxSize video = WalkVideoSize(width, height, maxWidth);
     const FFmpegVideoParam param = WalkVideoParam(video.x, video.y);
     sha.Add(CACHE_FORMAT);
     sha.Add(wxString::Format("%d %d %d %d %d %u %u", param.width, param.height, static_cast<int>(param.pixelFormat),
@@ -162,13 +162,13 @@ void vctWalkVideoCache::Trim()
 }
 
 bool EncodeWalkVideoCached(vctWalkVideoCache* cache, ProgbarSetter* progress, const wxArrayString& sceneFiles,
-                           const wxString& videoPath, int width, int height, wxString& timeStamps)
+                           const wxString& videoPath, int width, int height, int maxWidth, wxString& timeStamps)
 {
-    const wxString key = cache ? vctWalkVideoCache::Key(sceneFiles, width, height) : wxString();
+    const wxString key = cache ? vctWalkVideoCache::Key(sceneFiles, width, height, maxWidth) : wxString();
     if (cache && cache->Fetch(key, videoPath, timeStamps))
         return !progress || progress->SetPos(100);
     wxString made;
-    if (!EncodeWalkVideo(progress, sceneFiles, videoPath, width, height, made))
+    if (!EncodeWalkVideo(progress, sceneFiles, videoPath, width, height, maxWidth, made))
         return false;
     timeStamps += made;
     if (cache)

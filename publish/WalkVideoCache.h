@@ -29,9 +29,9 @@ public:
     bool IsUsable() const { return !m_folder.empty(); }
     const wxString& GetFolder() const { return m_folder; }
 
-    // The entry name of a video of `sceneFiles` at width x height; empty when a scene
-    // cannot be read.
-    static wxString Key(const wxArrayString& sceneFiles, int width, int height);
+    // The entry name of a video of `sceneFiles` at width x height, at most `maxWidth` wide;
+    // empty when a scene cannot be read.
+    static wxString Key(const wxArrayString& sceneFiles, int width, int height, int maxWidth);
 
     // Writes the video stored for `key` to `videoPath` (its folder made when missing) and
     // appends its time stamps; false when there is none or it cannot be written.
@@ -55,4 +55,4 @@ private:
 // EncodeWalkVideo through `cache` (may be nullptr): a stored video is copied instead of
 // encoded, and a new one is stored. Same arguments and result as EncodeWalkVideo.
 bool EncodeWalkVideoCached(vctWalkVideoCache* cache, ProgbarSetter* progress, const wxArrayString& sceneFiles,
-                           const wxString& videoPath, int width, int height, wxString& timeStamps);
+                           const wxString& videoPath, int width, int height, int maxWidth, wxString& timeStamps);

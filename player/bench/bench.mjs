@@ -17,6 +17,7 @@ import { chromium } from 'playwright-core';
 import { publish, writeProject } from '../test/fixture.mjs';
 import { serveFolder } from '../test/server.mjs';
 import { drawPanorama } from './panorama.mjs';
+import { ARGS, CHROMIUM, browserMemoryBytes, gb, median, seconds, writePannellumPage } from './support.mjs';
 
 const argument = (name, fallback) => {
     const i = process.argv.indexOf(name);
@@ -32,8 +33,6 @@ if (!fs.existsSync(path.join(programDir, 'vistacraft'))) {
     console.error(`no program in ${programDir}: build it, or name it with --program PROGRAM_FOLDER`);
     process.exit(2);
 }
-const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
-const ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const VIEWER = { width: 760, height: 480 };
 const SCENES = 4;
 const PAN_SECONDS = 5;
@@ -62,26 +61,15 @@ async function makeTour(browser, width) {
     }
     // A tour made by an earlier run gets the player files the program has now, as publishing copies them.
     for (const file of ['vctPlayer.swf', 'swfObject.js']) fs.copyFileSync(path.join(programDir, 'Resource', file), path.join(out, file));
-    writePannellumPage(out);
+    writePannellumPage(out, pannellumScenes(), VIEWER);
     writePhotoSphereViewerPage(out);
     return { folder: out, server: await serveFolder(out) };
 }
 
-function writePannellumPage(folder) {
-    const dist = path.dirname(require.resolve('pannellum/build/pannellum.js'));
-    fs.copyFileSync(path.join(dist, 'pannellum.js'), path.join(folder, 'pannellum.js'));
-    fs.copyFileSync(path.join(dist, 'pannellum.css'), path.join(folder, 'pannellum.css'));
+function pannellumScenes() {
     const scenes = {};
     for (let i = 1; i <= SCENES; i++) scenes[`s${i}`] = { type: 'equirectangular', panorama: `pano${i}.jpg`, hfov: 90, yaw: 30 };
-    fs.writeFileSync(path.join(folder, 'pannellum.html'), `<!DOCTYPE html>
-<html><head><meta charset="utf-8"><link rel="stylesheet" href="pannellum.css"><script src="pannellum.js"></script></head>
-<body style="margin:0"><div id="pano" style="width:${VIEWER.width}px;height:${VIEWER.height}px"></div>
-<script>
-window.benchLoads = [];
-window.viewer = pannellum.viewer('pano', { default: { firstScene: 's1', autoLoad: true, sceneFadeDuration: 0 }, scenes: ${JSON.stringify(scenes)} });
-viewer.on('load', () => benchLoads.push(performance.now()));
-</script></body></html>
-`);
+    return scenes;
 }
 
 // The viewer as an ES module with three.js beside it, found through an import map.
@@ -106,41 +94,6 @@ window.loadScene = (n) => viewer.setPanorama(\`pano\${n}.jpg\`, { transition: fa
 }
 
 // ---- measuring ----
-
-// Proportional memory of the browser: every process started from this one.
-function browserMemoryBytes() {
-    const parents = new Map();
-    for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
-        try {
-            const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-            parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-        } catch {
-            // gone meanwhile
-        }
-    }
-    const ours = new Set([process.pid]);
-    let grew = true;
-    while (grew) {
-        grew = false;
-        for (const [pid, parent] of parents) {
-            if (!ours.has(pid) && ours.has(parent)) {
-                ours.add(pid);
-                grew = true;
-            }
-        }
-    }
-    ours.delete(process.pid);
-    let total = 0;
-    for (const pid of ours) {
-        try {
-            const match = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-            if (match) total += Number(match[1]) * 1024;
-        } catch {
-            // gone meanwhile
-        }
-    }
-    return total;
-}
 
 async function settle(page, ms = 1500) {
     await page.waitForTimeout(ms);
@@ -275,15 +228,6 @@ async function runPeer(tour, peer) {
 }
 
 // ---- report ----
-
-const median = (values) => {
-    const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
-    if (!sorted.length) return NaN;
-    const mid = Math.floor(sorted.length / 2);
-    return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
-const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
-const gb = (bytes) => `${(bytes / 1024 ** 3).toFixed(2)} GB`;
 
 fs.mkdirSync(workDir, { recursive: true });
 const maker = await chromium.launch({ executablePath: CHROMIUM, args: ARGS });

@@ -74,3 +74,25 @@ export function samplePoints(view, width, height, variant, sceneHeight, margin =
     }
     return points;
 }
+
+// In the page: the middle quarter of the player canvas's centre row, how much of it is yellow
+// or blue (a checker of those resolved; averaged it is grey) and how much black, with the
+// player's report of its tiles at that moment.
+export function centreRowOf(canvas) {
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const ctx = copy.getContext('2d');
+    ctx.drawImage(canvas, 0, 0);
+    const width = Math.round(canvas.width / 4);
+    const row = ctx.getImageData(Math.round(canvas.width / 2 - width / 2), Math.round(canvas.height / 2), width, 1).data;
+    let sharp = 0;
+    let black = 0;
+    for (let i = 0; i < row.length; i += 4) {
+        const [r, g, b] = [row[i], row[i + 1], row[i + 2]];
+        const luma = 0.3 * r + 0.59 * g + 0.11 * b;
+        if (luma > 170 || luma < 70) sharp++;
+        if (r + g + b < 30) black++;
+    }
+    return { sharp: sharp / (row.length / 4), black: black / (row.length / 4), tiles: document.querySelector('.vct-player').dataset.tiles || '' };
+}

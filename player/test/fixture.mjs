@@ -87,16 +87,16 @@ ${points.join('\n')}
 }
 
 // `pageSize` 'fill' or 'skin' and `embed` are written only when given (older projects lack them).
-function projectXml(skin, { web, autoPlay, showMap, speed, pageSize, embed }) {
+function projectXml(skin, { web, autoPlay, showMap, speed, pageSize, embed }, paths) {
     const pageXml = (pageSize ? `<PlayerSize>${pageSize === 'fill' ? 1 : 0}</PlayerSize>` : '') + (embed !== undefined ? `<EmbedSnippet>${embed ? 1 : 0}</EmbedSnippet>` : '');
     return `<?xml version="1.0" encoding="Utf-8"?>
 <!--Created By Vistacraft 2.0-->
 <Vistacraft Version="2.00.111102" Type="pro" Language="English" other="other information">
 <Skin><SelectedSkinName>${skin}</SelectedSkinName></Skin>
 <Map Index="0" ParentIndex="0" Name="floorplan" SyncName="floorplan.png" Width="${MAP_SIZE.width}" Height="${MAP_SIZE.height}" PanoType="1" ProjectSceneWidth="${SCENE_WIDTH * scale}" ProjectSceneHeight="${SCENE_HEIGHT * scale}" IsHasMap="1" FilePath="Map\\floorplan.png">
-${PATHS.map(pathXml).join('\n')}
+${paths.map(pathXml).join('\n')}
 </Map>
-<PublishSettings><CreateAutoRunInf>0</CreateAutoRunInf><OpenAfterPublish>0</OpenAfterPublish><InitAutoPlay>${autoPlay ? 1 : 0}</InitAutoPlay><InitShowMap>${showMap ? 1 : 0}</InitShowMap><PublishToWeb>${web ? 1 : 0}</PublishToWeb><EnableFullScreen>1</EnableFullScreen><PlaySpeed>${speed}</PlaySpeed><LwFile/><PublishName/><PublishDir/><PublishPathOrder>0|1|</PublishPathOrder>${pageXml}</PublishSettings>
+<PublishSettings><CreateAutoRunInf>0</CreateAutoRunInf><OpenAfterPublish>0</OpenAfterPublish><InitAutoPlay>${autoPlay ? 1 : 0}</InitAutoPlay><InitShowMap>${showMap ? 1 : 0}</InitShowMap><PublishToWeb>${web ? 1 : 0}</PublishToWeb><EnableFullScreen>1</EnableFullScreen><PlaySpeed>${speed}</PlaySpeed><LwFile/><PublishName/><PublishDir/><PublishPathOrder>${paths.map((p) => `${p.index}|`).join('')}</PublishPathOrder>${pageXml}</PublishSettings>
 </Vistacraft>
 `;
 }
@@ -122,22 +122,24 @@ function writeTone(file) {
     fs.writeFileSync(file, data);
 }
 
-function run(program, args) {
+function run(program, args, timeout = 240000) {
     try {
-        return execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], timeout: 240000 });
+        return execFileSync(program, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], timeout });
     } catch (error) {
         throw new Error(`${path.basename(program)} ${args.join(' ')} failed:\n${error.stdout || ''}${error.stderr || error.message}`);
     }
 }
 
-// Writes the project `<folder>/<name>.vct` with its project folder.
-export function writeProject(programDir, folder, name, skin, settings, sizeFactor = 1) {
+// Writes the project `<folder>/<name>.vct` with its project folder: the paths of PATHS
+// (`paths`: some of them). A scene picture is `<folder>/samples/pano_<variant>_<sizeFactor>.jpg`,
+// made with the sampler when missing.
+export function writeProject(programDir, folder, name, skin, settings, sizeFactor = 1, paths = PATHS) {
     scale = sizeFactor;
     const project = path.join(folder, name);
     const sampler = path.join(programDir, 'vct_sampledata');
     const samples = path.join(folder, 'samples');
     if (!fs.existsSync(path.join(samples, 'icon.png'))) run(sampler, [samples]);
-    for (const p of PATHS) {
+    for (const p of paths) {
         const scenes = path.join(project, 'Scene', p.name);
         fs.mkdirSync(scenes, { recursive: true });
         p.variants.forEach((variant, i) => {
@@ -158,16 +160,16 @@ export function writeProject(programDir, folder, name, skin, settings, sizeFacto
     fs.mkdirSync(path.join(project, 'Sound'), { recursive: true });
     writeTone(path.join(project, 'Sound', 'hall.wav'));
     const file = `${project}.vct`;
-    fs.writeFileSync(file, projectXml(skin, settings));
+    fs.writeFileSync(file, projectXml(skin, settings, paths));
     return file;
 }
 
-// Publishes with the program's command line; returns the output folder.
-export function publish(programDir, projectFile, outputParent, name, web) {
+// Publishes with the program's command line (for at most `timeout` ms); returns the output folder.
+export function publish(programDir, projectFile, outputParent, name, web, timeout = 240000) {
     fs.mkdirSync(outputParent, { recursive: true });
     const args = ['--publish', projectFile, '--output', outputParent, '--name', name];
     if (web) args.push('--web');
-    run(path.join(programDir, 'vistacraft'), args);
+    run(path.join(programDir, 'vistacraft'), args, timeout);
     const folder = path.join(outputParent, name);
     if (!fs.existsSync(path.join(folder, `${name}.html`))) throw new Error(`publishing wrote no page into ${folder}`);
     return folder;

@@ -9,10 +9,10 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { decodePng } from './png.mjs';
 import { HOTSPOTS, MAP_SIZE, PATHS, SCENE_HEIGHT, SCENE_WIDTH, publish, writeProject } from './fixture.mjs';
-import { near, project, samplePoints, sectorColour } from './expect.mjs';
+import { centreRowOf, near, project, samplePoints, sectorColour } from './expect.mjs';
 import { serveFolder } from './server.mjs';
 import { fakeXr } from './fake-xr.mjs';
-import { addTiles, writeTileSet } from './fixtures/tiles.mjs';
+import { setTiles, withoutTiles, writeTileSet } from './fixtures/tiles.mjs';
 import { parseFlv } from '../src/player/flv.js';
 
 const CHROMIUM = process.env.VCT_CHROMIUM || '/usr/bin/chromium';
@@ -20,6 +20,7 @@ const COLOUR_TOLERANCE = 36;
 // The wide tour's scenes: this many times the others' width, wider than the player's small copy.
 const WIDE = 3;
 const ICON_ORANGE = [255, 140, 0];
+const TABLES = JSON.parse(fs.readFileSync(fileURLToPath(new URL('../../publish/scramble-tables.json', import.meta.url)), 'utf8'));
 const HINT_BACKGROUND = [255, 250, 205];
 
 function argument(name) {
@@ -229,14 +230,27 @@ function variantOf(route, scene) {
 
 // ---- tours ----
 
-async function publishTour(name, skin, settings, sizeFactor = 1) {
+// `old`: the tour as published before scenes had tiles (each scene at rest from its frame
+// of the walk video).
+async function publishTour(name, skin, settings, sizeFactor = 1, { old = false } = {}) {
     const folder = path.join(workDir, name);
     fs.rmSync(folder, { recursive: true, force: true });
     fs.mkdirSync(folder, { recursive: true });
     const project = writeProject(programDir, folder, 'project', skin, settings, sizeFactor);
     const output = publish(programDir, project, path.join(folder, 'out'), 'Tour', settings.web);
+    if (old) withoutTiles(output, TABLES);
     const log = [];
     return { name: 'Tour', skin, folder: output, server: await serveFolder(output, log), log };
+}
+
+// A copy of a published tour turned into one without tiles, served on its own.
+async function oldCopy(tour, name) {
+    const folder = path.join(workDir, name, 'Tour');
+    fs.rmSync(path.dirname(folder), { recursive: true, force: true });
+    fs.cpSync(tour.folder, folder, { recursive: true });
+    withoutTiles(folder, TABLES);
+    const log = [];
+    return { name: tour.name, folder, server: await serveFolder(folder, log), log };
 }
 
 // ---- tests ----
@@ -251,7 +265,7 @@ test('local tour opens the first scene at its initial view', async ({ context, t
     check(state.route === 0 && state.scene === 0, `first scene expected, saw route ${state.route} scene ${state.scene}`);
     check(Math.abs(state.pan - hall.pan) < 0.01 && Math.abs(state.tilt - hall.tilt) < 0.01 && Math.abs(state.fov - hall.fov) < 0.01,
         `initial view ${hall.pan}/${hall.tilt}/${hall.fov} expected, saw ${state.pan}/${state.tilt}/${state.fov}`);
-    check(state.decoder === 'webcodecs', `Chromium on 127.0.0.1 should decode with WebCodecs, used ${state.decoder}`);
+    await waitFor(page, tilesIn, null, 'the first scene\'s tiles in view did not come');
     await expectScene(page, variantOf(0, 0), 'first scene');
     // The page's block became the player at the skin's main window size.
     const size = await page.$eval('.vct-player', (r) => [r.offsetWidth, r.offsetHeight]);
@@ -418,6 +432,8 @@ test('walking advances scene by scene, the map marker follows, then the next pat
     check(xs.every((x, i) => i === 0 || x > xs[i - 1] + 5), `the marker should move along the line: ${xs}`);
     const onGarden = await markerAt();
     check(onGarden.line === 1, 'the marker should be on the second line after the first path');
+    const walkDecoder = (await playerState(page)).decoder;
+    check(walkDecoder === 'webcodecs', `Chromium on 127.0.0.1 should decode the walk with WebCodecs, used ${walkDecoder}`);
     await page.click('[data-control="play"]');
     const paused = await playerState(page);
     // Nothing may happen here: long enough for a few walk steps at this speed.
@@ -488,9 +504,13 @@ test('autoplay: the guided tour walks every path to the last scene; a key stops 
     await waitFor(page, () => +document.querySelector('.vct-player').dataset.scene >= 1, null, 'the guided tour did not go on to scene 2');
     const panBefore = (await playerState(page)).pan;
     check(panBefore > PATHS[0].pan + 0.5, `the guided tour should pan slowly at a scene: pan ${PATHS[0].pan} -> ${panBefore}`);
+    // Stopped while the next scene's tiles come, it stays on the scene on show.
+    const release = await holdTiles(page);
+    await waitFor(page, () => !!document.querySelector('#sotester').vctPlayer.pending, null, 'the guided tour did not go on to the next scene');
     await page.keyboard.press('Shift');
     await waitFor(page, () => document.querySelector('.vct-player').dataset.guided === 'false', null, 'a key did not stop the guided tour');
     const stopped = await playerState(page);
+    release();
     await page.waitForTimeout(1500);
     const later = await playerState(page);
     check(later.route === stopped.route && later.scene === stopped.scene, `the stopped tour went on: ${stopped.route}:${stopped.scene} -> ${later.route}:${later.scene}`);
@@ -515,7 +535,7 @@ test('without WebCodecs the browser\'s video element decodes the scenes', async 
         delete window.VideoDecoder;
         delete window.EncodedVideoChunk;
     });
-    await openTour(context, tours.local, { page });
+    await openTour(context, tours.old, { page });
     const state = await playerState(page);
     check(state.decoder === 'video-element', `the fallback decoder should be used, saw ${state.decoder}`);
     await expectScene(page, variantOf(0, 0), 'fallback decoder');
@@ -525,9 +545,9 @@ test('without WebCodecs the browser\'s video element decodes the scenes', async 
     await expectScene(page, variantOf(0, 1), 'fallback decoder, scene 2');
 });
 
-// Scenes wider than the player's small copy (2048) are drawn from that copy while it is dense
-// enough for the view, and from the full-size picture when zoomed in; WebGL 1 holds the
-// picture's planes in other texture formats than WebGL 2.
+// A tour without tiles: scenes wider than the player's small copy (2048) are drawn from that
+// copy while it is dense enough for the view, and from the full-size picture when zoomed in;
+// WebGL 1 holds the picture's planes in other texture formats than WebGL 2.
 test('a wide scene is drawn from its small copy, and from the full picture when zoomed in, in WebGL 2 and 1', async ({ context, tours }) => {
     for (const webgl1 of [false, true]) {
         const what = webgl1 ? 'WebGL 1' : 'WebGL 2';
@@ -562,15 +582,29 @@ test('a wide scene is drawn from its small copy, and from the full picture when 
     }
 });
 
-test('a local tour opened from disk plays its first scene', async ({ context, tours }) => {
-    const page = await openTour(context, { url: pathToFileURL(path.join(tours.local.folder, 'Tour.html')).href });
+// From disk a request for a file fails (with an error in the console): the tiles, which only
+// come through their script copies there, are not asked for that way first.
+test('a local tour opened from disk plays its first scene from its tiles\' script copies', async ({ context, tours }) => {
+    const page = await newPage(context);
+    await page.addInitScript(() => {
+        window.vctRequested = [];
+        const open = XMLHttpRequest.prototype.open;
+        XMLHttpRequest.prototype.open = function recorded(method, url, ...rest) {
+            window.vctRequested.push(String(url));
+            return open.call(this, method, url, ...rest);
+        };
+    });
+    await openTour(context, { url: pathToFileURL(path.join(tours.local.folder, 'Tour.html')).href }, { page });
     const state = await playerState(page);
     check(state.route === 0 && state.scene === 0, `first scene expected, saw ${state.route}:${state.scene}`);
+    await waitFor(page, tilesIn, null, 'the first scene\'s tiles did not come from disk');
     await expectScene(page, variantOf(0, 0), 'first scene from disk');
     await page.click('[data-control="next"]');
     await waitFor(page, () => document.querySelector('.vct-player').dataset.scene === '1', null, 'next did not show scene 2 from disk');
     await sceneShown(page, 'second scene from disk');
     await expectScene(page, variantOf(0, 1), 'second scene from disk');
+    const pictures = (await page.evaluate(() => window.vctRequested)).filter((url) => /\.jpg$/.test(url));
+    check(pictures.length === 0, `pictures were requested before their script copies: ${pictures.slice(0, 3).join(' ')}`);
     check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
 });
 
@@ -651,7 +685,8 @@ async function clickGardenOnTheMap(page) {
 // Each case: how the tour is damaged (files, or the browser), where the viewer goes first
 // (`before`), what meets the damage (`reach`) and what the message says. The scene on show
 // before (`stays`) stays on show; without `reach` the player cannot start at all. `errors`:
-// what the browser reports about a damaged file itself.
+// what the browser reports about a damaged file itself. `old`: a copy of the tour without
+// tiles, whose scenes at rest come from the walk video as well.
 const DAMAGED = [
     {
         name: 'no WebGL',
@@ -665,12 +700,20 @@ const DAMAGED = [
     },
     { name: 'configuration missing', damage: (f) => removeFile(f, 'config.bin'), message: 'config.bin is missing' },
     {
+        name: 'a walk meets its missing video',
+        damage: (f) => removeFile(f, 'Hall/Hall.flv'),
+        reach: (page) => page.click('[data-control="play"]'),
+        stays: [0, 0],
+        message: 'Hall/Hall.flv is missing',
+    },
+    {
         name: 'configuration damaged',
         damage: (f) => fs.writeFileSync(path.join(f, 'config.bin'), fs.readFileSync(path.join(f, 'config.bin')).subarray(0, 200)),
         message: 'damaged',
     },
     {
         name: "a later path's video missing",
+        old: true,
         damage: (f) => removeFile(f, 'Garden/Garden.flv'),
         before: async (page) => {
             for (let i = 0; i < 3; i++) await page.click('[data-control="next"]');
@@ -682,6 +725,7 @@ const DAMAGED = [
     },
     {
         name: 'the map leads to a missing video',
+        old: true,
         damage: (f) => removeFile(f, 'Garden/Garden.flv'),
         reach: clickGardenOnTheMap,
         stays: [0, 0],
@@ -689,6 +733,7 @@ const DAMAGED = [
     },
     {
         name: 'a truncated video',
+        old: true,
         damage: (f) => {
             const file = path.join(f, 'Hall', 'Hall.flv');
             const frames = videoFrames(file);
@@ -705,6 +750,7 @@ const DAMAGED = [
     },
     {
         name: 'a scene that does not decode',
+        old: true,
         damage: (f) => {
             const file = path.join(f, 'Hall', 'Hall.flv');
             const bytes = fs.readFileSync(file);
@@ -719,6 +765,7 @@ const DAMAGED = [
     },
     {
         name: 'scenes out of order',
+        old: true,
         damage: (f) => rewriteFrames(path.join(f, 'Hall', 'Hall.flv'), ([a, b, c, ...rest]) => [a, c, b, ...rest]),
         reach: (page) => page.click('[data-control="next"]'),
         stays: [0, 0],
@@ -726,6 +773,7 @@ const DAMAGED = [
     },
     {
         name: 'a frame cut to half its picture',
+        old: true,
         damage: (f) => rewriteFrames(path.join(f, 'Hall', 'Hall.flv'), ([a, b, ...rest]) => [a, halfFrame(b), ...rest]),
         reach: (page) => page.click('[data-control="next"]'),
         stays: [0, 0],
@@ -733,6 +781,7 @@ const DAMAGED = [
     },
     {
         name: "another path's video in its place",
+        old: true,
         damage: (f) => {
             fs.copyFileSync(path.join(f, 'Hall', 'Hall.flv'), path.join(f, 'Garden', 'Garden.flv'));
             fs.rmSync(path.join(f, 'Garden', 'Garden.flv.js'));
@@ -780,7 +829,7 @@ const DAMAGED = [
 test('damaged tours: a clear message, no unhandled rejection, never a wrong picture', async ({ context, tours }) => {
     for (const damaged of DAMAGED) {
         const started = Date.now();
-        const tour = await damagedCopy(tours.local, damaged.name.replace(/\W+/g, '-'), damaged.damage || (() => {}), damaged.fromDisk);
+        const tour = await damagedCopy(damaged.old ? tours.old : tours.local, damaged.name.replace(/\W+/g, '-'), damaged.damage || (() => {}), damaged.fromDisk);
         try {
             const page = await newPage(context);
             if (damaged.browser) await page.addInitScript(damaged.browser);
@@ -1120,10 +1169,12 @@ test('VR: Enter VR shows only where immersive VR is offered; both eyes are drawn
 // of a wide scene and then the whole picture decoded again), or, lost before the copy was
 // made, from its walk video read again.
 test('a lost WebGL context: the scene comes back when the context does, and the tour goes on', async ({ context, tours }) => {
+    const webOld = await oldCopy(tours.web, 'web-old');
     const cases = [
-        { tour: tours.local, what: 'the copy in memory' },
+        { tour: tours.local, what: 'the tiles read again', tiles: true },
+        { tour: tours.old, what: 'the copy in memory' },
         { tour: tours.wide, what: 'the small copy, then the whole picture', wide: true },
-        { tour: tours.web, what: 'the video read again', forget: true },
+        { tour: webOld, what: 'the video read again', forget: true },
     ];
     for (const c of cases) {
         const page = await openTour(context, c.tour);
@@ -1143,6 +1194,10 @@ test('a lost WebGL context: the scene comes back when the context does, and the 
         const route = (await playerState(page)).route;
         await expectScene(page, variantOf(route, 1), `${c.what}: the scene after the context came back`);
         if (c.forget) check(c.tour.log.slice(requests).some((e) => e.status === 206), `${c.what}: the scene was not read again`);
+        if (c.tiles) {
+            await waitFor(page, tilesIn, null, `${c.what}: the tiles in view did not come back`);
+            check(c.tour.log.slice(requests).some((e) => /\/tiles\/[0-9a-f]+\/\d+\/\d+_\d+\.jpg$/.test(e.url)), `${c.what}: no tile was read again`);
+        }
         if (c.wide) {
             await page.evaluate(() => {
                 const player = document.querySelector('#sotester').vctPlayer;
@@ -1161,6 +1216,7 @@ test('a lost WebGL context: the scene comes back when the context does, and the 
         await expectScene(page, variantOf(route, 2), `${c.what}: scene 3 after the context came back`);
         check((await pageErrors(page)).length === 0, `${c.what}: errors: ${await pageErrors(page)}`);
     }
+    await webOld.server.close();
 });
 
 test('accessibility: no serious axe-core findings; Tab reaches every control and hotspot with a name and a ring; the map works from the keyboard', async ({ context, tours }) => {
@@ -1227,7 +1283,7 @@ test('reduced motion: a walk step and a scene link are cuts, without a fade or a
 // averages to grey. The other scenes have no tiles.
 const TILED = { width: 8192, height: 4096, levels: 4 };
 const TILED_SCENES = [{ walkLine: 0, time: 0, width: 8192 }, { walkLine: 0, time: 1, width: 8192 }, { walkLine: 1, time: 7, width: 2048 }];
-const TILE_URL = /\/tiles\/\d+\/(\d+)\/\d+_\d+\.jpg$/;
+const TILE_URL = /\/tiles\/[0-9a-f]+\/(\d+)\/\d+_\d+\.jpg$/;
 
 function ffmpeg(args) {
     execFileSync('ffmpeg', ['-v', 'error', '-y', ...args], { stdio: ['ignore', 'ignore', 'pipe'] });
@@ -1238,7 +1294,6 @@ async function publishTiledTour(local) {
     const folder = path.join(root, 'Tour');
     fs.rmSync(root, { recursive: true, force: true });
     fs.cpSync(local.folder, folder, { recursive: true });
-    const tables = JSON.parse(fs.readFileSync(fileURLToPath(new URL('../../publish/scramble-tables.json', import.meta.url)), 'utf8'));
     const entries = TILED_SCENES.map(({ walkLine, time, width }) => {
         const variant = variantOf(walkLine, time);
         const picture = path.join(root, `pano_${variant}.jpg`);
@@ -1253,7 +1308,7 @@ async function publishTiledTour(local) {
         const relative = `Hall/tiles/${variant}/`;
         return { walkLine, time, folder: relative, ...writeTileSet(picture, path.join(folder, relative), { relative }) };
     });
-    addTiles(path.join(folder, 'config.bin'), tables, entries);
+    setTiles(path.join(folder, 'config.bin'), TABLES, entries);
     const log = [];
     return { name: 'Tour', folder, server: await serveFolder(folder, log), log };
 }
@@ -1282,27 +1337,9 @@ async function holdTiles(page) {
     return release;
 }
 
-// The centre row of the canvas: how many pixels are yellow or blue (the checker resolved),
-// and how many are black; with the player's report of its tiles at that moment.
+// The centre row of the canvas, with the player's report of its tiles at that moment.
 async function centreRow(page) {
-    return page.$eval('.vct-canvas', (canvas) => {
-        const copy = document.createElement('canvas');
-        copy.width = canvas.width;
-        copy.height = canvas.height;
-        const ctx = copy.getContext('2d');
-        ctx.drawImage(canvas, 0, 0);
-        const width = Math.round(canvas.width / 4);
-        const row = ctx.getImageData(Math.round(canvas.width / 2 - width / 2), Math.round(canvas.height / 2), width, 1).data;
-        let sharp = 0;
-        let black = 0;
-        for (let i = 0; i < row.length; i += 4) {
-            const [r, g, b] = [row[i], row[i + 1], row[i + 2]];
-            const luma = 0.3 * r + 0.59 * g + 0.11 * b;
-            if (luma > 170 || luma < 70) sharp++;
-            if (r + g + b < 30) black++;
-        }
-        return { sharp: sharp / (row.length / 4), black: black / (row.length / 4), tiles: document.querySelector('.vct-player').dataset.tiles || '' };
-    });
+    return page.$eval('.vct-canvas', centreRowOf);
 }
 
 test('tiled: the preview shows at once, then only the tiles in view at the level the view needs; nothing blank meanwhile', async ({ context, tours }) => {
@@ -1432,7 +1469,7 @@ test('tiled: a step fades in once the next scene\'s tiles in view are in; a walk
     await waitFor(page, () => document.querySelector('.vct-player').dataset.shown === '1:7', null, 'the walk did not end on the last scene');
     await expectScene(page, variantOf(1, 7), 'the last scene from its tiles');
     // A tour published without tiles plays as before.
-    const old = await openTour(context, tours.local);
+    const old = await openTour(context, tours.old);
     check((await tileState(old)) === null, 'a tour without tiles reports tiles');
     await expectScene(old, variantOf(0, 0), 'a tour without tiles');
     check((await pageErrors(page)).length === 0, `errors: ${await pageErrors(page)}`);
@@ -1461,8 +1498,9 @@ const tours = {
     local: await publishTour('local', 'Classic', { web: false, autoPlay: false, showMap: true, speed: 4 }),
     web: await publishTour('web', 'Gallery', { web: true, autoPlay: false, showMap: false, speed: 4 }),
     autoRun: await publishTour('autorun', 'Gallery', { web: false, autoPlay: true, showMap: false, speed: 10, pageSize: 'fill', embed: true }),
-    wide: await publishTour('wide', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 4 }, WIDE),
+    wide: await publishTour('wide', 'Classic', { web: false, autoPlay: false, showMap: false, speed: 4 }, WIDE, { old: true }),
 };
+tours.old = await oldCopy(tours.local, 'old');
 tours.tiled = await publishTiledTour(tours.local);
 const profile = fs.mkdtempSync(path.join(workDir, 'profile-'));
 const context = await chromium.launchPersistentContext(profile, {

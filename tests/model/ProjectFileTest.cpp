@@ -415,6 +415,7 @@ TEST_F(ProjectFileTest, SmallProjectLayout)
           "        <PublishPathOrder>0|</PublishPathOrder>\n"
           "        <PlayerSize>1</PlayerSize>\n"
           "        <EmbedSnippet>0</EmbedSnippet>\n"
+          "        <WalkVideoWidth>4096</WalkVideoWidth>\n"
           "    </PublishSettings>\n"
           "</Vistacraft>\n";
     EXPECT_EQ(text.ToStdString(wxConvUTF8), expected.ToStdString(wxConvUTF8));
@@ -448,12 +449,13 @@ TEST_F(ProjectFileTest, SmallProjectReadsBackAsTheFormatSays)
     EXPECT_EQ(map.GetSize(), wxSize(BLANK_MAP_WIDTH, BLANK_MAP_HEIGHT));
 }
 
-TEST_F(ProjectFileTest, PublishPathOrderPlaySpeedAndPlayerSize)
+TEST_F(ProjectFileTest, PublishPathOrderPlaySpeedPlayerSizeAndWalkVideoWidth)
 {
     const wxString good = WriteSmallProject();
     const wxString order = "<PublishPathOrder>0|</PublishPathOrder>";
     const wxString page = "<PlayerSize>1</PlayerSize>";
     const wxString embed = "<EmbedSnippet>0</EmbedSnippet>";
+    const wxString video = "<WalkVideoWidth>4096</WalkVideoWidth>";
     struct Case
     {
         const char* name;
@@ -462,6 +464,7 @@ TEST_F(ProjectFileTest, PublishPathOrderPlaySpeedAndPlayerSize)
         int playSpeed;
         int playerSize;
         bool embed;
+        int walkVideoWidth = WALK_VIDEO_WIDTH_DEFAULT;
     };
     const wxString settingsStart = "    <PublishSettings>";
     const Case cases[] = {
@@ -480,6 +483,15 @@ TEST_F(ProjectFileTest, PublishPathOrderPlaySpeedAndPlayerSize)
         {"the skin's size and a snippet", Replaced(Replaced(good, page, "<PlayerSize>0</PlayerSize>"), embed, "<EmbedSnippet>1</EmbedSnippet>"),
          {0}, 3, PLAYER_SIZE_SKIN, true},
         {"an unknown size is the skin's", Replaced(good, page, "<PlayerSize>7</PlayerSize>"), {0}, 3, PLAYER_SIZE_SKIN, false},
+        {"a walk video width read", Replaced(good, video, "<WalkVideoWidth>8192</WalkVideoWidth>"), {0}, 3,
+         PLAYER_SIZE_FILL, false, 8192},
+        {"an odd width in range is kept", Replaced(good, video, "<WalkVideoWidth>3000</WalkVideoWidth>"), {0}, 3,
+         PLAYER_SIZE_FILL, false, 3000},
+        {"a width too large keeps the default", Replaced(good, video, "<WalkVideoWidth>100000</WalkVideoWidth>"), {0}, 3,
+         PLAYER_SIZE_FILL, false},
+        {"a width too small keeps the default", Replaced(good, video, "<WalkVideoWidth>16</WalkVideoWidth>"), {0}, 3,
+         PLAYER_SIZE_FILL, false},
+        {"a file from before the width setting", Replaced(good, video, ""), {0}, 3, PLAYER_SIZE_FILL, false},
     };
     for (const Case& c : cases)
     {
@@ -491,6 +503,7 @@ TEST_F(ProjectFileTest, PublishPathOrderPlaySpeedAndPlayerSize)
         EXPECT_EQ(map.GetPublishSettings().PlaySpeed, c.playSpeed);
         EXPECT_EQ(map.GetPublishSettings().PlayerSize, c.playerSize);
         EXPECT_EQ(map.GetPublishSettings().EmbedSnippet, c.embed);
+        EXPECT_EQ(map.GetPublishSettings().WalkVideoWidth, c.walkVideoWidth);
     }
     EXPECT_EQ(PublishSettings().PlayerSize, PLAYER_SIZE_FILL) << "a new project fills the window";
 }

@@ -109,6 +109,11 @@ TEST_F(PublishCliTest, PublishesAProjectWithoutADisplay)
                                 "Path1/Path1.flv", "Path2/", "Path2/Path2.flv", "Sound/", "autorun.inf",
                                 "config.bin.js", "images.bin.js", "vctPlayer.swf.js", "Path1/Path1.flv.js",
                                 "Path2/Path2.flv.js"};
+    for (int path = 0; path < 2; ++path)
+    {
+        const std::set<wxString> tiles = pubtest::TileItems(project.PathAt(path), 0, 3 - path, true);
+        expected.insert(tiles.begin(), tiles.end());
+    }
     EXPECT_EQ(pubtest::ListTree(out), expected);
     EXPECT_EQ(vcttest::DecodeVideoFile(out + "/Path1/Path1.flv").frames.size(), 3u);
     EXPECT_EQ(vcttest::DecodeVideoFile(out + "/Path2/Path2.flv").frames.size(), 2u);
@@ -239,7 +244,6 @@ TEST_F(PublishCliTest, FinishedPublishLeavesOnlyWhatItWroteAndTheAuthorsFiles)
     publish(output.Path(), true);
     std::set<wxString> expected = pubtest::ListTree(AppPaths::Join(fresh.Path(), "tour"));
     expected.insert(authors.begin(), authors.end());
-    expected.insert("Path1/tiles/"); // emptied of its stale set
     EXPECT_EQ(pubtest::ListTree(tour), expected);
     for (const wxString& file : authors)
         EXPECT_EQ(vcttest::ReadTextFile(tour + "/" + file), "the author's") << file;

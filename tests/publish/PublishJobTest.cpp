@@ -89,7 +89,6 @@ protected:
     {
         vctPublishOptions options = MakePublishOptions(map, skin, false);
         options.localView = !web;
-        options.sceneTiles = true;
         return options;
     }
 
@@ -465,6 +464,25 @@ TEST_F(PublishJobTest, PageNamesTheLoadingWindowOnlyWhenItIsPublishedOtherwiseSa
     vctPublishJob job(&project.Map(), "page", output.Path(), 1);
     ASSERT_TRUE(job.WriteAutoRun(folder, wxString::FromUTF8("F\xc3\xbchrung")));
     EXPECT_EQ(pubtest::ReadBytes(folder + "autorun.inf"), "[autorun]\nshellexecute=F\xc3\xbchrung.html") << "UTF-8";
+}
+
+// The walk video is at most as wide as the publish settings say; the tiles keep the scenes'
+// full size.
+TEST_F(PublishJobTest, TheWalkVideoIsAtMostTheWidthSetAndTheTilesKeepTheFullSize)
+{
+    SampleProject project({2}, 2048, 1024);
+    project.Map().GetPublishSettings().WalkVideoWidth = 1024;
+    vctPublishJob job(&project.Map(), "tour", output.Path(), 1);
+    job.SetProgressSink(&sink);
+    ASSERT_TRUE(job.PublishLocal(Options(project.Map(), false)));
+    EXPECT_EQ(VariantsOf(job.GetOutputFolder() + "Path1/Path1.flv", 2, 1024, 512), Scenes(0, 1));
+    XmlDocument document;
+    document.Parse(pubtest::UnscrambleConfig(job.GetOutputFolder() + "config.bin"));
+    const std::vector<XmlElement> sets =
+        document.Root("Root").Child("WalkLineSet").Children("WalkLine")[0].Child("TileSet").Children("Tiles");
+    ASSERT_EQ(sets.size(), 2u);
+    for (const XmlElement& set : sets)
+        EXPECT_EQ(TextAt(set, "width") + "x" + TextAt(set, "height"), "2048x1024");
 }
 
 TEST_F(PublishJobTest, PreviewRunsWithoutAProgressSink)

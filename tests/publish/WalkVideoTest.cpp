@@ -131,7 +131,7 @@ protected:
 
     bool Encode(const wxArrayString& scenes, ProgbarSetter* progress = nullptr)
     {
-        return EncodeWalkVideo(progress, scenes, m_video, m_map->ProjectSceneWidth, m_map->ProjectSceneHeight,
+        return EncodeWalkVideo(progress, scenes, m_video, m_map->ProjectSceneWidth, m_map->ProjectSceneHeight, WALK_VIDEO_WIDTH_DEFAULT,
                                m_timeStamps);
     }
 
@@ -348,14 +348,14 @@ TEST_F(WalkVideoTest, UnwritableVideoOrUnknownEncoderFailsWithALogLine)
     });
     {
         vcttest::CapturedLog log;
-        EXPECT_FALSE(EncodeWalkVideo(nullptr, m_scenes, blocker + "/Path1/Path1.flv", WIDTH, HEIGHT, m_timeStamps));
+        EXPECT_FALSE(EncodeWalkVideo(nullptr, m_scenes, blocker + "/Path1/Path1.flv", WIDTH, HEIGHT, WALK_VIDEO_WIDTH_DEFAULT, m_timeStamps));
         EXPECT_TRUE(log.Contains("can not create the walk video folder")) << "folder";
     }
     {
         const wxString folderInTheWay = m_folder.File("Path1.flv");
         ASSERT_TRUE(wxFileName::Mkdir(folderInTheWay));
         vcttest::CapturedLog log;
-        EXPECT_FALSE(EncodeWalkVideo(nullptr, m_scenes, folderInTheWay, WIDTH, HEIGHT, m_timeStamps));
+        EXPECT_FALSE(EncodeWalkVideo(nullptr, m_scenes, folderInTheWay, WIDTH, HEIGHT, WALK_VIDEO_WIDTH_DEFAULT, m_timeStamps));
         EXPECT_TRUE(log.Contains("can not create the video file")) << "a folder has the video's name";
     }
     {
@@ -385,7 +385,7 @@ TEST_F(WalkVideoTest, OddSceneSizesLoseTheirLastColumnAndRowAndTinyOnesAreRefuse
                                                &error))
             << error;
     }
-    ASSERT_TRUE(EncodeWalkVideo(nullptr, odd, m_video, WIDTH + 1, HEIGHT + 1, m_timeStamps));
+    ASSERT_TRUE(EncodeWalkVideo(nullptr, odd, m_video, WIDTH + 1, HEIGHT + 1, WALK_VIDEO_WIDTH_DEFAULT, m_timeStamps));
     const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
     ASSERT_TRUE(video.opened);
     EXPECT_EQ(video.width, WIDTH);
@@ -399,24 +399,29 @@ TEST_F(WalkVideoTest, OddSceneSizesLoseTheirLastColumnAndRowAndTinyOnesAreRefuse
     {
         vcttest::CapturedLog log;
         const wxString refused = m_folder.File("tiny.flv");
-        EXPECT_FALSE(EncodeWalkVideo(nullptr, odd, refused, tiny.x, tiny.y, m_timeStamps));
+        EXPECT_FALSE(EncodeWalkVideo(nullptr, odd, refused, tiny.x, tiny.y, WALK_VIDEO_WIDTH_DEFAULT, m_timeStamps));
         EXPECT_TRUE(log.Contains("cannot be a walk video")) << tiny.x << " x " << tiny.y;
         EXPECT_FALSE(wxFileExists(refused));
     }
 }
 
-TEST(WalkVideoSizeTest, EvenSidesAtMostTheWidthBrowsersDecodeEverywhere)
+TEST(WalkVideoSizeTest, EvenSidesAtMostTheWidthSet)
 {
     const struct
     {
         wxSize scene;
+        int maxWidth;
         wxSize video;
     } cases[] = {
-        {{4000, 2000}, {4000, 2000}}, {{4001, 2001}, {4000, 2000}}, {{4096, 2048}, {4096, 2048}},
-        {{11904, 5952}, {4096, 2048}}, {{32768, 16384}, {4096, 2048}}, {{8200, 200}, {4096, 98}},
+        {{4000, 2000}, 4096, {4000, 2000}},   {{4001, 2001}, 4096, {4000, 2000}},
+        {{4096, 2048}, 4096, {4096, 2048}},   {{11904, 5952}, 4096, {4096, 2048}},
+        {{32768, 16384}, 4096, {4096, 2048}}, {{8200, 200}, 4096, {4096, 98}},
+        {{11904, 5952}, 2048, {2048, 1024}},  {{11904, 5952}, 8192, {8192, 4096}},
+        {{4001, 2001}, 8192, {4000, 2000}},   {{3000, 1500}, 1025, {1024, 512}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WalkVideoSize(c.scene.x, c.scene.y), c.video) << c.scene.x << " x " << c.scene.y;
+        EXPECT_EQ(WalkVideoSize(c.scene.x, c.scene.y, c.maxWidth), c.video)
+            << c.scene.x << " x " << c.scene.y << " at most " << c.maxWidth;
 }
 
 TEST_F(WalkVideoTest, ScenesWiderThanAVideoMayBeAreScaledDown)
@@ -429,7 +434,7 @@ TEST_F(WalkVideoTest, ScenesWiderThanAVideoMayBeAreScaledDown)
         ASSERT_TRUE(vctsample::SaveSampleImage(vctsample::MakePanorama(8200, 200, VARIANTS[i]), wide[i], &error))
             << error;
     }
-    ASSERT_TRUE(EncodeWalkVideo(nullptr, wide, m_video, 8200, 200, m_timeStamps));
+    ASSERT_TRUE(EncodeWalkVideo(nullptr, wide, m_video, 8200, 200, WALK_VIDEO_WIDTH_DEFAULT, m_timeStamps));
     const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
     ASSERT_TRUE(video.opened);
     EXPECT_EQ(video.width, 4096);
@@ -460,7 +465,7 @@ TEST_F(WalkVideoTest, ColoursComeBackAsTheSceneHasThemAndTheStreamSaysHowTheyWer
     const wxString scene = m_folder.File("blocks.png");
     ASSERT_TRUE(blocks.SaveFile(scene, wxBITMAP_TYPE_PNG));
 
-    ASSERT_TRUE(EncodeWalkVideo(nullptr, wxArrayString(1, &scene), m_video, WIDTH, HEIGHT, m_timeStamps));
+    ASSERT_TRUE(EncodeWalkVideo(nullptr, wxArrayString(1, &scene), m_video, WIDTH, HEIGHT, WALK_VIDEO_WIDTH_DEFAULT, m_timeStamps));
     const DecodedVideo video = vcttest::DecodeVideoFile(m_video);
     ASSERT_TRUE(video.opened);
     EXPECT_EQ(video.colorMatrix, AVCOL_SPC_BT709);

@@ -22,18 +22,37 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 constexpr int SPEED_MIN = 1;
 constexpr int SPEED_MAX = 10;
 constexpr int SPEED_INITIAL = 3;
 const char* const LOADING_WINDOW_FOLDER = "DImage";
+const int USUAL_WALK_VIDEO_WIDTHS[] = {2048, WALK_VIDEO_WIDTH_DEFAULT, WALK_VIDEO_WIDTH_MAX};
 
 wxCustomBmpButton* PictureButton(wxWindow* parent, int id, const wxArtID& art, const wxString& tip)
 {
     return new wxCustomBmpButton(parent, id, wxArtProvider::GetBitmap(art, wxART_BUTTON, wxSize(16, 16)),
                                  wxDefaultPosition, wxDefaultSize, 0, tip);
 }
+}
+
+std::vector<int> WalkVideoWidthChoices(int stored)
+{
+    std::vector<int> widths(std::begin(USUAL_WALK_VIDEO_WIDTHS), std::end(USUAL_WALK_VIDEO_WIDTHS));
+    if (std::find(widths.begin(), widths.end(), stored) == widths.end())
+        widths.insert(std::upper_bound(widths.begin(), widths.end(), stored), stored);
+    return widths;
+}
+
+wxString WalkVideoWidthLabel(int width)
+{
+    if (width == WALK_VIDEO_WIDTH_DEFAULT)
+        return wxString::Format(_("%d pixels (plays in every browser)"), width);
+    return wxString::Format(_("%d pixels"), width);
 }
 
 vctPublishSettingDlg::vctPublishSettingDlg(wxWindow* parent, const vctMap& map, vctConfig& config, wxWindowID id,
@@ -104,6 +123,11 @@ void vctPublishSettingDlg::CreateControls()
     emptyLabel();
     row(m_embed = new wxCheckBox(this, wxID_ANY, _("Write an embed snippet (iframe) for other pages")));
 
+    label(_("Walk video width:"));
+    row(m_walkVideoWidth = new wxChoice(this, wxID_ANY));
+    m_walkVideoWidth->SetToolTip(_("The walk from scene to scene plays from a video at most this wide; "
+                                   "a scene at rest is shown at its full size from its tiles"));
+
     label(_("Loading Window File:"));
     m_loadingWindow = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1));
     row(m_loadingWindow, PictureButton(this, PublishDlgId::BrowseLoadingWindow, wxART_FILE_OPEN, _("Browse")));
@@ -157,6 +181,12 @@ bool vctPublishSettingDlg::SetValues(const PublishSettings& settings)
     UpdateFullScreen();
     m_playerSize->SetSelection(settings.PlayerSize == PLAYER_SIZE_FILL ? 1 : 0);
     m_embed->SetValue(settings.EmbedSnippet);
+    m_walkVideoWidths = WalkVideoWidthChoices(settings.WalkVideoWidth);
+    m_walkVideoWidth->Clear();
+    for (int width : m_walkVideoWidths)
+        m_walkVideoWidth->Append(WalkVideoWidthLabel(width));
+    m_walkVideoWidth->SetSelection(static_cast<int>(
+        std::find(m_walkVideoWidths.begin(), m_walkVideoWidths.end(), settings.WalkVideoWidth) - m_walkVideoWidths.begin()));
     m_loadingWindow->ChangeValue(settings.LwFile);
     UpdateLoadingWindowNote();
     m_fileName->ChangeValue(settings.PublishName);
@@ -192,6 +222,9 @@ bool vctPublishSettingDlg::GetValues(PublishSettings& settings) const
     settings.PlaySpeed = m_speed->GetValue();
     settings.PlayerSize = m_playerSize->GetSelection() == 1 ? PLAYER_SIZE_FILL : PLAYER_SIZE_SKIN;
     settings.EmbedSnippet = m_embed->GetValue();
+    const int width = m_walkVideoWidth->GetSelection();
+    if (width >= 0 && width < static_cast<int>(m_walkVideoWidths.size()))
+        settings.WalkVideoWidth = m_walkVideoWidths[width];
     settings.LwFile = m_loadingWindow->GetValue();
     settings.PublishName = m_fileName->GetValue();
     settings.PublishDir = m_output->GetValue();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/string.h>
 
 #include <vector>
 
@@ -33,6 +34,12 @@ enum : int
     PathOrder = 6073
 };
 }
+
+// The widths the dialog offers for the walk video: the usual ones, and `stored` (any width
+// a project file may hold) where it is none of them; ascending.
+std::vector<int> WalkVideoWidthChoices(int stored);
+// How the dialog names a walk video width.
+wxString WalkVideoWidthLabel(int width);
 
 class vctPublishSettingDlg : public wxDialog
 {
@@ -64,6 +71,8 @@ public:
     // Item 0: the skin's size; item 1: fill the window (the values of PlayerSize).
     wxChoice* GetPlayerSizeChoice() const { return m_playerSize; }
     wxCheckBox* GetEmbedCheck() const { return m_embed; }
+    // Its items are WalkVideoWidthChoices of the width set last.
+    wxChoice* GetWalkVideoWidthChoice() const { return m_walkVideoWidth; }
     wxSlider* GetSpeedSlider() const { return m_speed; }
     wxRadioButton* GetWebRadio() const { return m_web; }
     wxRadioButton* GetLocalRadio() const { return m_local; }
@@ -101,6 +110,8 @@ private:
     wxCheckBox* m_fullScreen = nullptr;
     wxChoice* m_playerSize = nullptr;
     wxCheckBox* m_embed = nullptr;
+    wxChoice* m_walkVideoWidth = nullptr;
+    std::vector<int> m_walkVideoWidths; // the widths of m_walkVideoWidth's items
     wxTextCtrl* m_loadingWindow = nullptr;
     wxStaticText* m_loadingWindowNote = nullptr;
     wxTextCtrl* m_fileName = nullptr;

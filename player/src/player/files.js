@@ -106,7 +106,10 @@ function readWithRequest(url) {
 // Script copies being loaded, by file name: { promise, resolve, reject }.
 const pending = new Map();
 
-function readScriptCopy(url) {
+// A file of a tour opened from disk through its script copy alone: for files that only a
+// tour opened from disk reads this way (the tiles), where a request first would fail and
+// leave an error in the console for each.
+export function readScriptCopy(url) {
     const name = decodeURIComponent(url);
     if (!pending.has(name)) {
         const entry = {};

@@ -64,7 +64,7 @@ export class GuidedTour {
         const p = this.player;
         const current = () => token === this.run;
         if (p.position.walk !== from.walk || p.position.frame !== from.frame) {
-            await p.goTo(from, { fade: true, view: p.routes.initialView(from.walk) });
+            await p.goTo(from, { fade: true, view: p.routes.initialView(from.walk), wanted: current });
         }
         while (current()) {
             await this.pan(this.dwell(), current);
@@ -72,7 +72,8 @@ export class GuidedTour {
             const next = this.next(p.position);
             if (!next) break;
             const newRoute = p.routes.routeIndex(next) !== p.routes.routeIndex(p.position);
-            await p.goTo(next, { fade: true, view: newRoute ? p.routes.initialView(next.walk) : undefined });
+            // A stop while the next scene's tiles come leaves the scene on show.
+            await p.goTo(next, { fade: true, view: newRoute ? p.routes.initialView(next.walk) : undefined, wanted: current });
         }
         if (current()) this.stop();
     }

@@ -239,13 +239,14 @@ export class Player {
         this.cache.setNeeded(positions.filter(Boolean).map(keyOf));
     }
 
-    // Shows a scene; `view` opens it at that view, else the current view is kept. A walk
-    // step (`walkStep`) is dropped when the walk was paused while the scene loaded. A scene
-    // at rest comes from its tiles where it has them, a walk step from the walk video.
-    async goTo(position, { view, fade, walkStep } = {}) {
+    // Shows a scene; `view` opens it at that view, else the current view is kept. A step
+    // for which `wanted()` is false once the scene is read is dropped (a walk step, by
+    // default, when the walk was paused meanwhile). A scene at rest comes from its tiles
+    // where it has them, a walk step from the walk video.
+    async goTo(position, { view, fade, walkStep, wanted = walkStep ? () => this.walking : null } = {}) {
         const tiles = !walkStep && this.tilesOf(position);
         if (tiles) {
-            const shown = await this.goToTiles(position, tiles, { view, fade });
+            const shown = await this.goToTiles(position, tiles, { view, fade, wanted });
             if (shown !== null) return shown;
         }
         const token = ++this.navigation;
@@ -268,7 +269,7 @@ export class Player {
         } else {
             this.pending = null;
         }
-        if (token !== this.navigation || (walkStep && !this.walking)) return false;
+        if (token !== this.navigation || (wanted && !wanted())) return false;
         await this.present(position, key, picture, { view, fade: fade && !this.animation.reduced });
         // The textures hold the scene now; its decoded picture is not kept twice.
         this.cache.drop(key);
@@ -279,7 +280,7 @@ export class Player {
     // Shows a scene from its tiles: its preview at once when nothing is on show, else once
     // the tiles of its opening view are in (or a while has passed). Null when its preview
     // cannot be read: the caller shows the scene from its video frame instead.
-    async goToTiles(position, tiles, { view, fade }) {
+    async goToTiles(position, tiles, { view, fade, wanted }) {
         const token = ++this.navigation;
         this.pending = position;
         this.keepNeeded(this.position, position);
@@ -305,7 +306,7 @@ export class Player {
                 busy.classList.remove('vct-on');
             }
         }
-        if (token !== this.navigation) {
+        if (token !== this.navigation || (wanted && !wanted())) {
             scene.dispose();
             return false;
         }

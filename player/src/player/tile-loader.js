@@ -1,8 +1,9 @@
 // Reads and decodes the pictures of tiled scenes, a few at a time, in the order asked;
 // requests no longer wanted are dropped before they start. A tour opened from disk reads each
-// picture's script copy: there Chromium neither fetches files nor lets WebGL take a picture
-// loaded from a file address, but a picture decoded from the page's own bytes it takes.
-import { MissingFileError, readFromDisk } from './files.js';
+// picture's script copy straight away: there Chromium neither fetches files nor lets WebGL
+// take a picture loaded from a file address, but a picture decoded from the page's own bytes
+// it takes.
+import { FileAccessError, MissingFileError, missingOnDisk, readScriptCopy } from './files.js';
 import { encodePath } from './loading-screen.js';
 
 const AT_ONCE = 6;
@@ -50,7 +51,13 @@ async function decodePicture(name) {
     const url = encodePath(name);
     let blob;
     if (location.protocol === 'file:') {
-        blob = new Blob([await readFromDisk(url)], { type: 'image/jpeg' });
+        let bytes;
+        try {
+            bytes = await readScriptCopy(url);
+        } catch (error) {
+            throw error instanceof FileAccessError ? missingOnDisk(url) : error;
+        }
+        blob = new Blob([bytes], { type: 'image/jpeg' });
     } else {
         let response;
         try {

@@ -12,6 +12,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
@@ -59,6 +60,7 @@ PublishSettings Settings(bool web, bool fullScreen, bool showMap, int speed, con
     settings.PublishPathOrder = order;
     settings.PlayerSize = web ? PLAYER_SIZE_FILL : PLAYER_SIZE_SKIN;
     settings.EmbedSnippet = showMap;
+    settings.WalkVideoWidth = web ? 8192 : 3000;
     return settings;
 }
 
@@ -88,7 +90,7 @@ bool SameSettings(const PublishSettings& a, const PublishSettings& b)
            && a.EnableFullScreen == b.EnableFullScreen && a.PlaySpeed == b.PlaySpeed && a.LwFile == b.LwFile
            && a.PublishName == b.PublishName && a.PublishDir == b.PublishDir
            && a.PublishPathOrder == b.PublishPathOrder && a.PlayerSize == b.PlayerSize
-           && a.EmbedSnippet == b.EmbedSnippet;
+           && a.EmbedSnippet == b.EmbedSnippet && a.WalkVideoWidth == b.WalkVideoWidth;
 }
 }
 
@@ -266,4 +268,37 @@ TEST_F(PublishSettingDlgTest, OnlyPicturesAreOfferedForTheLoadingWindowAndAMovie
     EXPECT_GT(note->GetSize().y, 0);
     dialog->GetLoadingWindowField()->SetValue("/elsewhere/logo.png");
     EXPECT_FALSE(note->IsShown()) << "typing a picture's name takes the note away";
+}
+
+TEST(WalkVideoWidthChoicesTest, TheUsualWidthsAndAStoredOneInItsPlace)
+{
+    const struct
+    {
+        int stored;
+        std::vector<int> choices;
+    } cases[] = {
+        {4096, {2048, 4096, 8192}},
+        {2048, {2048, 4096, 8192}},
+        {1024, {1024, 2048, 4096, 8192}},
+        {3000, {2048, 3000, 4096, 8192}},
+        {6000, {2048, 4096, 6000, 8192}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WalkVideoWidthChoices(c.stored), c.choices) << c.stored;
+}
+
+TEST_F(PublishSettingDlgTest, TheWalkVideoWidthIsShownAndTheOneChosenComesBack)
+{
+    PublishSettings settings = Settings(false, false, false, 3, {});
+    settings.WalkVideoWidth = WALK_VIDEO_WIDTH_DEFAULT;
+    dialog->SetValues(settings);
+    wxChoice* width = dialog->GetWalkVideoWidthChoice();
+    const wxArrayString items = width->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(items.begin(), items.end()),
+              (std::vector<wxString>{"2048 pixels", "4096 pixels (plays in every browser)", "8192 pixels"}));
+    EXPECT_EQ(width->GetStringSelection(), "4096 pixels (plays in every browser)");
+    width->SetSelection(0);
+    PublishSettings read;
+    dialog->GetValues(read);
+    EXPECT_EQ(read.WalkVideoWidth, 2048);
 }
