@@ -3,6 +3,7 @@
 #include "base/AppPaths.h"
 #include "base/Config.h"
 #include "base/FolderUtils.h"
+#include "base/JpegRowWriter.h"
 #include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
@@ -105,6 +106,13 @@ bool ReadSceneSource(const wxString& file, vctSceneSource& scene)
         scene.size = facts.size;
         scene.picture = ReadPictureReduced(file, THUMBNAIL_HEIGHT);
     }
+    else if (known && facts.pixels > MAX_PICTURE_PIXELS && upright
+             && !PlaceInSphere(scene.camera, facts.size, fullHeight, top))
+    {
+        scene.streamed = true;
+        scene.size = facts.size;
+        scene.picture = ReadPictureReduced(file, THUMBNAIL_HEIGHT);
+    }
     else
     {
         scene.picture = ReadPicture(file);
@@ -119,7 +127,7 @@ bool ReadSceneSource(const wxString& file, vctSceneSource& scene)
             scene.picture = sphere;
         }
     }
-    if (scene.picture.IsOk() && !scene.copyAsIs)
+    if (scene.picture.IsOk() && !scene.copyAsIs && !scene.streamed)
         scene.size = scene.picture.GetSize();
     if (scene.contentBottom == 0)
         scene.contentBottom = scene.size.y;
@@ -128,7 +136,23 @@ bool ReadSceneSource(const wxString& file, vctSceneSource& scene)
 
 bool ResampleSceneSource(vctSceneSource& scene, const wxSize& size)
 {
-    if (size.x <= 0 || size.y <= 0 || static_cast<long long>(size.x) * size.y > MAX_PICTURE_PIXELS)
+    if (size.x <= 0 || size.y <= 0 || size.x > MAX_PANORAMA_SIDE || size.y > MAX_PANORAMA_SIDE)
+        return false;
+    const bool large = static_cast<long long>(size.x) * size.y > MAX_PICTURE_PIXELS
+                       || static_cast<long long>(scene.size.x) * scene.size.y > MAX_PICTURE_PIXELS;
+    if ((scene.copyAsIs || scene.streamed) && large)
+    {
+        // Scaled as it streams when written; the thumbnail takes the new proportions.
+        scene.copyAsIs = false;
+        scene.streamed = true;
+        scene.resampled = true;
+        scene.size = size;
+        if (scene.picture.IsOk())
+            scene.picture.Rescale(std::max(1, size.x * THUMBNAIL_HEIGHT / size.y), THUMBNAIL_HEIGHT,
+                                  wxIMAGE_QUALITY_HIGH);
+        return scene.picture.IsOk();
+    }
+    if (large)
         return false;
     if (scene.copyAsIs)
         scene.picture = ReadPictureReduced(scene.file, size.y);
@@ -345,6 +369,8 @@ wxString vctPath::WriteScene(vctSceneSource& scene, const wxSize& size, const wx
     bool written = false;
     if (scene.copyAsIs)
         written = CopyToNewFile(scene.file, target, true);
+    else if (scene.streamed)
+        written = WriteJpegFromRows(scene.file, target, size, scene.resampled, quality > 0 ? quality : 75);
     else
     {
         wxImage& image = scene.picture;

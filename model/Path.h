@@ -40,15 +40,18 @@ OtherSizeAnswer KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxS
 
 // A picture about to become a scene. A JPEG whose size needs no change is copied byte for
 // byte, so no quality is lost and only a reduced copy is decoded (for the thumbnail): a
-// panorama as large as stitchers make is never decoded whole. Any other is decoded whole,
+// panorama as large as stitchers make is never decoded whole. Any other larger than a whole
+// decode may be is streamed (read and encoded a row at a time). The rest is decoded whole,
 // turned upright as its camera wrote, and, when it covers only a band of its sphere, placed
 // at its latitudes within the sphere's full height, so that the player does not stretch it.
 struct vctSceneSource
 {
     wxString file;
     wxSize size;     // the scene's size before even sizes
-    wxImage picture; // whole, or reduced for the thumbnail when copyAsIs
+    wxImage picture; // whole, or reduced for the thumbnail when copyAsIs or streamed
     bool copyAsIs = false;
+    bool streamed = false;
+    bool resampled = false; // a streamed scene is scaled to its size, not cut
     PanoramaMetadata camera;
     // The rows of the scene that hold the picture (the rest fills a partial panorama).
     int contentTop = 0;
@@ -59,8 +62,8 @@ struct vctSceneSource
 bool ReadSceneSource(const wxString& file, vctSceneSource& scene);
 
 // Brings `scene` to `size`, resampled once with a good filter (a JPEG is decoded reduced
-// first where it is larger); false when it cannot be read or the result would not fit the
-// memory of a whole picture.
+// first where it is larger; a scene larger than a whole decode, before or after, is
+// resampled as it streams when written); false when it cannot be read.
 bool ResampleSceneSource(vctSceneSource& scene, const wxSize& size);
 
 class vctPath : public DataObjectBase
@@ -119,8 +122,8 @@ public:
     // With `resample`, a scene of another size is brought to the path's size instead.
     wxString AddScene(const wxString& source, const wxString& sceneName, bool resample = false);
     // Writes the scene read from `source` as `fileName` into the scene folder (made when
-    // missing): its bytes copied when it needs no change, else its picture cut to `size`
-    // and encoded (quality 0 leaves the toolkit's default; the picture stays cut, for the
+    // missing): its bytes copied when it needs no change, streamed row by row when it is
+    // streamed, else its picture cut to `size` and encoded (quality 0 leaves the toolkit's default; the picture stays cut, for the
     // thumbnail). The full path written, or empty
     // (logged) when the name or folder is not safe or writing fails.
     wxString WriteScene(vctSceneSource& scene, const wxSize& size, const wxString& fileName, int quality) const;

@@ -1,4 +1,5 @@
 #include "base/AppPaths.h"
+#include "base/JpegRowWriter.h"
 #include "base/PictureReader.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/TestSupport.h"
@@ -255,4 +256,39 @@ TEST_F(PictureReaderTest, ReducedReadsScaleEveryFormat)
         EXPECT_EQ(reduced.GetWidth(), 2 * reduced.GetHeight());
         ExpectQuarters(reduced);
     }
+}
+
+// A picture of any format streamed into a JPEG, cut to a size or resampled to one.
+TEST_F(PictureReaderTest, PicturesStreamIntoJpegsCutOrResampled)
+{
+    const struct
+    {
+        int type;
+        wxSize size;
+        bool resample;
+    } cases[] = {{wxBITMAP_TYPE_PNG, {400, 200}, false},   {wxBITMAP_TYPE_TIFF, {398, 198}, false},
+                 {wxBITMAP_TYPE_PNG, {200, 100}, true},    {wxBITMAP_TYPE_TIFF, {640, 320}, true},
+                 {wxBITMAP_TYPE_JPEG, {100, 50}, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.type << " to " << c.size.x << " x " << c.size.y);
+        const wxString source = Write("source", vcttest::EncodedPicture(c.type, 401, 201));
+        const wxString target = AppPaths::Join(m_dir.Path(), "target.jpg");
+        PictureProblem problem;
+        ASSERT_TRUE(WriteJpegFromRows(source, target, c.size, c.resample, 90, &problem)) << problem.text;
+        PictureFacts facts;
+        ASSERT_TRUE(ReadPictureFacts(target, facts));
+        EXPECT_EQ(facts.format, PictureFormat::Jpeg);
+        EXPECT_EQ(facts.size, c.size);
+        ExpectQuarters(ReadPicture(target));
+    }
+    // Cutting cannot make a picture larger; a source that cannot be read leaves no target.
+    const wxString target = AppPaths::Join(m_dir.Path(), "none.jpg");
+    EXPECT_FALSE(WriteJpegFromRows(Write("small", vcttest::EncodedPicture(wxBITMAP_TYPE_PNG, 40, 20)), target,
+                                   wxSize(80, 40), false, 90));
+    PictureProblem problem;
+    EXPECT_FALSE(WriteJpegFromRows(Write("bomb", vcttest::PngDeclaring(32768, 16384)), target, wxSize(400, 200), true,
+                                   90, &problem));
+    EXPECT_EQ(problem.kind, PictureProblem::TooLarge);
+    EXPECT_FALSE(wxFileName::Exists(target));
 }
