@@ -1,8 +1,9 @@
 // The one way the program reads a picture file, in every role (scene, map, pop-up,
 // hotspot picture, icon, thumbnail): only regular files, only the formats the program
-// uses (JPEG, PNG, GIF), and the pixel size the decoder will allocate is known and
+// uses (JPEG, PNG, TIFF, GIF), and the pixel size the decoder will allocate is known and
 // checked against a budget before a single pixel buffer exists. A small file may declare
-// a picture that takes gigabytes once decoded.
+// a picture that takes gigabytes once decoded: a file too small to hold the pixels it
+// declares is refused in every role, and work on the largest panoramas streams rows.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -11,22 +12,28 @@
 
 #include <memory>
 
-// Largest side and area of a picture the program decodes.
+// Largest side of a picture drawn or laid out whole (pop-up windows, captions).
 constexpr int MAX_PICTURE_SIDE = 16384;
-constexpr long long MAX_PICTURE_PIXELS = 100000000;
+// Largest side of a panorama: stitchers make them 32768 x 16384.
+constexpr int MAX_PANORAMA_SIDE = 32768;
+// What a whole decode may hold: 16384 x 8192 takes 384 MiB as RGB, 512 MiB with alpha,
+// so an operation that holds it and one copy stays below 2 GB.
+constexpr long long MAX_PICTURE_PIXELS = 16384LL * 8192;
 
 enum class PictureFormat
 {
     Unknown,
     Jpeg,
     Png,
-    Gif
+    Gif,
+    Tiff
 };
 
 // What a picture may cost once decoded: the largest side and the pixels of all its frames.
+// The default bounds a whole decode by memory; streamed work takes PANORAMA_BUDGET.
 struct PictureBudget
 {
-    int maxSide = MAX_PICTURE_SIDE;
+    int maxSide = MAX_PANORAMA_SIDE;
     long long maxPixels = MAX_PICTURE_PIXELS;
 };
 
@@ -37,6 +44,10 @@ struct PictureFacts
     wxSize size;               // the picture (for a GIF, its first frame)
     long long pixels = 0;      // what decoding allocates: all frames of a GIF
     int largestSide = 0;       // over all frames
+    long long fileBytes = 0;
+    // The fewest bytes any file of this format can hold these pixels in (the best ratio
+    // its coding reaches); a file smaller than this is a bomb or truncated.
+    long long leastBytes = 0;
 };
 
 // Why a picture was not read, with a sentence for the log or a message.
@@ -47,7 +58,7 @@ struct PictureProblem
         None,
         NotOpened,    // missing or not readable
         NotRegular,   // a folder, FIFO, device or socket
-        OtherFormat,  // not JPEG, PNG or GIF
+        OtherFormat,  // not JPEG, PNG, TIFF or GIF, or a kind of TIFF the program does not read
         TooLarge,     // above the budget
         Damaged       // the headers or the data do not decode
     };
@@ -66,12 +77,12 @@ wxImage ReadPicture(const wxString& path, PictureProblem* problem = nullptr,
 
 // The largest panoramas stitchers make; a picture within it is read a part at a time or at
 // a reduced size, never decoded whole (see MAX_PICTURE_PIXELS for that).
-constexpr PictureBudget PANORAMA_BUDGET{32768, 32768LL * 16384};
+constexpr PictureBudget PANORAMA_BUDGET{MAX_PANORAMA_SIDE, 32768LL * 16384};
 
 // The picture at a reduced size whose height is still at least `minHeight` (or whole when
 // it is not taller): a JPEG is decoded at 1/2, 1/4 or 1/8 of its size by the decoder
-// itself, so only the reduced pixels are ever allocated; other pictures are decoded whole
-// within the default budget and scaled down. `budget` limits the file's declared size.
+// itself; other pictures are read row by row and scaled to `minHeight` rows as they come,
+// so only the reduced pixels are ever allocated. `budget` limits the file's declared size.
 wxImage ReadPictureReduced(const wxString& path, int minHeight, PictureProblem* problem = nullptr,
                            const PictureBudget& budget = PANORAMA_BUDGET);
 
@@ -81,8 +92,10 @@ bool IsPictureAcceptable(const wxString& path, PictureProblem* problem = nullptr
 
 // Reads a picture from top to bottom one row of RGB at a time, so that work on a picture
 // far larger than the memory of a whole decode (cutting tiles, scaling down) holds a few
-// rows only. JPEG and non-interlaced PNG are decoded row by row; other pictures (GIF,
-// interlaced PNG) are decoded whole first, within the budget. Transparency is dropped.
+// rows only. JPEG, non-interlaced PNG and TIFF (by strips, or by one row of tiles) are
+// decoded row by row; GIF and interlaced PNG are decoded whole first, within both `budget`
+// and the default budget of a whole decode (a larger interlaced PNG is refused as too
+// large). Transparency is dropped.
 class vctPictureRowReader
 {
 public:

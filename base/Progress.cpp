@@ -35,3 +35,8 @@ bool ReportProgress(ProgbarSetter* progress, double percent)
 {
     return !progress || progress->SetPos(percent);
 }
+
+bool PollProgress(ProgbarSetter* progress)
+{
+    return !progress || !progress->m_pProgBar || progress->m_pProgBar->Update(std::clamp(lastSentValue, 0, 100), wxEmptyString);
+}

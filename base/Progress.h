@@ -32,3 +32,8 @@ public:
 
 // `progress->SetPos(percent)` where there is a setter; false once the user has cancelled.
 bool ReportProgress(ProgbarSetter* progress, double percent);
+
+// Asks the sink again with the value sent last, so that a window showing it stays alive
+// and its Cancel is seen while the work waits for something; false once the user has
+// cancelled.
+bool PollProgress(ProgbarSetter* progress);

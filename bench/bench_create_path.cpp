@@ -1,7 +1,7 @@
 // Times the making of a path from ten 8000 x 4000 spherical JPEG panoramas of the size the
-// path takes, and compares it with the least such an operation must do per image: copy its
-// bytes into the project and decode it at 1/8 scale for the thumbnail (goal: at most 1.5 x
-// that). Also prints the old reference, one full decode and one encode at quality 90, and
+// path takes (its scenes read and written on two threads), and compares it with the least
+// such an operation must do per image, one image after the other: copy its bytes into the
+// project and decode it at 1/8 scale for the thumbnail (goal: at most 1.5 x that). Also prints the old reference, one full decode and one encode at quality 90, and
 // the peak resident memory.
 //
 // The panoramas are textured (noise, gradients, edges), so that they cost what photographs

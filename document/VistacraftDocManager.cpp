@@ -217,12 +217,13 @@ VistacraftDocManager::NewProject VistacraftDocManager::CreateNewProject()
     GetProjectMap()->SetHotspotDefaults(&GetConfig);
     VctLogMessage("Init map over");
 
-    KeepScenesOfSize(request.PanoramaFiles, request.PanoramaNames, wxSize());
+    const bool resample =
+        KeepScenesOfSize(request.PanoramaFiles, request.PanoramaNames, wxSize()) == OtherSizeAnswer::Resample;
     {
         const std::unique_ptr<vctProgressSink> progress = m_newProjectSource->ShowProgress(_("Loading images..."));
         ProgbarSetter setter(progress.get(), _("Loading images..."), 0, 100);
         GetProjectMap()->CreatePathFromImages(request.PanoramaFiles, request.PanoramaNames,
-                                              progress ? &setter : nullptr);
+                                              progress ? &setter : nullptr, resample);
     }
 
     VctLogMessage(request.ProjectFile + " Create project over.");

@@ -11,6 +11,7 @@
 #include "model/FileJournal.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValues.h"
+#include "model/ScenePreparer.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -181,7 +182,7 @@ void vctMap::AppendPath(std::unique_ptr<vctPath> path)
 }
 
 vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArrayString& sceneNames,
-                                      ProgbarSetter* progress)
+                                      ProgbarSetter* progress, bool resample)
 {
     if (sources.size() < 2 || sceneNames.size() < 2)
     {
@@ -207,7 +208,7 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
         m_pathCounter = pathCounterBefore;
     };
     const auto cancel = [&]() -> vctPath* {
-        discard();
+        discard(); // the preparer, stopped first, removed what it staged
         VctLogMessage("creating the path was cancelled.");
         return nullptr;
     };
@@ -220,17 +221,38 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
     const double x0 = (path->GetIndex() + 1) * 20;
     const double y0 = (m_image.IsOk() ? m_image.GetHeight() : 0) / 4;
 
+    // The scenes are read and written on two threads, ahead of the points, which are made
+    // here in order: messages, sizes and results are those of one scene after the other.
+    wxSize expected(ProjectSceneWidth, ProjectSceneHeight);
+    if (ProjectSceneWidth == -1)
+    {
+        expected = wxSize();
+        ScenesOfOtherSize(sources, expected); // the first one's
+    }
+    vctScenePreparer preparer(*path, sources, sceneNames, expected, resample);
+    PanoramaMetadata firstCamera;
     for (int i = 0; i < count; ++i)
     {
-        const double y = i == static_cast<int>(sources.size()) - 1 ? 3 * y0 : y0;
-        ImportScene(*path, sources[i], sceneNames[i], x0, y, writtenFiles);
-        if (!ReportProgress(progress, 2 + (96 * (i + 1)) / static_cast<int>(sources.size())))
+        bool cancelled = false;
+        while (!cancelled && !preparer.WaitFor(i))
+            cancelled = !PollProgress(progress);
+        if (!cancelled)
+        {
+            const double y = i == static_cast<int>(sources.size()) - 1 ? 3 * y0 : y0;
+            ImportScene(*path, preparer.Take(i), sceneNames[i], x0, y, writtenFiles, resample, firstCamera);
+            cancelled = !ReportProgress(progress, 2 + (96 * (i + 1)) / static_cast<int>(sources.size()));
+        }
+        if (cancelled)
+        {
+            preparer.Stop();
             return cancel();
+        }
     }
     ReportProgress(progress, 100);
 
     if (path->GetPointCount() >= 2)
     {
+        TakeCameraView(*path, firstCamera);
         path->UpdateAnchors();
         path->RespacePoints();
         vctPath* made = path.get();
@@ -248,29 +270,53 @@ vctPath* vctMap::CreatePathFromImages(const wxArrayString& sources, const wxArra
     return nullptr;
 }
 
-bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& name, double x, double y,
-                         wxArrayString& writtenFiles)
+void vctMap::TakeCameraView(vctPath& path, const PanoramaMetadata& camera)
 {
+    if (!camera.hasSphere)
+        return;
+    // Headings are the compass's; the scene's pan is 0 at the picture's centre column,
+    // which looks at the pose heading.
+    if (camera.initialHeading)
+    {
+        path.PanInit = std::remainder(*camera.initialHeading - camera.poseHeading.value_or(0.0), 360.0);
+    }
+    if (camera.initialPitch)
+        path.TiltInit = std::clamp(*camera.initialPitch, -90.0, 90.0);
+    if (camera.initialFov)
+        path.FovInit = std::clamp(*camera.initialFov, path.FovMin, path.FovMax);
+}
+
+bool vctMap::ImportScene(vctPath& path, vctPreparedScene prepared, const wxString& name, double x, double y,
+                         wxArrayString& writtenFiles, bool resample, PanoramaMetadata& firstCamera)
+{
+    const wxString& source = prepared.source;
+    // Whatever happens, nothing staged for this scene is left behind.
+    const vctStagedFile staged(prepared.staged);
     if (!IsSafeFileName(name))
     {
         ShowUserMessage(name + _(" is not a valid scene name."));
         return false;
     }
-    // One image at a time: it is freed when this returns.
-    vctSceneSource scene;
-    if (!ReadSceneSource(source, scene))
+    vctSceneSource& scene = prepared.scene;
+    if (!prepared.read)
     {
         ShowUserMessage(name + _(" loading failed. Please check the image."));
         return false;
     }
-    const wxSize original = scene.size;
-    const wxSize size = EvenSceneSize(original);
+    wxSize original = scene.size;
+    wxSize size = EvenSceneSize(original);
+    const wxSize projectSize(ProjectSceneWidth, ProjectSceneHeight);
     if (ProjectSceneWidth == -1)
     {
         ProjectSceneWidth = size.x;
         ProjectSceneHeight = size.y;
     }
-    else if (size != wxSize(ProjectSceneWidth, ProjectSceneHeight))
+    else if (size != projectSize && resample && ReadSceneSource(source, scene) && ResampleSceneSource(scene, projectSize))
+    {
+        original = scene.size;
+        size = scene.size;
+    }
+    else if (size != projectSize)
     {
         ShowUserMessage(source + _(" size differs from the size of other files in the project."));
         return false;
@@ -289,9 +335,21 @@ bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& 
     }
     path.PanInit = 0.0;
     path.TiltInit = 0.0;
+    const bool first = path.GetPointCount() == 0;
+    if (first)
+        firstCamera = scene.camera;
 
-    const bool fileExisted = wxFileName::FileExists(AppPaths::Join(path.GetSceneFolder(), name));
-    const wxString written = path.WriteScene(scene, size, name, 90);
+    const wxString target = AppPaths::Join(path.GetSceneFolder(), name);
+    const bool fileExisted = wxFileName::FileExists(target);
+    // Staged when its size was the one expected; else (the first scene that could be read
+    // set another) written now.
+    if (prepared.staged.empty() && !scene.picture.IsOk() && !ReadSceneSource(source, scene))
+    {
+        ShowUserMessage(name + _(" loading failed. Please check the image."));
+        return false;
+    }
+    const wxString written = !prepared.staged.empty() ? (wxRenameFile(prepared.staged, target, true) ? target : wxString())
+                                                      : path.WriteScene(scene, size, name, SCENE_QUALITY);
     if (written.empty())
     {
         ShowUserMessage(name + _(" can not be written into the project folder."));
@@ -301,7 +359,7 @@ bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& 
         writtenFiles.Add(written);
 
     auto point = std::make_unique<vctPoint>(&path);
-    point->SetThumbnail(vctPoint::MakeThumbnail(scene.picture));
+    point->SetThumbnail(prepared.thumbnail.IsOk() ? prepared.thumbnail : vctPoint::MakeThumbnail(scene.picture));
     point->X = x;
     point->Y = y;
     point->SetFilePath(written);
@@ -309,8 +367,11 @@ bool vctMap::ImportScene(vctPath& path, const wxString& source, const wxString& 
     point->SetSyncName(name, false);
     point->SetSize(size);
     path.AddPoint(std::move(point));
-    path.TiltMin = size.y;
-    path.TiltMax = 0.0;
+    // Rows every scene covers: a partial panorama is filled above and below.
+    const int top = std::clamp(scene.contentTop, 0, size.y);
+    const int bottom = std::clamp(scene.contentBottom, top, size.y);
+    path.TiltMin = first ? bottom : std::min<double>(path.TiltMin, bottom);
+    path.TiltMax = first ? top : std::max<double>(path.TiltMax, top);
     path.PathPicWidth = size.x;
     path.PathPicHeight = size.y;
     return true;
@@ -387,7 +448,7 @@ wxString vctMap::LoadOwn(const XmlElement& element, const wxString& projectFolde
     // A size no scene can have is kept from reaching the video encoder's arithmetic.
     const auto sceneSide = [&element](const char* name) {
         const int side = WholeNumberAttribute(element, name);
-        if (side >= -1 && side <= MAX_PICTURE_SIDE)
+        if (side >= -1 && side <= MAX_PANORAMA_SIDE)
             return side;
         VctLogMessage(wxString::Format("%s %d read as -1", name, side));
         return -1;

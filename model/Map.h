@@ -17,6 +17,7 @@
 #include <vector>
 
 class ProgbarSetter;
+struct vctPreparedScene;
 class vctConfig;
 class vctFileJournal;
 
@@ -139,9 +140,12 @@ public:
     // made later never reuse an index.
     void AddPath(std::unique_ptr<vctPath> path);
     // A new path of the panoramas `sources`, copied into the project as `sceneNames`;
-    // nullptr when fewer than two of them could be taken. `progress` may be nullptr.
+    // nullptr when fewer than two of them could be taken. `progress` may be nullptr. With
+    // `resample`, a panorama of another size is brought to the path's size instead of
+    // being left out. What the first panorama's camera wrote gives the path its opening
+    // view; the rows that all partial panoramas cover give its tilt limits.
     vctPath* CreatePathFromImages(const wxArrayString& sources, const wxArrayString& sceneNames,
-                                  ProgbarSetter* progress);
+                                  ProgbarSetter* progress, bool resample = false);
     // 0 done, -1 the path is locked, -2 there is no path with that Index.
     int DeletePath(int index);
     // The path's DeletePoints; false when the path is missing (logged) or locked.
@@ -182,11 +186,14 @@ public:
 private:
     // Adds a path made by this map to the list and the publishing order.
     void AppendPath(std::unique_ptr<vctPath> path);
-    // Reads the panorama `source`, stores its copy as `name` in the path's scene folder
-    // (added to `writtenFiles` when new) and adds its point at (x, y); false, after a
-    // message, when the scene is left out.
-    bool ImportScene(vctPath& path, const wxString& source, const wxString& name, double x, double y,
-                     wxArrayString& writtenFiles);
+    // The opening view the first panorama's camera wrote, where it wrote one.
+    static void TakeCameraView(vctPath& path, const PanoramaMetadata& camera);
+    // Takes the panorama `prepared` (read and perhaps staged), stores it as `name` in the
+    // path's scene folder (added to `writtenFiles` when new) and adds its point at (x, y);
+    // false, after a message, when the scene is left out. The first scene's camera goes to
+    // `firstCamera`.
+    bool ImportScene(vctPath& path, vctPreparedScene prepared, const wxString& name, double x, double y,
+                     wxArrayString& writtenFiles, bool resample, PanoramaMetadata& firstCamera);
     void LoadPaths(const XmlElement& element, const wxString& projectFolder);
     // The `Map` element's own attributes and the map picture; what was left out, if anything.
     wxString LoadOwn(const XmlElement& element, const wxString& projectFolder);

@@ -3,6 +3,7 @@
 #include "base/AppPaths.h"
 #include "base/Config.h"
 #include "base/FolderUtils.h"
+#include "base/JpegRowWriter.h"
 #include "base/PictureReader.h"
 #include "base/RuntimeLog.h"
 #include "base/UserMessage.h"
@@ -18,14 +19,97 @@
 
 #include <algorithm>
 
+namespace
+{
+// The picture as its camera meant it to be seen (EXIF orientations 2 to 8).
+void TurnUpright(wxImage& picture, int orientation)
+{
+    switch (orientation)
+    {
+    case 2:
+        picture = picture.Mirror(true);
+        break;
+    case 3:
+        picture = picture.Rotate180();
+        break;
+    case 4:
+        picture = picture.Mirror(false);
+        break;
+    case 5:
+        picture = picture.Rotate90(true).Mirror(true);
+        break;
+    case 6:
+        picture = picture.Rotate90(true);
+        break;
+    case 7:
+        picture = picture.Rotate90(false).Mirror(true);
+        break;
+    case 8:
+        picture = picture.Rotate90(false);
+        break;
+    default:
+        break;
+    }
+}
+
+// The sphere's full height in the picture's pixels and the row where the picture starts in
+// it, for a panorama that covers the whole circle but only a band of latitudes; false for
+// any other.
+bool PlaceInSphere(const PanoramaMetadata& camera, const wxSize& picture, int& fullHeight, int& top)
+{
+    if (!camera.IsCroppedVertically() || camera.croppedWidth != camera.fullWidth
+        || (!camera.projection.empty() && camera.projection != "equirectangular"))
+        return false;
+    const double scale = static_cast<double>(picture.y) / camera.croppedHeight;
+    if (std::abs(camera.fullWidth * scale - picture.x) > 1.0)
+        return false;
+    fullHeight = static_cast<int>(std::lround(camera.fullHeight * scale));
+    top = std::clamp(static_cast<int>(std::lround(camera.croppedTop * scale)), 0, fullHeight - picture.y);
+    return fullHeight > picture.y && static_cast<long long>(picture.x) * fullHeight <= MAX_PICTURE_PIXELS;
+}
+
+// The size `file` has as a scene (turned upright, placed in its sphere), before even sizes.
+bool SceneSizeOf(const wxString& file, wxSize& size)
+{
+    PictureFacts facts;
+    if (!ReadPictureFacts(file, facts))
+        return false;
+    size = facts.size;
+    if (facts.format != PictureFormat::Jpeg)
+        return true;
+    const PanoramaMetadata camera = ReadPanoramaMetadata(file);
+    if (camera.orientation >= 5)
+        size = wxSize(size.y, size.x);
+    int fullHeight = 0;
+    int top = 0;
+    if (PlaceInSphere(camera, size, fullHeight, top))
+        size.y = fullHeight;
+    return true;
+}
+}
+
 bool ReadSceneSource(const wxString& file, vctSceneSource& scene)
 {
     scene = vctSceneSource();
     scene.file = file;
     PictureFacts facts;
-    if (ReadPictureFacts(file, facts) && facts.format == PictureFormat::Jpeg && EvenSceneSize(facts.size) == facts.size)
+    const bool known = ReadPictureFacts(file, facts);
+    if (known && facts.format == PictureFormat::Jpeg)
+        scene.camera = ReadPanoramaMetadata(file);
+    int fullHeight = 0;
+    int top = 0;
+    const bool upright = scene.camera.orientation <= 1;
+    if (known && facts.format == PictureFormat::Jpeg && upright && EvenSceneSize(facts.size) == facts.size
+        && !PlaceInSphere(scene.camera, facts.size, fullHeight, top))
     {
         scene.copyAsIs = true;
+        scene.size = facts.size;
+        scene.picture = ReadPictureReduced(file, THUMBNAIL_HEIGHT);
+    }
+    else if (known && facts.pixels > MAX_PICTURE_PIXELS && upright
+             && !PlaceInSphere(scene.camera, facts.size, fullHeight, top))
+    {
+        scene.streamed = true;
         scene.size = facts.size;
         scene.picture = ReadPictureReduced(file, THUMBNAIL_HEIGHT);
     }
@@ -33,38 +117,108 @@ bool ReadSceneSource(const wxString& file, vctSceneSource& scene)
     {
         scene.picture = ReadPicture(file);
         if (scene.picture.IsOk())
-            scene.size = scene.picture.GetSize();
+            TurnUpright(scene.picture, scene.camera.orientation);
+        if (scene.picture.IsOk() && PlaceInSphere(scene.camera, scene.picture.GetSize(), fullHeight, top))
+        {
+            wxImage sphere(scene.picture.GetWidth(), fullHeight); // black above and below
+            sphere.Paste(scene.picture, 0, top);
+            scene.contentTop = top;
+            scene.contentBottom = top + scene.picture.GetHeight();
+            scene.picture = sphere;
+        }
     }
+    if (scene.picture.IsOk() && !scene.copyAsIs && !scene.streamed)
+        scene.size = scene.picture.GetSize();
+    if (scene.contentBottom == 0)
+        scene.contentBottom = scene.size.y;
     return scene.picture.IsOk();
 }
 
-void KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxSize required)
+bool ResampleSceneSource(vctSceneSource& scene, const wxSize& size)
 {
+    if (size.x <= 0 || size.y <= 0 || size.x > MAX_PANORAMA_SIDE || size.y > MAX_PANORAMA_SIDE)
+        return false;
+    const bool large = static_cast<long long>(size.x) * size.y > MAX_PICTURE_PIXELS
+                       || static_cast<long long>(scene.size.x) * scene.size.y > MAX_PICTURE_PIXELS;
+    if ((scene.copyAsIs || scene.streamed) && large)
+    {
+        // Scaled as it streams when written; the thumbnail takes the new proportions.
+        scene.copyAsIs = false;
+        scene.streamed = true;
+        scene.resampled = true;
+        scene.size = size;
+        if (scene.picture.IsOk())
+            scene.picture.Rescale(std::max(1, size.x * THUMBNAIL_HEIGHT / size.y), THUMBNAIL_HEIGHT,
+                                  wxIMAGE_QUALITY_HIGH);
+        return scene.picture.IsOk();
+    }
+    if (large)
+        return false;
+    if (scene.copyAsIs)
+        scene.picture = ReadPictureReduced(scene.file, size.y);
+    if (!scene.picture.IsOk())
+        return false;
+    const double rows = static_cast<double>(size.y) / scene.picture.GetHeight();
+    scene.picture.Rescale(size.x, size.y, wxIMAGE_QUALITY_HIGH);
+    scene.copyAsIs = false;
+    scene.contentTop = static_cast<int>(std::lround(scene.contentTop * rows));
+    scene.contentBottom = static_cast<int>(std::lround(scene.contentBottom * rows));
+    scene.size = size;
+    return scene.picture.IsOk();
+}
+
+wxString ScenesOfOtherSize(const wxArrayString& files, wxSize& required)
+{
+    wxString lines;
+    for (const wxString& file : files)
+    {
+        wxSize own;
+        if (!SceneSizeOf(file, own))
+            continue;
+        const wxSize size = EvenSceneSize(own);
+        if (required.x <= 0 || required.y <= 0)
+            required = size;
+        else if (size != required)
+            lines += wxString::Format("\n%s: %d x %d", file, own.x, own.y);
+    }
+    return lines;
+}
+
+OtherSizeAnswer KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxSize required)
+{
+    const wxString others = ScenesOfOtherSize(files, required);
+    if (others.empty())
+        return OtherSizeAnswer::AllFit;
+    const int answer = ShowUserMessage(
+        wxString::Format(_("Every panorama of a path must be %d x %d pixels, since its walk video has one size. "
+                           "These are not:"),
+                         required.x, required.y)
+            + others + "\n\n"
+            + wxString::Format(_("Yes: bring them to %d x %d and add them. No: add only those that fit. Cancel: add "
+                                 "none."),
+                               required.x, required.y),
+        wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    if (answer == wxYES)
+        return OtherSizeAnswer::Resample;
+    if (answer != wxNO)
+    {
+        files.clear();
+        names.clear();
+        return OtherSizeAnswer::AddNone;
+    }
     wxArrayString keptFiles;
     wxArrayString keptNames;
-    wxString leftOut;
     for (size_t i = 0; i < files.size() && i < names.size(); ++i)
     {
-        PictureFacts facts;
-        const bool known = ReadPictureFacts(files[i], facts);
-        if (known && (required.x <= 0 || required.y <= 0))
-            required = EvenSceneSize(facts.size);
-        if (known && EvenSceneSize(facts.size) != required)
-        {
-            leftOut += wxString::Format("\n%s: %d x %d", files[i], facts.size.x, facts.size.y);
+        wxSize own;
+        if (SceneSizeOf(files[i], own) && EvenSceneSize(own) != required)
             continue;
-        }
         keptFiles.Add(files[i]);
         keptNames.Add(names[i]);
     }
     files = keptFiles;
     names = keptNames;
-    if (!leftOut.empty())
-        ShowUserMessage(wxString::Format(_("Every panorama of a path must be %d x %d pixels. These are not and "
-                                           "were left out:"),
-                                         required.x, required.y)
-                            + leftOut,
-                        wxOK | wxICON_INFORMATION);
+    return OtherSizeAnswer::LeaveOut;
 }
 
 wxSize EvenSceneSize(const wxSize& size)
@@ -215,6 +369,8 @@ wxString vctPath::WriteScene(vctSceneSource& scene, const wxSize& size, const wx
     bool written = false;
     if (scene.copyAsIs)
         written = CopyToNewFile(scene.file, target, true);
+    else if (scene.streamed)
+        written = WriteJpegFromRows(scene.file, target, size, scene.resampled, quality > 0 ? quality : 75);
     else
     {
         wxImage& image = scene.picture;
@@ -232,7 +388,7 @@ wxString vctPath::WriteScene(vctSceneSource& scene, const wxSize& size, const wx
     return target;
 }
 
-wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
+wxString vctPath::AddScene(const wxString& source, const wxString& sceneName, bool resample)
 {
     if (!IsSafeFileName(sceneName))
     {
@@ -245,7 +401,10 @@ wxString vctPath::AddScene(const wxString& source, const wxString& sceneName)
         ShowUserMessage(sceneName + _(" load fail.Please check the image."));
         return wxString();
     }
-    const wxSize size = EvenSceneSize(scene.size);
+    wxSize size = EvenSceneSize(scene.size);
+    if (size != wxSize(PathPicWidth, PathPicHeight) && resample
+        && ResampleSceneSource(scene, wxSize(PathPicWidth, PathPicHeight)))
+        size = scene.size;
     if (size != wxSize(PathPicWidth, PathPicHeight))
     {
         ShowUserMessage(sceneName + _(" is not the same size with the project."));

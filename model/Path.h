@@ -1,6 +1,7 @@
 // A path on the map: an ordered chain of scenes, walked in list order.
 #pragma once
 
+#include "base/PanoramaMetadata.h"
 #include "model/DataObject.h"
 #include "model/Point.h"
 
@@ -18,25 +19,52 @@ class vctMap;
 // keeps that proportion with an even height, any other loses an odd last column and row.
 wxSize EvenSceneSize(const wxSize& size);
 
-// Keeps in `files` (and the matching `names`) only the panoramas whose scene size is
-// `required` (when it has no area, the size of the first panorama whose size can be read)
-// and tells the author in one message which were left out, with their sizes and the size
-// they must have. A file whose size cannot be read stays: importing it says why.
-void KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxSize required);
+// What the author chose for panoramas whose size is not the path's.
+enum class OtherSizeAnswer
+{
+    AllFit,   // there were none
+    Resample, // keep them, to be brought to the path's size
+    LeaveOut, // keep only those of the path's size
+    AddNone   // keep none
+};
+
+// The panoramas of `files` whose scene size is not `required` (when it has no area, the
+// size of the first panorama whose size can be read), as lines "file: width x height",
+// and that size. A file whose size cannot be read is not among them: importing it says why.
+wxString ScenesOfOtherSize(const wxArrayString& files, wxSize& required);
+
+// Asks the author in one question what to do with the panoramas in `files` (and the
+// matching `names`) of another size, naming them and their sizes: Yes keeps them to be
+// resampled, No leaves them out, Cancel empties both lists. The walk video needs one size.
+OtherSizeAnswer KeepScenesOfSize(wxArrayString& files, wxArrayString& names, wxSize required);
 
 // A picture about to become a scene. A JPEG whose size needs no change is copied byte for
 // byte, so no quality is lost and only a reduced copy is decoded (for the thumbnail): a
-// panorama as large as stitchers make is never decoded whole. Any other is decoded whole.
+// panorama as large as stitchers make is never decoded whole. Any other larger than a whole
+// decode may be is streamed (read and encoded a row at a time). The rest is decoded whole,
+// turned upright as its camera wrote, and, when it covers only a band of its sphere, placed
+// at its latitudes within the sphere's full height, so that the player does not stretch it.
 struct vctSceneSource
 {
     wxString file;
-    wxSize size;     // the file's own size
-    wxImage picture; // whole, or reduced for the thumbnail when copyAsIs
+    wxSize size;     // the scene's size before even sizes
+    wxImage picture; // whole, or reduced for the thumbnail when copyAsIs or streamed
     bool copyAsIs = false;
+    bool streamed = false;
+    bool resampled = false; // a streamed scene is scaled to its size, not cut
+    PanoramaMetadata camera;
+    // The rows of the scene that hold the picture (the rest fills a partial panorama).
+    int contentTop = 0;
+    int contentBottom = 0;
 };
 
 // Reads `file` as a scene source; false when it cannot be read (or is too large).
 bool ReadSceneSource(const wxString& file, vctSceneSource& scene);
+
+// Brings `scene` to `size`, resampled once with a good filter (a JPEG is decoded reduced
+// first where it is larger; a scene larger than a whole decode, before or after, is
+// resampled as it streams when written); false when it cannot be read.
+bool ResampleSceneSource(vctSceneSource& scene, const wxSize& size);
 
 class vctPath : public DataObjectBase
 {
@@ -91,10 +119,11 @@ public:
     // Copies source file `source` into the scene folder as `sceneName` and inserts its
     // scene before the last point. The full path of the copy, or empty (with a message
     // to the user) when the file cannot be read, has the wrong size or cannot be written.
-    wxString AddScene(const wxString& source, const wxString& sceneName);
+    // With `resample`, a scene of another size is brought to the path's size instead.
+    wxString AddScene(const wxString& source, const wxString& sceneName, bool resample = false);
     // Writes the scene read from `source` as `fileName` into the scene folder (made when
-    // missing): its bytes copied when it needs no change, else its picture cut to `size`
-    // and encoded (quality 0 leaves the toolkit's default; the picture stays cut, for the
+    // missing): its bytes copied when it needs no change, streamed row by row when it is
+    // streamed, else its picture cut to `size` and encoded (quality 0 leaves the toolkit's default; the picture stays cut, for the
     // thumbnail). The full path written, or empty
     // (logged) when the name or folder is not safe or writing fails.
     wxString WriteScene(vctSceneSource& scene, const wxSize& size, const wxString& fileName, int quality) const;

@@ -3,12 +3,15 @@
 #include "model/Path.h"
 #include "model/Point.h"
 
+#include "base/PictureReader.h"
+#include "base/Progress.h"
 #include "base/UserMessage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sampledata/SampleImages.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -221,6 +224,7 @@ TEST_F(MapPathTest, APanoramaLargerThanAWholeDecodeMayHoldIsTakenAtAReducedSize)
     jpeg[frame + 6] = '\x00';
     jpeg[frame + 7] = '\x40'; // width 16384
     jpeg[frame + 8] = '\x00';
+    jpeg.resize(16384 * 8192 / 512 + 1000, '\0'); // the bytes such a picture needs at the least
     wxArrayString sources;
     wxArrayString names;
     for (int i = 1; i <= 2; ++i)
@@ -619,4 +623,249 @@ TEST_F(MapPathTest, ThumbnailIsMadeFromTheSceneFileWhenMissing)
     EXPECT_TRUE(log.Contains("set thumbnail image fail."));
     EXPECT_EQ(fresh.GetThumbnail(), thumbnail);
 }
+}
+
+namespace
+{
+// `jpeg` with a header segment after its start: an XMP packet of photo-sphere attributes or
+// an EXIF orientation.
+std::string WithSegment(std::string jpeg, const std::string& payload)
+{
+    const size_t length = payload.size() + 2;
+    jpeg.insert(2, std::string{'\xFF', '\xE1', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)}
+                       + payload);
+    return jpeg;
+}
+
+std::string Sphere(const std::string& attributes)
+{
+    return std::string("http://ns.adobe.com/xap/1.0/\0", 29)
+           + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+             "<rdf:Description xmlns:GPano=\"http://ns.google.com/photos/1.0/panorama/\" "
+             "GPano:ProjectionType=\"equirectangular\" "
+           + attributes + "/></rdf:RDF></x:xmpmeta>";
+}
+
+std::string Orientation(int value)
+{
+    return std::string("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 25)
+           + static_cast<char>(value) + std::string(6, '\0');
+}
+}
+
+// What the camera wrote shapes the path: a band of latitudes is placed in its sphere with
+// matching tilt limits, a stored initial view opens the path, an upright turn is applied;
+// without any the path is as it always was.
+TEST_F(MapPathTest, WhatTheCameraWroteShapesTheNewPath)
+{
+    const struct
+    {
+        const char* what;
+        int width, height;
+        std::string segment;
+        wxSize scene;
+        double tiltMax, tiltMin; // rows
+        double pan, tilt, fov;
+        bool copied;
+    } cases[] = {
+        {"nothing written", 400, 200, std::string(), {400, 200}, 0, 200, 0, 0, 90, true},
+        {"a band from 18 degrees up to 54 down", 400, 80,
+         Sphere("GPano:FullPanoWidthPixels=\"800\" GPano:FullPanoHeightPixels=\"400\" "
+                "GPano:CroppedAreaImageWidthPixels=\"800\" GPano:CroppedAreaImageHeightPixels=\"160\" "
+                "GPano:CroppedAreaLeftPixels=\"0\" GPano:CroppedAreaTopPixels=\"160\""),
+         {400, 200}, 80, 160, 0, 0, 90, false},
+        {"an initial view", 400, 200,
+         Sphere("GPano:PoseHeadingDegrees=\"10\" GPano:InitialViewHeadingDegrees=\"280\" "
+                "GPano:InitialViewPitchDegrees=\"-20\" GPano:InitialHorizontalFOVDegrees=\"70\""),
+         {400, 200}, 0, 200, -90, -20, 70, true},
+        {"turned a quarter", 200, 400, Orientation(6), {400, 200}, 0, 200, 0, 0, 90, false},
+    };
+    int pathCount = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_map = std::make_unique<vctMap>("", m_projectFile);
+        wxArrayString sources;
+        wxArrayString names;
+        for (int i = 0; i < 2; ++i)
+        {
+            const wxString plain = WritePanorama(wxString::Format("%d-%d.jpg", pathCount, i), c.width, c.height, i);
+            sources.Add(m_temp.File(wxString::Format("camera-%d-%d.jpg", pathCount, i)));
+            const std::string bytes = vcttest::ReadBytes(plain);
+            vcttest::WriteBytes(sources.Last(), c.segment.empty() ? bytes : WithSegment(bytes, c.segment));
+            names.Add(wxString::Format("scene%d.jpg", i));
+        }
+        ++pathCount;
+        const vctPath* path = m_map->CreatePathFromImages(sources, names, nullptr);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(wxSize(path->PathPicWidth, path->PathPicHeight), c.scene);
+        EXPECT_EQ(m_map->PanoType, PANO_TYPE_SPHERICAL);
+        EXPECT_DOUBLE_EQ(path->TiltMax, c.tiltMax);
+        EXPECT_DOUBLE_EQ(path->TiltMin, c.tiltMin);
+        EXPECT_NEAR(path->PanInit, c.pan, 1e-9);
+        EXPECT_NEAR(path->TiltInit, c.tilt, 1e-9);
+        EXPECT_NEAR(path->FovInit, c.fov, 1e-9);
+        const wxString scene = path->GetPoint(0)->GetFilePath();
+        EXPECT_EQ(vcttest::ReadBytes(scene) == vcttest::ReadBytes(sources[0]), c.copied);
+        const wxImage stored(scene);
+        ASSERT_EQ(stored.GetSize(), c.scene);
+        if (c.tiltMax > 0)
+        {
+            // Filled above and below the band; the band holds the picture.
+            EXPECT_LT(stored.GetRed(200, 40) + stored.GetGreen(200, 40) + stored.GetBlue(200, 40), 30);
+            EXPECT_LT(stored.GetRed(200, 180) + stored.GetGreen(200, 180) + stored.GetBlue(200, 180), 30);
+            const wxImage source(sources[0]);
+            EXPECT_NEAR(stored.GetRed(100, 120), source.GetRed(100, 40), 24);
+        }
+    }
+}
+
+// Panoramas of another size: the question names them with their sizes; Yes brings them to
+// the path's size, No leaves them out, Cancel takes none.
+TEST_F(MapPathTest, PanoramasOfAnotherSizeAreResampledOrLeftOutAsTheAuthorAnswers)
+{
+    const wxString fits = WritePanorama("fits.jpg", 400, 200);
+    const wxString larger = WritePanorama("larger.png", 800, 400, 2);
+    const wxString smaller = WritePanorama("smaller.jpg", 300, 150, 3);
+    for (const int answer : {wxYES, wxNO, wxCANCEL})
+    {
+        SCOPED_TRACE(answer);
+        m_messages.clear();
+        long style = 0;
+        SetUserMessageHandler([&](const wxString& text, const wxString&, long asked) {
+            m_messages.push_back(text);
+            style = asked;
+            return answer;
+        });
+        wxArrayString files;
+        wxArrayString names;
+        for (const wxString& file : {fits, larger, smaller})
+        {
+            files.Add(file);
+            names.Add(wxFileName(file).GetFullName());
+        }
+        const OtherSizeAnswer chosen = KeepScenesOfSize(files, names, wxSize());
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_TRUE(m_messages[0].Contains(larger + ": 800 x 400\n" + smaller + ": 300 x 150")) << m_messages[0];
+        EXPECT_TRUE(m_messages[0].Contains("400 x 200")) << m_messages[0];
+        EXPECT_EQ(style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+        const size_t kept[] = {3, 1, 0};
+        EXPECT_EQ(files.size(), kept[answer == wxYES ? 0 : answer == wxNO ? 1 : 2]);
+        EXPECT_EQ(names.size(), files.size());
+        if (chosen != OtherSizeAnswer::Resample)
+            continue;
+        m_map = std::make_unique<vctMap>("", m_projectFile);
+        vctPath* path = m_map->CreatePathFromImages(files, names, nullptr, true);
+        ASSERT_NE(path, nullptr);
+        ASSERT_EQ(path->GetPointCount(), 3);
+        for (const auto& point : path->GetPoints())
+        {
+            EXPECT_EQ(point->GetSize(), wxSize(400, 200));
+            EXPECT_EQ(wxImage(point->GetFilePath()).GetSize(), wxSize(400, 200));
+            ASSERT_NE(point->GetThumbnail(), nullptr);
+            EXPECT_EQ(point->GetThumbnail()->GetSize(), wxSize(200, 100));
+        }
+        // Resampled, not cut: the stored scene is the whole larger one at half its size.
+        const wxImage source(larger);
+        const wxImage stored(path->GetPoint(1)->GetFilePath());
+        const auto difference = [&stored](const wxImage& other) {
+            double sum = 0;
+            for (int i = 0; i < 400 * 200 * 3; ++i)
+                sum += std::abs(stored.GetData()[i] - other.GetData()[i]);
+            return sum / (400 * 200 * 3);
+        };
+        const double toHalf = difference(source.Scale(400, 200, wxIMAGE_QUALITY_HIGH));
+        EXPECT_LT(toHalf, 12.0);
+        EXPECT_LT(2 * toHalf, difference(source.GetSubImage(wxRect(0, 0, 400, 200))));
+        // Adding one more of another size to the path.
+        EXPECT_TRUE(path->AddScene(smaller, "again.jpg").empty());
+        EXPECT_FALSE(path->AddScene(smaller, "again.jpg", true).empty());
+        EXPECT_EQ(path->GetPointCount(), 4);
+    }
+    SetUserMessageHandler([this](const wxString& text, const wxString&, long) {
+        m_messages.push_back(text);
+        return wxOK;
+    });
+}
+
+// The scenes are read and written on two threads; the path is what one scene after the
+// other makes: the same points in the same order, the same messages in the same order, the
+// same bytes in every scene file, nothing staged left behind.
+TEST_F(MapPathTest, ScenesMadeOnTwoThreadsAreThoseOfOneAfterTheOther)
+{
+    const struct
+    {
+        const char* name;
+        int width, height;
+    } panoramas[] = {{"a.jpg", 400, 200}, {"b.png", 400, 200}, {"c.jpg", 401, 200}, {"broken.jpg", 0, 0},
+                     {"d.jpg", 300, 150}, {"e.png", 400, 200}, {"f.jpg", 400, 200}, {"g.jpg", 400, 200}};
+    wxArrayString sources;
+    wxArrayString names;
+    int variant = 0;
+    for (const auto& panorama : panoramas)
+    {
+        names.Add(wxString(panorama.name).BeforeLast('.') + ".jpg");
+        if (panorama.width == 0)
+        {
+            sources.Add(m_temp.File(panorama.name));
+            vcttest::WriteBytes(sources.Last(), "\xFF\xD8\xFF\xE0 not a picture");
+            continue;
+        }
+        sources.Add(WritePanorama(panorama.name, panorama.width, panorama.height, ++variant));
+    }
+    const vctPath* path = m_map->CreatePathFromImages(sources, names, nullptr);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[0], "broken.jpg loading failed. Please check the image.");
+    EXPECT_EQ(m_messages[1], sources[4] + " size differs from the size of other files in the project.");
+    const wxString taken[] = {"a", "b", "c", "e", "f", "g"};
+    ASSERT_EQ(path->GetPointCount(), 6);
+
+    // The reference: each scene read and written alone, into another project.
+    vcttest::TempDir other;
+    vctMap otherMap("", other.File("Other.vct"));
+    wxFileName::Mkdir(other.File("Other"), 0777);
+    vctPath reference(&otherMap);
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(taken[i].ToStdString());
+        const vctPoint& point = *path->GetPoint(i);
+        EXPECT_EQ(point.GetName(), taken[i]);
+        const int source = names.Index(taken[i] + ".jpg");
+        vctSceneSource scene;
+        ASSERT_TRUE(ReadSceneSource(sources[source], scene));
+        const wxString alone = reference.WriteScene(scene, wxSize(400, 200), taken[i] + ".jpg", 90);
+        ASSERT_FALSE(alone.empty());
+        EXPECT_TRUE(vcttest::ReadBytes(point.GetFilePath()) == vcttest::ReadBytes(alone));
+        EXPECT_EQ(point.GetMadeThumbnail().GetSize(), wxSize(200, 100));
+    }
+    wxArrayString inFolder;
+    wxDir::GetAllFiles(path->GetSceneFolder(), &inFolder, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(inFolder.size(), 6u);
+}
+
+// Cancel while the threads still work: no path, no scene file, no folder, the sizes as
+// they were.
+TEST_F(MapPathTest, ACancelledPathLeavesNothingBehind)
+{
+    wxArrayString sources;
+    wxArrayString names;
+    for (int i = 0; i < 8; ++i)
+    {
+        names.Add(wxString::Format("s%d.jpg", i));
+        sources.Add(WritePanorama(wxString::Format("s%d.png", i), 400, 200, i));
+    }
+    vcttest::RecordingSink sink;
+    sink.cancelAt = 40;
+    ProgbarSetter setter(&sink, "", 0, 100);
+    EXPECT_EQ(m_map->CreatePathFromImages(sources, names, &setter), nullptr);
+    ASSERT_FALSE(sink.values.empty());
+    EXPECT_GE(sink.values.back(), 40);
+    EXPECT_LT(sink.values.back(), 100);
+    wxArrayString left;
+    wxDir::GetAllFiles(m_projectDir, &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << left[0];
+    EXPECT_FALSE(wxFileName::DirExists(m_projectDir + "/Scene/Path1"));
+    EXPECT_EQ(m_map->ProjectSceneWidth, -1);
+    EXPECT_EQ(m_map->GetPathCount(), 0);
 }

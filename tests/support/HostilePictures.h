@@ -11,8 +11,24 @@
 namespace vcttest
 {
 // `width` x `height` in quarters of red, green, blue and white, in the format of `type`
-// (wxBITMAP_TYPE_JPEG, _PNG or _GIF), as bytes.
+// (wxBITMAP_TYPE_JPEG, _PNG, _TIFF or _GIF), as bytes.
 std::string EncodedPicture(int type, int width, int height);
+
+// How a TIFF is laid out: samples a pixel (1 grey, 3 RGB, 4 RGBA), bits a sample, strips
+// (tile 0) or square tiles of `tile` pixels, the libtiff compression.
+struct TiffShape
+{
+    int samples = 3;
+    int bits = 8;
+    int tile = 0;
+    int compression = 1; // none
+};
+
+// The quarters picture as a TIFF of `shape` (a 16-bit one holds the same colours).
+std::string TiffPicture(int width, int height, const TiffShape& shape);
+
+// An RGB TIFF that declares `width` x `height` and holds one strip of `stripBytes` bytes.
+std::string TiffDeclaring(int width, int height, int compression, int stripBytes);
 
 // A real PNG whose header then declares `width` x `height` (with a right checksum).
 std::string PngDeclaring(unsigned width, unsigned height);

@@ -197,11 +197,16 @@ bool vctMapPropertyPnl::AddPath()
         return false;
     wxArrayString paths;
     wxArrayString names;
+    bool resample = false;
     for (;;)
     {
         if (!ChoosePanoramas(this, m_context.config.SceneDir, paths, names))
             return false;
-        KeepScenesOfSize(paths, names, wxSize(map->ProjectSceneWidth, map->ProjectSceneHeight));
+        const OtherSizeAnswer answer =
+            KeepScenesOfSize(paths, names, wxSize(map->ProjectSceneWidth, map->ProjectSceneHeight));
+        if (answer == OtherSizeAnswer::AddNone)
+            return false;
+        resample = answer == OtherSizeAnswer::Resample;
         if (paths.size() >= 2)
             break;
         if (ShowUserMessage(_("At least two panoramic images are required for one path. Add path again or not?"),
@@ -214,7 +219,7 @@ bool vctMapPropertyPnl::AddPath()
         Component::vctProgressDialog progress(UserMessageTitle(), _("Loading images..."), 100, nullptr,
                                               wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
         ProgbarSetter setter(&progress, _("Loading images..."), 0, 100);
-        made = map->CreatePathFromImages(paths, names, &setter);
+        made = map->CreatePathFromImages(paths, names, &setter, resample);
     }
     if (!made)
         return false;

@@ -434,8 +434,9 @@ bool vctPathListPage::AddPanoramas()
     vctPath* path = FindPath();
     if (!path)
         return false;
-    // Told at once, before the progress window could cover it.
-    KeepScenesOfSize(files, names, wxSize(path->PathPicWidth, path->PathPicHeight));
+    // Asked at once, before the progress window could cover it.
+    const bool resample =
+        KeepScenesOfSize(files, names, wxSize(path->PathPicWidth, path->PathPicHeight)) == OtherSizeAnswer::Resample;
     wxArrayString takenFiles;
     wxArrayString takenNames;
     for (size_t i = 0; i < files.size(); ++i)
@@ -467,7 +468,7 @@ bool vctPathListPage::AddPanoramas()
         const size_t n = takenFiles.size();
         for (size_t i = 0; i < n; ++i)
         {
-            const wxString written = path->AddScene(takenFiles[i], takenNames[i]);
+            const wxString written = path->AddScene(takenFiles[i], takenNames[i], resample);
             if (!written.empty())
             {
                 const long row = std::max(0L, before + static_cast<long>(i) - 1);

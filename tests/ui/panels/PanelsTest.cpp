@@ -261,7 +261,9 @@ TEST_F(PanelsTest, MakingAPathKeepsTheReadablePanoramasAndCancelLeavesTheProject
     EXPECT_EQ(PathList()->GetPageCount(), static_cast<size_t>(pathsBefore + 1));
 }
 
-TEST_F(PanelsTest, PanoramasOfAnotherSizeAreNamedInOneMessageAndTheOthersAdded)
+// Panoramas of another size are named in one question before any progress window: No
+// leaves them out, Yes brings them to the path's size.
+TEST_F(PanelsTest, PanoramasOfAnotherSizeAreNamedInOneQuestionAndResampledOrLeftOut)
 {
     CreateProjectThroughTheMenu();
     vctMap* map = GetProjectMap();
@@ -275,26 +277,33 @@ TEST_F(PanelsTest, PanoramasOfAnotherSizeAreNamedInOneMessageAndTheOthersAdded)
     panoramas.Add(tall);
 
     std::vector<wxString> told;
+    std::vector<long> styles;
+    int answer = wxNO;
     bool progressShown = false;
-    const UserMessageHandler previous = SetUserMessageHandler([&](const wxString& text, const wxString&, long) {
+    const UserMessageHandler previous = SetUserMessageHandler([&](const wxString& text, const wxString&, long style) {
         told.push_back(text);
+        styles.push_back(style);
         for (wxWindow* window : wxTopLevelWindows)
             progressShown = progressShown || dynamic_cast<Component::vctProgressDialog*>(window) != nullptr;
-        return wxOK;
+        return answer;
     });
     const int pathsBefore = map->GetPathCount();
     wxTEST_DIALOG(PressButton(ShowMapProperties(), MapPropertyId::AddPath), ExpectFileChoices(panoramas));
     ASSERT_EQ(told.size(), 1u);
     // In the order the file chooser gives.
-    EXPECT_EQ(told[0], "Every panorama of a path must be 400 x 200 pixels. These are not and were left out:\n" + tall
-                           + ": 300 x 400\n" + wide + ": 600 x 300");
-    EXPECT_FALSE(progressShown) << "the message comes before the progress window";
+    EXPECT_TRUE(told[0].StartsWith("Every panorama of a path must be 400 x 200 pixels, since its walk video has one "
+                                   "size. These are not:\n"
+                                   + tall + ": 300 x 400\n" + wide + ": 600 x 300\n\nYes: bring them to 400 x 200"))
+        << told[0];
+    EXPECT_EQ(styles[0] & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+    EXPECT_FALSE(progressShown) << "the question comes before the progress window";
     ASSERT_EQ(map->GetPathCount(), pathsBefore + 1);
     vctPath* path = map->GetPaths().back().get();
     EXPECT_EQ(path->GetPointCount(), 3);
 
-    // Adding scenes to the path: the same one message, and the one that fits is added.
+    // Adding scenes to the path, answered Yes: the one of another size is resampled.
     told.clear();
+    answer = wxYES;
     const wxString addFolder = m_moreSources.emplace_back().Path();
     wxArrayString adding;
     adding.Add(Join(addFolder, "extra.jpg"));
@@ -305,9 +314,10 @@ TEST_F(PanelsTest, PanoramasOfAnotherSizeAreNamedInOneMessageAndTheOthersAdded)
     wxTEST_DIALOG(Press(page->GetButton(PathListId::AddPoint)), ExpectFileChoices(adding));
     SetUserMessageHandler(previous);
     ASSERT_EQ(told.size(), 1u) << told.back();
-    EXPECT_EQ(told[0], "Every panorama of a path must be 400 x 200 pixels. These are not and were left out:\n"
-                           + adding[1] + ": 300 x 400");
-    EXPECT_EQ(path->GetPointCount(), 4);
+    EXPECT_TRUE(told[0].Contains("These are not:\n" + adding[1] + ": 300 x 400\n")) << told[0];
+    ASSERT_EQ(path->GetPointCount(), 5);
+    for (const auto& point : path->GetPoints())
+        EXPECT_EQ(wxImage(point->GetFilePath()).GetSize(), wxSize(400, 200)) << point->GetFilePath();
 }
 
 TEST_F(PanelsTest, AFloorPlanThatCannotBeReadMovesNoPointAndIsNamed)
