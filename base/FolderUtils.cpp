@@ -455,3 +455,25 @@ bool EnsureRealFolder(const wxString& folder)
         return false;
     }
 }
+
+FILE* OpenRegularFileToRead(const wxString& path, bool* notRegular)
+{
+    if (notRegular)
+        *notRegular = false;
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat facts = {};
+    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode))
+    {
+        ::close(fd);
+        if (notRegular)
+            *notRegular = true;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* stream = ::fdopen(fd, "rb");
+    if (!stream)
+        ::close(fd);
+    return stream;
+}

@@ -4,7 +4,13 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdio>
 #include <string>
+
+// `path` opened for reading, only when it is a regular file: a FIFO or a device would block
+// or never end. Null otherwise; `notRegular` (when given) says whether the file was there
+// but not a regular file.
+FILE* OpenRegularFileToRead(const wxString& path, bool* notRegular = nullptr);
 
 // Copies the tree under `source` into `destination` (created when missing), overwriting
 // files; links are copied as links, never followed. True only when every entry was

@@ -1,5 +1,7 @@
 #include "base/JpegRowWriter.h"
 
+#include "base/JpegFailure.h"
+
 #include "base/PictureScaling.h"
 
 #include <wx/filefn.h>
@@ -10,24 +12,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-
-namespace
-{
-struct JpegWriteFailure
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JpegWriteFail(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegWriteFailure*>(info->err)->jump, 1);
-}
-
-void JpegWriteQuiet(j_common_ptr, int)
-{
-}
-}
 
 struct vctJpegRowWriter::State
 {
@@ -42,34 +26,27 @@ struct vctJpegRowWriter::State
     FILE* file = nullptr;
     bool created = false;
     jpeg_compress_struct jpeg = {};
-    JpegWriteFailure failure = {};
+    JpegFailure failure = {};
 };
 
 namespace
 {
 // No C++ object lives between setjmp and a longjmp.
-bool StartJpeg(jpeg_compress_struct& jpeg, JpegWriteFailure& failure, bool& created, FILE* file, int width,
+bool StartJpeg(jpeg_compress_struct& jpeg, JpegFailure& failure, bool& created, FILE* file, int width,
                int height, int quality)
 {
-    jpeg.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegWriteFail;
-    failure.manager.emit_message = JpegWriteQuiet;
+    ReportJpegFailures(jpeg, failure);
     if (setjmp(failure.jump))
         return false;
     jpeg_create_compress(&jpeg);
     created = true;
     jpeg_stdio_dest(&jpeg, file);
-    jpeg.image_width = static_cast<JDIMENSION>(width);
-    jpeg.image_height = static_cast<JDIMENSION>(height);
-    jpeg.input_components = 3;
-    jpeg.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&jpeg);
-    jpeg_set_quality(&jpeg, quality, TRUE);
+    SetJpegPicture(jpeg, width, height, quality);
     jpeg_start_compress(&jpeg, TRUE);
     return true;
 }
 
-bool WriteJpegRow(jpeg_compress_struct& jpeg, JpegWriteFailure& failure, const unsigned char* rgb)
+bool WriteJpegRow(jpeg_compress_struct& jpeg, JpegFailure& failure, const unsigned char* rgb)
 {
     if (setjmp(failure.jump))
         return false;
@@ -77,7 +54,7 @@ bool WriteJpegRow(jpeg_compress_struct& jpeg, JpegWriteFailure& failure, const u
     return jpeg_write_scanlines(&jpeg, rows, 1) == 1;
 }
 
-bool FinishJpeg(jpeg_compress_struct& jpeg, JpegWriteFailure& failure)
+bool FinishJpeg(jpeg_compress_struct& jpeg, JpegFailure& failure)
 {
     if (setjmp(failure.jump))
         return false;

@@ -1,19 +1,19 @@
 #include "base/PanoramaMetadata.h"
 
+#include "base/FolderUtils.h"
+
 #include <wx/ffile.h>
 #include <wx/log.h>
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -218,18 +218,11 @@ PanoramaMetadata ParsePanoramaMetadata(const std::string& jpeg)
 
 PanoramaMetadata ReadPanoramaMetadata(const wxString& path)
 {
-    // Regular files only: a FIFO would never end.
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    FILE* stream = OpenRegularFileToRead(path);
+    if (!stream)
         return PanoramaMetadata();
-    struct stat facts = {};
-    std::string head;
-    if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode))
-    {
-        head.resize(std::min<std::size_t>(HEADER_LIMIT, static_cast<std::size_t>(facts.st_size)));
-        const ssize_t read = ::read(fd, head.data(), head.size());
-        head.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
-    }
-    ::close(fd);
+    std::string head(HEADER_LIMIT, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), stream));
+    std::fclose(stream);
     return ParsePanoramaMetadata(head);
 }

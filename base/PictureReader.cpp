@@ -1,5 +1,8 @@
 #include "base/PictureReader.h"
 
+#include "base/FolderUtils.h"
+#include "base/JpegFailure.h"
+
 #include "base/PictureScaling.h"
 #include "base/UserMessage.h"
 
@@ -30,28 +33,18 @@ void Tell(PictureProblem* problem, PictureProblem::Kind kind, const wxString& te
         *problem = PictureProblem{kind, text};
 }
 
-// Opens `path` for reading only when it is a regular file: a FIFO or a device would block
-// or never end. Not opened (and `problem` set) otherwise.
+// Opens `path` for reading only when it is a regular file. Not opened (and `problem` set)
+// otherwise.
 bool OpenRegularFile(const wxString& path, wxFFile& file, PictureProblem* problem)
 {
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-    {
-        Tell(problem, PictureProblem::NotOpened, wxString::Format("%s cannot be opened", QuoteForMessage(path)));
-        return false;
-    }
-    struct stat facts = {};
-    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode))
-    {
-        ::close(fd);
-        Tell(problem, PictureProblem::NotRegular, wxString::Format("%s is not a regular file", QuoteForMessage(path)));
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* stream = ::fdopen(fd, "rb");
+    bool notRegular = false;
+    FILE* stream = OpenRegularFileToRead(path, &notRegular);
     if (!stream)
     {
-        ::close(fd);
+        if (notRegular)
+            Tell(problem, PictureProblem::NotRegular, wxString::Format("%s is not a regular file", QuoteForMessage(path)));
+        else
+            Tell(problem, PictureProblem::NotOpened, wxString::Format("%s cannot be opened", QuoteForMessage(path)));
         return false;
     }
     file.Attach(stream, path);
@@ -72,29 +65,6 @@ PictureFormat Sniff(FILE* stream)
     if (got >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0))
         return PictureFormat::Tiff;
     return PictureFormat::Unknown;
-}
-
-struct JpegFailure
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JpegFail(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
-void JpegQuiet(j_common_ptr, int)
-{
-}
-
-// A decoding error jumps back to the caller's setjmp; warnings are dropped.
-void ReportJpegFailures(jpeg_decompress_struct& info, JpegFailure& failure)
-{
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegFail;
-    failure.manager.emit_message = JpegQuiet;
 }
 
 // The size the JPEG decoder itself reads, whatever markers and fill bytes come first.

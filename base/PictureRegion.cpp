@@ -1,5 +1,8 @@
 #include "base/PictureRegion.h"
 
+#include "base/FolderUtils.h"
+#include "base/JpegFailure.h"
+
 #include "base/UserMessage.h"
 
 #include <algorithm>
@@ -9,9 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -27,26 +27,6 @@ void Tell(PictureProblem* problem, PictureProblem::Kind kind, const wxString& te
 {
     if (problem)
         *problem = PictureProblem{kind, text};
-}
-
-// `path` as a stream, only when it is a regular file (ReadPictureFacts checked it; the
-// file may have been swapped since).
-FILE* OpenRegular(const wxString& path)
-{
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat facts = {};
-    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode))
-    {
-        ::close(fd);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* stream = ::fdopen(fd, "rb");
-    if (!stream)
-        ::close(fd);
-    return stream;
 }
 
 // The part of the picture `region` asks for, reduced: full-size bounds and output bounds.
@@ -69,21 +49,6 @@ Part PartOf(const wxRect& region, const wxSize& size, int shift)
     const int bottom = (part.full.GetBottom() + unit) / unit;
     part.reduced = wxRect(left, top, right - left, bottom - top);
     return part;
-}
-
-struct JpegFailure
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JpegFail(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
-void JpegQuiet(j_common_ptr, int)
-{
 }
 
 enum class JpegOutcome
@@ -109,9 +74,7 @@ JpegOutcome DecodeJpegPart(FILE* stream, const Part& part, int shift, const vctR
 {
     jpeg_decompress_struct info;
     JpegFailure failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegFail;
-    failure.manager.emit_message = JpegQuiet;
+    ReportJpegFailures(info, failure);
     if (setjmp(failure.jump))
     {
         jpeg_destroy_decompress(&info);
@@ -270,7 +233,7 @@ wxImage ReadPictureRegion(const wxString& path, const wxRect& region, int shift,
     };
     if (facts.format == PictureFormat::Jpeg)
     {
-        FILE* stream = OpenRegular(path);
+        FILE* stream = OpenRegularFileToRead(path);
         if (!stream)
         {
             Tell(problem, PictureProblem::NotOpened, wxString::Format("%s cannot be opened", QuoteForMessage(path)));

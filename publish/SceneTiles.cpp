@@ -1,6 +1,7 @@
 #include "publish/SceneTiles.h"
 
 #include "base/FolderUtils.h"
+#include "base/JpegFailure.h"
 #include "base/PictureReader.h"
 
 #include <wx/image.h>
@@ -23,25 +24,13 @@ namespace
 // Scene pictures may be as large as stitched panoramas get.
 constexpr PictureBudget TILING_BUDGET{32768, 32768LL * 16384};
 
-struct EncodeFailure
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void EncodeFail(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<EncodeFailure*>(info->err)->jump, 1);
-}
-
 // No C++ object lives between setjmp and a longjmp.
 bool EncodeJpegInto(const unsigned char* rgb, int width, int height, std::size_t stride, int quality,
                     unsigned char** bytes, unsigned long* size)
 {
     jpeg_compress_struct info;
-    EncodeFailure failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = EncodeFail;
+    JpegFailure failure;
+    ReportJpegFailures(info, failure);
     if (setjmp(failure.jump))
     {
         jpeg_destroy_compress(&info);
@@ -49,12 +38,7 @@ bool EncodeJpegInto(const unsigned char* rgb, int width, int height, std::size_t
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, bytes, size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
+    SetJpegPicture(info, width, height, quality);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
     {
