@@ -215,30 +215,39 @@ TEST_F(MapPathTest, AJpegThatNeedsNoChangeIsCopiedByteForByteAndAnyOtherIsEncode
 
 TEST_F(MapPathTest, APanoramaLargerThanAWholeDecodeMayHoldIsTakenAtAReducedSize)
 {
-    // 16384 x 8192 declared in the frame header, more pixels than a picture may be decoded
+    // The size is declared in the frame header, more pixels than a picture may be decoded
     // whole; the scans after it hold a small picture's data, which decodes as it can.
-    std::string jpeg = vcttest::ReadBytes(WritePanorama("big.jpg", 512, 256, 1));
-    const size_t frame = jpeg.find("\xFF\xC0");
-    ASSERT_NE(frame, std::string::npos);
-    jpeg[frame + 5] = '\x20'; // height 8192
-    jpeg[frame + 6] = '\x00';
-    jpeg[frame + 7] = '\x40'; // width 16384
-    jpeg[frame + 8] = '\x00';
-    jpeg.resize(16384 * 8192 / 512 + 1000, '\0'); // the bytes such a picture needs at the least
-    wxArrayString sources;
-    wxArrayString names;
-    for (int i = 1; i <= 2; ++i)
+    const std::string small = vcttest::ReadBytes(WritePanorama("big.jpg", 512, 256, 1));
+    for (const wxSize size : {wxSize(16384, 8192), wxSize(32768, 16384)})
     {
-        sources.Add(m_temp.File(wxString::Format("big%d.jpg", i)));
-        vcttest::WriteBytes(sources.Last(), jpeg);
-        names.Add(wxString::Format("scene%d.jpg", i));
+        SCOPED_TRACE(size.x);
+        m_map->ProjectSceneWidth = -1;
+        m_map->ProjectSceneHeight = -1;
+        std::string jpeg = small;
+        const size_t frame = jpeg.find("\xFF\xC0");
+        ASSERT_NE(frame, std::string::npos);
+        jpeg[frame + 5] = static_cast<char>(size.y >> 8);
+        jpeg[frame + 6] = static_cast<char>(size.y & 0xFF);
+        jpeg[frame + 7] = static_cast<char>(size.x >> 8);
+        jpeg[frame + 8] = static_cast<char>(size.x & 0xFF);
+        // the bytes such a picture needs at the least
+        jpeg.resize(static_cast<size_t>(size.x) * size.y / 512 + 1000, '\0');
+        wxArrayString sources;
+        wxArrayString names;
+        for (int i = 1; i <= 2; ++i)
+        {
+            sources.Add(m_temp.File(wxString::Format("big%d-%d.jpg", size.x, i)));
+            vcttest::WriteBytes(sources.Last(), jpeg);
+            names.Add(wxString::Format("scene%d.jpg", i));
+        }
+        const vctPath* path = m_map->CreatePathFromImages(sources, names, nullptr);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->PathPicWidth, size.x);
+        EXPECT_EQ(path->GetPoint(1)->GetSize(), size);
+        EXPECT_EQ(vcttest::ReadBytes(path->GetPoint(1)->GetFilePath()), jpeg);
+        ASSERT_NE(path->GetPoint(1)->GetThumbnail(), nullptr);
+        EXPECT_EQ(path->GetPoint(1)->GetThumbnail()->GetSize(), wxSize(200, 100));
     }
-    const vctPath* path = m_map->CreatePathFromImages(sources, names, nullptr);
-    ASSERT_NE(path, nullptr);
-    EXPECT_EQ(path->PathPicWidth, 16384);
-    EXPECT_EQ(path->GetPoint(1)->GetSize(), wxSize(16384, 8192));
-    ASSERT_NE(path->GetPoint(1)->GetThumbnail(), nullptr);
-    EXPECT_EQ(path->GetPoint(1)->GetThumbnail()->GetSize(), wxSize(200, 100));
 }
 
 TEST_F(MapPathTest, NewPathLiesOnAVerticalLineInItsSceneFolder)
