@@ -311,7 +311,7 @@ std::string Joined(const std::vector<std::string>& command)
 }
 
 // The commands one after the other, one process each: their summed times, the largest peak.
-ChildRun RunFFmpeg(const std::vector<std::vector<std::string>>& commands)
+ChildRun RunCommands(const std::vector<std::vector<std::string>>& commands)
 {
     ChildRun total{true, 0.0, 0.0, 0};
     for (const std::vector<std::string>& command : commands)
@@ -322,7 +322,7 @@ ChildRun RunFFmpeg(const std::vector<std::vector<std::string>>& commands)
                 argv.push_back(const_cast<char*>(word.c_str()));
             argv.push_back(nullptr);
             execvp(argv[0], argv.data());
-            std::perror("ffmpeg");
+            std::perror(argv[0]);
             return 127;
         });
         total.ok = total.ok && run.ok;
@@ -401,7 +401,7 @@ bool BenchWalkVideos()
     std::printf("ffmpeg command (per path): %s\n", Joined(FFmpegOfCachedScenes()[0]).c_str());
     Comparison result;
     if (!Compare("EncodeWalkVideo", [] { return RunInChild([] { return EncodeOurs(ThePaths()); }); },
-                 [] { return RunFFmpeg(FFmpegOfCachedScenes()); }, result))
+                 [] { return RunCommands(FFmpegOfCachedScenes()); }, result))
         return false;
     std::printf("peak resident memory: EncodeWalkVideo %ld MB, ffmpeg %ld MB (one decoded scene is %d MB)\n",
                 Largest(result.oursPeakKb) / 1024, result.theirPeakKb / 1024, WIDTH * HEIGHT * 3 / (1024 * 1024));
@@ -469,7 +469,7 @@ bool BenchWholePublish()
     std::printf("cold: the walk-video cache is emptied before every round\n");
     Comparison result;
     if (!Compare("PublishLocal (cold)", [] { return PublishCold(SCENES_PER_PATH); },
-                 [] { return RunFFmpeg(FFmpegOfProjectScenes(SCENES_PER_PATH)); }, result))
+                 [] { return RunCommands(FFmpegOfProjectScenes(SCENES_PER_PATH)); }, result))
         return false;
 
     // The last cold round left every video in the cache.
@@ -614,23 +614,7 @@ ChildRun RunJpegTools()
     const std::vector<std::vector<std::string>> commands = {
         {"djpeg", "-outfile", decoded, BigScenePath(0)},
         {"cjpeg", "-quality", std::to_string(SCENE_TILE_QUALITY), "-outfile", encoded, decoded}};
-    ChildRun total{true, 0.0, 0.0, 0};
-    for (const std::vector<std::string>& command : commands)
-    {
-        const ChildRun run = RunInChild([&command] {
-            std::vector<char*> argv;
-            for (const std::string& word : command)
-                argv.push_back(const_cast<char*>(word.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            std::perror(argv[0]);
-            return 127;
-        });
-        total.ok = total.ok && run.ok;
-        total.seconds += run.seconds;
-        total.cpuSeconds += run.cpuSeconds;
-        total.peakKb = std::max(total.peakKb, run.peakKb);
-    }
+    const ChildRun total = RunCommands(commands);
     wxRemoveFile(wxString::FromUTF8(decoded));
     return total;
 }
