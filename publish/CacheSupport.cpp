@@ -13,6 +13,7 @@ extern "C" {
 #include <libavutil/sha.h>
 }
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -84,4 +85,21 @@ wxString UserCacheFolder(const wxString& name)
 {
     const wxString cache = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache);
     return cache.empty() ? wxString() : AppPaths::Join(AppPaths::Join(cache, "vistacraft"), name);
+}
+
+void TrimLeastRecentlyUsed(std::vector<vctCacheEntry> entries, std::uint64_t capBytes,
+                           const std::function<void(const wxString& name)>& remove)
+{
+    std::uint64_t total = 0;
+    for (const vctCacheEntry& entry : entries)
+        total += entry.bytes;
+    std::sort(entries.begin(), entries.end(),
+              [](const vctCacheEntry& a, const vctCacheEntry& b) { return a.used < b.used; });
+    for (const vctCacheEntry& entry : entries)
+    {
+        if (total <= capBytes)
+            break;
+        remove(entry.name);
+        total -= entry.bytes;
+    }
 }

@@ -5,7 +5,11 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct AVSHA;
 
@@ -35,3 +39,15 @@ bool MakePrivateFolders(const wxString& folder);
 
 // "<user cache folder>/vistacraft/<name>"; empty when the user has no cache folder.
 wxString UserCacheFolder(const wxString& name);
+
+// One entry of a cache: what `remove` takes, when it was last used and what it holds.
+struct vctCacheEntry
+{
+    wxString name;
+    time_t used;
+    std::uint64_t bytes;
+};
+
+// Removes the least recently used entries until the rest hold at most `capBytes`.
+void TrimLeastRecentlyUsed(std::vector<vctCacheEntry> entries, std::uint64_t capBytes,
+                           const std::function<void(const wxString& name)>& remove);

@@ -11,7 +11,6 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -129,14 +128,7 @@ bool vctSceneTileCache::Publish(const wxString& picture, const wxString& key, in
 
 void vctSceneTileCache::Trim()
 {
-    struct Entry
-    {
-        wxString folder;
-        time_t used;
-        std::uint64_t bytes;
-    };
-    std::vector<Entry> entries;
-    std::uint64_t total = 0;
+    std::vector<vctCacheEntry> entries;
     wxLogNull quiet; // a set another run removed first is gone all the same
     wxDir root(m_root);
     wxString name;
@@ -144,18 +136,9 @@ void vctSceneTileCache::Trim()
          found = root.GetNext(&name))
     {
         const wxString folder = WithSeparator(m_root) + name;
-        const std::uint64_t bytes = FolderBytes(folder);
-        entries.push_back({folder, wxFileName::DirName(folder).GetModificationTime().GetTicks(), bytes});
-        total += bytes;
+        entries.push_back({folder, wxFileName::DirName(folder).GetModificationTime().GetTicks(), FolderBytes(folder)});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    for (const Entry& entry : entries)
-    {
-        if (total <= m_capBytes)
-            break;
-        FolderRemove(entry.folder);
-        total -= entry.bytes;
-    }
+    TrimLeastRecentlyUsed(std::move(entries), m_capBytes, [](const wxString& folder) { FolderRemove(folder); });
 }
 
 bool PublishSceneTiles(vctSceneTileCache* cache, const wxString& picture, const wxString& key, int tileSize,

@@ -19,7 +19,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -133,32 +132,17 @@ void vctWalkVideoCache::Store(const wxString& key, const wxString& videoPath, co
 
 void vctWalkVideoCache::Trim()
 {
-    struct Entry
-    {
-        wxString video;
-        time_t used;
-        std::uint64_t bytes;
-    };
-    std::vector<Entry> entries;
-    std::uint64_t total = 0;
+    std::vector<vctCacheEntry> entries;
     wxArrayString videos;
     wxDir::GetAllFiles(m_root, &videos, wxString("*") + VIDEO_EXTENSION, wxDIR_FILES | wxDIR_DIRS);
     for (const wxString& video : videos)
-    {
-        const std::uint64_t bytes = wxFileName::GetSize(video).GetValue();
-        entries.push_back({video, wxFileName(video).GetModificationTime().GetTicks(), bytes});
-        total += bytes;
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        entries.push_back({video, wxFileName(video).GetModificationTime().GetTicks(),
+                           static_cast<std::uint64_t>(wxFileName::GetSize(video).GetValue())});
     wxLogNull quiet; // an entry another run removed first is gone all the same
-    for (const Entry& entry : entries)
-    {
-        if (total <= m_capBytes)
-            break;
-        wxRemoveFile(entry.video);
-        wxRemoveFile(wxFileName(entry.video).GetPathWithSep() + wxFileName(entry.video).GetName() + STAMPS_EXTENSION);
-        total -= entry.bytes;
-    }
+    TrimLeastRecentlyUsed(std::move(entries), m_capBytes, [](const wxString& video) {
+        wxRemoveFile(video);
+        wxRemoveFile(wxFileName(video).GetPathWithSep() + wxFileName(video).GetName() + STAMPS_EXTENSION);
+    });
 }
 
 bool EncodeWalkVideoCached(vctWalkVideoCache* cache, ProgbarSetter* progress, const wxArrayString& sceneFiles,
